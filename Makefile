@@ -1,0 +1,30 @@
+# The two commands of the README, and a few for developers.
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+DEBUG := build/debug
+
+.PHONY: play test bench build-release build-debug clean
+
+play: build-release
+	./$(RELEASE)/picture-quiz $(ARGS)
+
+test: build-debug
+	cd $(DEBUG) && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j$(JOBS) --timeout 300
+
+bench: build-release
+	./$(RELEASE)/benchmarks $(ARGS)
+
+build-release:
+	scripts/deps.sh build
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE) -j$(JOBS)
+
+build-debug:
+	scripts/deps.sh test
+	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DPQ_SANITIZE=ON -DPQ_TESTS=ON
+	cmake --build $(DEBUG) -j$(JOBS)
+
+clean:
+	rm -rf build

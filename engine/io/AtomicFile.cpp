@@ -1,0 +1,89 @@
+#include "engine/io/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& path, const char* step) {
+    if (error) *error = path + ": " + step + ": " + std::strerror(errno);
+    return false;
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string AtomicFile::TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+bool AtomicFile::WriteTemp(const std::string& path, std::string_view data, std::string* error) {
+    std::string temp = TempPathFor(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error, temp, "cannot create");
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(error, temp, "cannot write");
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        Fail(error, temp, "cannot flush");
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        Fail(error, temp, "cannot close");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::Commit(const std::string& path, std::string* error) {
+    std::string temp = TempPathFor(path);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return Fail(error, path, "cannot replace");
+    std::string folder = FolderOf(path);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Fail(error, folder, "cannot open folder");
+    bool ok = ::fsync(dir) == 0;
+    if (!ok) Fail(error, folder, "cannot flush folder");
+    ::close(dir);
+    return ok;
+}
+
+bool AtomicFile::Write(const std::string& path, std::string_view data, std::string* error) {
+    return WriteTemp(path, data, error) && Commit(path, error);
+}
+
+bool AtomicFile::Read(const std::string& path, std::string& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, path, "cannot open");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return Fail(error, path, "cannot read");
+    out = std::move(buffer).str();
+    return true;
+}
+
+}  // namespace engine

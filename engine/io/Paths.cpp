@@ -1,0 +1,72 @@
+#include "engine/io/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& DataPathValue() {
+    static std::string value = "assets";
+    return value;
+}
+
+std::string& PersistentValue() {
+    static std::string value;
+    return value;
+}
+
+}  // namespace
+
+const std::string& Paths::dataPath() { return DataPathValue(); }
+std::string Paths::streamingAssetsPath() { return Join(dataPath(), "StreamingAssets"); }
+std::string Paths::resourcesPath() { return Join(dataPath(), "Resources"); }
+
+const std::string& Paths::persistentDataPath() {
+    std::string& value = PersistentValue();
+    if (value.empty()) value = DefaultPersistentDataPath();
+    return value;
+}
+
+void Paths::SetDataPath(std::string path) { DataPathValue() = std::move(path); }
+void Paths::SetPersistentDataPath(std::string path) { PersistentValue() = std::move(path); }
+
+std::string Paths::DefaultPersistentDataPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return Join(xdg, "picture-quiz");
+    const char* home = std::getenv("HOME");
+    return Join(Join(home && *home ? home : ".", ".local/share"), "picture-quiz");
+}
+
+bool Paths::EnsureFolder(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool Paths::IsInside(const std::string& path, const std::string& folder) {
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    auto b = base.begin();
+    auto t = target.begin();
+    for (; b != base.end(); ++b, ++t) {
+        if (t == target.end() || *b != *t) return false;
+    }
+    return t != target.end();
+}
+
+std::string Paths::Join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The folders the game reads and writes. Set once at start-up from the command
+// line; everything else asks here.
+class Paths {
+public:
+    // The assets folder of the build (settings.json, StreamingAssets, Resources).
+    static const std::string& dataPath();
+    // Files packaged with the app: content files per language.
+    static std::string streamingAssetsPath();
+    // Root of the resources loaded by path.
+    static std::string resourcesPath();
+    // The player's private folder: saves, preferences, masks, screenshots, logs.
+    // $XDG_DATA_HOME/picture-quiz (or ~/.local/share/picture-quiz) unless --data-dir.
+    static const std::string& persistentDataPath();
+
+    static void SetDataPath(std::string path);
+    static void SetPersistentDataPath(std::string path);
+    // The default persistent folder from the environment.
+    static std::string DefaultPersistentDataPath();
+    // Creates the folder and its parents; false when that is impossible.
+    static bool EnsureFolder(const std::string& path);
+    // True when path, once resolved, lies inside folder (both must exist or be creatable).
+    static bool IsInside(const std::string& path, const std::string& folder);
+    static std::string Join(const std::string& a, const std::string& b);
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/io/Prefs.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<Json>& Cache() {
+    static std::optional<Json> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::string Prefs::FilePath() { return Paths::Join(Paths::persistentDataPath(), "prefs.json"); }
+
+void Prefs::Reset() { Cache().reset(); }
+
+Json& Prefs::Values() {
+    auto& cache = Cache();
+    if (cache) return *cache;
+    cache = Json::object();
+    std::string text;
+    std::string path = FilePath();
+    if (!AtomicFile::Read(path, text)) return *cache;
+    JsonError error;
+    auto parsed = ParseJson(text, &error);
+    if (parsed && parsed->is_object()) {
+        cache = std::move(*parsed);
+    } else {
+        // Keep the unreadable file for inspection rather than overwrite it silently.
+        std::string aside = path + ".corrupt";
+        std::rename(path.c_str(), aside.c_str());
+        Log::Error(parsed ? path + ": not a JSON object; moved to " + aside
+                          : error.Describe(path) + "; moved to " + aside);
+    }
+    return *cache;
+}
+
+void Prefs::Store() {
+    std::string path = FilePath();
+    std::string error;
+    if (!Paths::EnsureFolder(Paths::persistentDataPath()) ||
+        !AtomicFile::Write(path, DumpPretty(Values()), &error)) {
+        Log::Error("Preferences not saved: " + (error.empty() ? path : error));
+    }
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+    const Json& v = Values();
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_number_integer()) return defaultValue;
+    return it->get<int>();
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    const Json& v = Values();
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_number()) return defaultValue;
+    return it->get<float>();
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    const Json& v = Values();
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_string()) return defaultValue;
+    return it->get<std::string>();
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    Json& v = Values();
+    auto it = v.find(key);
+    if (it != v.end() && it->is_number_integer() && it->get<int>() == value) return;
+    v[key] = value;
+    Store();
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+    Json& v = Values();
+    auto it = v.find(key);
+    if (it != v.end() && it->is_number_float() && it->get<float>() == value) return;
+    v[key] = value;
+    Store();
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Json& v = Values();
+    auto it = v.find(key);
+    if (it != v.end() && it->is_string() && it->get<std::string>() == value) return;
+    v[key] = value;
+    Store();
+}
+
+bool Prefs::HasKey(const std::string& key) { return Values().contains(key); }
+
+void Prefs::DeleteKey(const std::string& key) {
+    if (Values().erase(key) > 0) Store();
+}
+
+void Prefs::DeleteAll() {
+    Values() = Json::object();
+    Store();
+}
+
+}  // namespace engine

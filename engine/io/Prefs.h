@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/io/Json.h"
+
+namespace engine {
+
+// The key-value preference store: small flags and counters that outlive a run.
+// It lives in one JSON file in the data folder ("prefs.json"), loaded on first
+// use and rewritten atomically whenever a value changes, so a crash loses nothing.
+class Prefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // The file behind the store; the next access reloads it.
+    static std::string FilePath();
+    // Forgets what is in memory (after the data folder changes, or between test runs).
+    static void Reset();
+
+private:
+    static Json& Values();
+    static void Store();
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Json.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pq-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Paths::SetPersistentDataPath(dir.string());
+        Prefs::Reset();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+using AtomicFileTest = TempFolder;
+using PrefsTest = TempFolder;
+
+TEST_F(AtomicFileTest, ReplacesWholeFile) {
+    std::string path = (dir / "a.txt").string();
+    ASSERT_TRUE(AtomicFile::Write(path, "first"));
+    ASSERT_TRUE(AtomicFile::Write(path, "second"));
+    std::string text;
+    ASSERT_TRUE(AtomicFile::Read(path, text));
+    EXPECT_EQ(text, "second");
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(path)));
+}
+
+TEST_F(AtomicFileTest, InterruptedBeforeRenameKeepsOldContent) {
+    std::string path = (dir / "a.txt").string();
+    ASSERT_TRUE(AtomicFile::Write(path, "old"));
+    ASSERT_TRUE(AtomicFile::WriteTemp(path, "new"));
+    std::string text;
+    ASSERT_TRUE(AtomicFile::Read(path, text));
+    EXPECT_EQ(text, "old");
+    ASSERT_TRUE(AtomicFile::Commit(path));
+    ASSERT_TRUE(AtomicFile::Read(path, text));
+    EXPECT_EQ(text, "new");
+}
+
+TEST_F(AtomicFileTest, FailureNamesTheFile) {
+    std::string path = (dir / "missing-folder" / "a.txt").string();
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Write(path, "x", &error));
+    EXPECT_NE(error.find("a.txt.tmp"), std::string::npos) << error;
+}
+
+TEST(JsonTest, ParseErrorGivesLineAndColumn) {
+    JsonError error;
+    EXPECT_FALSE(ParseJson("{\n  \"a\": 1,\n  \"b\": ]\n}", &error));
+    EXPECT_EQ(error.line, 3);
+    EXPECT_EQ(error.column, 8);
+    EXPECT_NE(error.Describe("x.json").find("x.json: line 3, column 8"), std::string::npos);
+}
+
+TEST(JsonTest, KeepsDeclarationOrder) {
+    Json record;
+    record["zeta"] = 1;
+    record["alpha"] = "a";
+    EXPECT_EQ(DumpCompact(record), R"({"zeta":1,"alpha":"a"})");
+}
+
+TEST_F(PrefsTest, ValuesSurviveAReload) {
+    Prefs::SetInt("Music", 0);
+    Prefs::SetString("language", "russian");
+    Prefs::SetFloat("volume", 0.5f);
+    Prefs::Reset();
+    EXPECT_EQ(Prefs::GetInt("Music", 1), 0);
+    EXPECT_EQ(Prefs::GetString("language"), "russian");
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(Prefs::HasKey("gdpr"));
+    Prefs::DeleteKey("Music");
+    Prefs::Reset();
+    EXPECT_FALSE(Prefs::HasKey("Music"));
+    Prefs::DeleteAll();
+    Prefs::Reset();
+    EXPECT_FALSE(Prefs::HasKey("language"));
+}
+
+TEST_F(PrefsTest, WrongTypeReadsAsDefault) {
+    Prefs::SetString("gdpr", "yes");
+    EXPECT_EQ(Prefs::GetInt("gdpr", 7), 7);
+}
+
+TEST_F(PrefsTest, UnreadableFileIsSetAsideNotOverwritten) {
+    {
+        std::string path = Prefs::FilePath();
+        ASSERT_TRUE(AtomicFile::Write(path, "{broken"));
+    }
+    EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
+    EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".corrupt"));
+}
+
+TEST_F(PrefsTest, IsInsideRejectsEscapes) {
+    EXPECT_TRUE(Paths::IsInside((dir / "mask.png").string(), dir.string()));
+    EXPECT_FALSE(Paths::IsInside((dir / ".." / "x.png").string(), dir.string()));
+    EXPECT_FALSE(Paths::IsInside("/etc/passwd", dir.string()));
+    EXPECT_FALSE(Paths::IsInside(dir.string(), dir.string()));
+}
+
+}  // namespace
