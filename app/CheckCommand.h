@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// `picture-quiz check [--assets DIR]`: validates a build for its author and prints
+// one line per problem. Returns the process exit code (0 clean, 1 problems).
+int RunCheckCommand(const std::vector<std::string>& args);
+
+}  // namespace app
