@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Utf8.h"
+#include "level/AnswerLayout.h"
+
+using engine::U32ToUtf8;
+using engine::Utf8ToU32;
+using level::AnswerLayout;
+
+namespace {
+
+std::string Word(char letter, int length) { return std::string(length, letter); }
+
+struct TwoLineCase {
+    std::string answer;
+    std::string first;   // expected first line, "" for one line
+    std::string second;
+};
+
+class TwoLineLayoutTest : public ::testing::TestWithParam<TwoLineCase> {};
+
+TEST_P(TwoLineLayoutTest, SplitsIntoEqualLines) {
+    const TwoLineCase& c = GetParam();
+    std::string got = U32ToUtf8(AnswerLayout::TwoLines(Utf8ToU32(c.answer), 12));
+    EXPECT_EQ(got, c.first + c.second);
+    if (!c.first.empty()) {
+        EXPECT_EQ(Utf8ToU32(c.first).size(), Utf8ToU32(c.second).size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, TwoLineLayoutTest,
+    ::testing::Values(
+        // W10 W6: the short word is centred under the long one
+        TwoLineCase{Word('a', 10) + " " + Word('b', 6), Word('a', 10), "__" + Word('b', 6) + "__"},
+        // W6 W7
+        TwoLineCase{Word('a', 6) + " " + Word('b', 7), "_" + Word('a', 6), Word('b', 7)},
+        // W4 W6 W4
+        TwoLineCase{Word('a', 4) + " " + Word('b', 6) + " " + Word('c', 4),
+                    "____" + Word('a', 4) + "___", Word('b', 6) + "_" + Word('c', 4)},
+        // W4 W10 W2: the middle word moves down
+        TwoLineCase{Word('a', 4) + " " + Word('b', 10) + " " + Word('c', 2),
+                    "_____" + Word('a', 4) + "____", Word('b', 10) + "_" + Word('c', 2)},
+        // the first line left after moving down is longer: the second line is padded
+        TwoLineCase{Word('a', 15) + " " + Word('b', 1) + " " + Word('c', 12),
+                    Word('a', 15), "_" + Word('b', 1) + "_" + Word('c', 12)},
+        // one word of any length, and short answers, stay on one line
+        TwoLineCase{Word('a', 20), "", ""},
+        TwoLineCase{"ab cd ef gh", "", ""},
+        TwoLineCase{Word('a', 5) + " " + Word('b', 6), "", ""},
+        // characters, not bytes, are counted
+        TwoLineCase{"абвгдежзий клмноп", "абвгдежзий", "__клмноп__"}));
+
+TEST(FillTo, AlternatesFrontAndEnd) {
+    EXPECT_EQ(U32ToUtf8(AnswerLayout::FillTo(U"ab", 5)), "__ab_");
+    EXPECT_EQ(U32ToUtf8(AnswerLayout::FillTo(U"abc", 2)), "abc");
+}
+
+}  // namespace
