@@ -1,0 +1,103 @@
+#include "engine/gfx/ShapeSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+using Key = std::tuple<int, int, int, int, int>;
+
+std::map<Key, std::shared_ptr<Sprite>>& Cache() {
+    static std::map<Key, std::shared_ptr<Sprite>> cache;
+    return cache;
+}
+
+// Coverage of the pixel whose centre is at distance d (signed: negative inside)
+// from the shape's edge; one pixel of ramp gives the antialiased edge.
+float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+// Signed distance from p to a rounded rectangle [0, w] x [0, h] with corner radius r.
+float RoundedRectDistance(float px, float py, float w, float h, float r) {
+    float cx = std::clamp(px, r, w - r);
+    float cy = std::clamp(py, r, h - r);
+    float dx = px - cx, dy = py - cy;
+    if (dx == 0 && dy == 0) {
+        // Inside the straight part: the distance to the nearest side.
+        return -std::min({px, py, w - px, h - py});
+    }
+    return std::sqrt(dx * dx + dy * dy) - r;
+}
+
+std::shared_ptr<Texture2D> DrawShape(int w, int h, float radius, int outline) {
+    auto tex = std::make_shared<Texture2D>(w, h);
+    std::vector<Color32> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float d = RoundedRectDistance(x + 0.5f, y + 0.5f, static_cast<float>(w), static_cast<float>(h), radius);
+            float a = Coverage(d);
+            // A frame keeps only what lies less than outline pixels inside the edge.
+            if (outline > 0) a *= std::clamp(d + outline + 0.5f, 0.0f, 1.0f);
+            px[static_cast<size_t>(y) * w + x] = {255, 255, 255, static_cast<uint8_t>(std::lround(a * 255))};
+        }
+    tex->SetPixels32(px);
+    tex->Apply();
+    return tex;
+}
+
+std::shared_ptr<Sprite> Cached(Key key, auto make) {
+    auto& cache = Cache();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    auto sprite = make();
+    cache.emplace(key, sprite);
+    return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> ShapeSprites::RoundedPanel(int radius, int outline) {
+    radius = std::max(1, radius);
+    outline = std::max(0, outline);
+    return Cached({0, radius, outline, 0, 0}, [&] {
+        // Two pixels between the corners are the part that stretches.
+        int size = radius * 2 + 2;
+        auto tex = DrawShape(size, size, static_cast<float>(radius), outline);
+        tex->name = "RoundedPanel";
+        float b = static_cast<float>(radius);
+        return Sprite::Create(tex, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), {0.5f, 0.5f},
+                              100, SpriteBorder{b, b, b, b});
+    });
+}
+
+std::shared_ptr<Sprite> ShapeSprites::Circle(int radius, int outline) {
+    radius = std::max(1, radius);
+    outline = std::max(0, outline);
+    return Cached({1, radius, outline, 0, 0}, [&] {
+        int size = radius * 2;
+        auto tex = DrawShape(size, size, static_cast<float>(radius), outline);
+        tex->name = "Circle";
+        return Sprite::Create(tex);
+    });
+}
+
+std::shared_ptr<Sprite> ShapeSprites::RoundedRect(int width, int height, int radius) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    radius = std::clamp(radius, 0, std::min(width, height) / 2);
+    return Cached({2, width, height, radius, 0}, [&] {
+        auto tex = DrawShape(width, height, static_cast<float>(radius), 0);
+        tex->name = "RoundedRect";
+        return Sprite::Create(tex);
+    });
+}
+
+void ShapeSprites::Clear() { Cache().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/io/Resources.h"
+
+#include <filesystem>
+#include <map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+std::map<std::string, std::shared_ptr<T>>& Cache() {
+    static std::map<std::string, std::shared_ptr<T>> cache;
+    return cache;
+}
+
+// The cache key: the root and the normalised path, so a changed root never
+// returns a file from the old one.
+std::string KeyFor(const std::string& normalized) { return Paths::resourcesPath() + "|" + normalized; }
+
+template <class T, class Load>
+std::shared_ptr<T> Cached(std::string_view path, Load load) {
+    std::string normalized = Resources::Normalize(path);
+    if (normalized.empty()) return nullptr;
+    std::string key = KeyFor(normalized);
+    auto& cache = Cache<T>();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    std::shared_ptr<T> loaded = load(normalized);
+    // Misses are not remembered: a file written later (a downloaded picture) is found then.
+    if (loaded) cache.emplace(key, loaded);
+    return loaded;
+}
+
+}  // namespace
+
+std::string Resources::Normalize(std::string_view path) {
+    std::string out;
+    std::string part;
+    auto flush = [&]() -> bool {
+        if (part.empty() || part == ".") {
+            part.clear();
+            return true;
+        }
+        if (part == "..") return false;
+        if (!out.empty()) out += '/';
+        out += part;
+        part.clear();
+        return true;
+    };
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            if (!flush()) return {};
+        } else {
+            part += c;
+        }
+    }
+    if (!flush()) return {};
+    return out;
+}
+
+std::string Resources::FindFile(std::string_view path, std::initializer_list<const char*> extensions) {
+    std::string normalized = Normalize(path);
+    if (normalized.empty()) return {};
+    std::string base = Paths::Join(Paths::resourcesPath(), normalized);
+    std::error_code ec;
+    for (const char* ext : extensions) {
+        std::string candidate = base + ext;
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
+    return Cached<Texture2D>(path, [](const std::string& normalized) -> std::shared_ptr<Texture2D> {
+        std::string file = FindFile(normalized, {".png", ".jpg", ".jpeg"});
+        if (file.empty()) return nullptr;
+        std::string bytes;
+        auto texture = std::make_shared<Texture2D>();
+        if (!AtomicFile::Read(file, bytes) || !texture->LoadImage(bytes)) {
+            Log::Warning("Unreadable picture: " + file);
+            return nullptr;
+        }
+        texture->name = fs::path(normalized).filename().string();
+        return texture;
+    });
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
+    return Cached<Sprite>(path, [](const std::string& normalized) -> std::shared_ptr<Sprite> {
+        auto texture = LoadTexture(normalized);
+        return texture ? Sprite::Create(texture) : nullptr;
+    });
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    return Cached<AudioClip>(path, [](const std::string& normalized) -> std::shared_ptr<AudioClip> {
+        std::string file = FindFile(normalized, {".wav", ".ogg", ".mp3"});
+        if (file.empty()) return nullptr;
+        return std::make_shared<AudioClip>(AudioClip{fs::path(normalized).filename().string(), file});
+    });
+}
+
+std::shared_ptr<Font> Resources::LoadFont(std::string_view path) {
+    return Cached<Font>(path, [](const std::string& normalized) -> std::shared_ptr<Font> {
+        std::string file = FindFile(normalized, {".ttf", ".otf"});
+        if (file.empty()) return nullptr;
+        return std::make_shared<Font>(Font{fs::path(normalized).filename().string(), file});
+    });
+}
+
+void Resources::Clear() {
+    Cache<Texture2D>().clear();
+    Cache<Sprite>().clear();
+    Cache<AudioClip>().clear();
+    Cache<Font>().clear();
+}
+
+}  // namespace engine

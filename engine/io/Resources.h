@@ -1,0 +1,40 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Texture2D;
+class Sprite;
+struct AudioClip;
+struct Font;
+
+// Files the game loads by path from the resource root (Paths::resourcesPath()):
+// pictures, sprites, sounds and fonts, named without extension ("Animals/3",
+// "Sounds/blup"). "\" and "/" separate folders alike, so "a\b" and "a/b" reach the
+// same file. Each file is loaded once and shared afterwards. A missing file gives
+// null; a file that exists but cannot be read gives null and a warning.
+// Templates ("~PREFABS/<name>") are not files: the Templates registry holds them.
+class Resources {
+public:
+    // A PNG or JPEG picture (".png", ".jpg", ".jpeg").
+    static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
+    // A sprite over the whole picture at path, pivot at its centre.
+    static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+    // A sound (".wav", ".ogg", ".mp3"); the clip's name is the file name without extension.
+    static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
+    // A font (".ttf", ".otf").
+    static std::shared_ptr<Font> LoadFont(std::string_view path);
+    // The file a resource path names, with the first extension that exists; empty if none.
+    static std::string FindFile(std::string_view path, std::initializer_list<const char*> extensions);
+    // "a\\b//c/" -> "a/b/c": the key both spellings share. Empty for a path that
+    // leaves the resource root ("..").
+    static std::string Normalize(std::string_view path);
+    // Forgets every loaded resource (a new run, or after the root changes).
+    static void Clear();
+};
+
+}  // namespace engine
