@@ -1,0 +1,164 @@
+#include "engine/core/Application.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+struct LoopState {
+    Backend* backend = nullptr;
+    std::vector<InputEvent> queued;
+    std::vector<InputEvent> polled;
+    std::vector<InputEvent> frameEvents;
+    Application::Phase eventSystem = nullptr;
+    Application::Phase layout = nullptr;
+    std::vector<Application::Phase> resetHooks;
+    double lastRealTime = -1;
+    bool quitRequested = false;
+    bool quitNotified = false;
+};
+
+LoopState& L() {
+    static LoopState state;
+    return state;
+}
+
+void CallPause(Component* c, bool v);
+void CallFocus(Component* c, bool v);
+void CallQuit(Component* c, bool v);
+}  // namespace
+
+void Application::SetBackend(Backend* backend) {
+    L().backend = backend;
+    L().lastRealTime = -1;
+}
+
+Backend* Application::GetBackend() { return L().backend; }
+
+void Application::QueueInput(const InputEvent& e) { L().queued.push_back(e); }
+
+const std::vector<InputEvent>& Application::FrameEvents() { return L().frameEvents; }
+
+void Application::Quit() { L().quitRequested = true; }
+
+bool Application::IsQuitRequested() { return L().quitRequested; }
+
+void Application::SetEventSystemPhase(Phase phase) { L().eventSystem = phase; }
+void Application::SetLayoutPhase(Phase phase) { L().layout = phase; }
+
+void Application::AddResetHook(Phase hook) {
+    for (Phase p : L().resetHooks)
+        if (p == hook) return;
+    L().resetHooks.push_back(hook);
+}
+
+void Application::Step() {
+    LoopState& s = L();
+    World& w = World::Get();
+    w.inFrame = true;
+
+    float step = Time::fixedStep;
+    if (s.backend && s.backend->IsRealTime()) {
+        double now = s.backend->RealTime();
+        if (s.lastRealTime >= 0) step = static_cast<float>(now - s.lastRealTime);
+        s.lastRealTime = now;
+    }
+    Time::Advance(step);
+
+    Input::BeginFrame();
+    s.frameEvents.clear();
+    if (s.backend) {
+        s.polled.clear();
+        s.backend->PollEvents(s.polled);
+        s.frameEvents.insert(s.frameEvents.end(), s.polled.begin(), s.polled.end());
+    }
+    s.frameEvents.insert(s.frameEvents.end(), s.queued.begin(), s.queued.end());
+    s.queued.clear();
+    for (const InputEvent& e : s.frameEvents) {
+        switch (e.type) {
+            case InputEvent::Type::Pause: w.Broadcast(CallPause, true); break;
+            case InputEvent::Type::Resume: w.Broadcast(CallPause, false); break;
+            case InputEvent::Type::FocusLost: w.Broadcast(CallFocus, false); break;
+            case InputEvent::Type::FocusGained: w.Broadcast(CallFocus, true); break;
+            case InputEvent::Type::Quit: s.quitRequested = true; break;
+            default: Input::Record(e); break;
+        }
+    }
+
+    if (s.eventSystem) s.eventSystem();
+
+    w.RunUpdates();
+    w.RunRoutines();
+    w.RunLateUpdates();
+
+    if (s.layout) s.layout();
+    if (s.backend) {
+        s.backend->Render();
+        s.backend->Present();
+    }
+
+    w.RunEndOfFrame();
+    w.RunDestroyPhase();
+    if (w.pendingScene >= 0) w.ApplySceneLoad(w.pendingScene);
+
+    if (s.quitRequested && !s.quitNotified) {
+        s.quitNotified = true;
+        w.Broadcast(CallQuit, false);
+    }
+    w.inFrame = false;
+}
+
+void Application::Run() {
+    LoopState& s = L();
+    while (!s.quitRequested) {
+        auto begin = std::chrono::steady_clock::now();
+        Step();
+        if (s.backend && s.backend->IsRealTime()) {
+            // About 60 frames a second when the display does not pace us.
+            auto next = begin + std::chrono::microseconds(16666);
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+void Application::RunFor(float seconds) {
+    double target = Time::unscaledTimeAsDouble + seconds - 1e-6;
+    while (Time::unscaledTimeAsDouble < target && !L().quitRequested) Step();
+}
+
+void Application::Reset() {
+    World::Get().Clear();
+    LoopState& s = L();
+    for (Phase hook : s.resetHooks) hook();
+    s.backend = nullptr;
+    s.queued.clear();
+    s.frameEvents.clear();
+    s.lastRealTime = -1;
+    s.quitRequested = false;
+    s.quitNotified = false;
+    Templates::Clear();
+    SceneManager::sceneLoaded.Clear();
+    Time::Reset();
+    Input::Reset();
+    Screen::Reset();
+    Random::InitState(0);
+    Camera::main() = Camera{};
+}
+
+namespace {
+void CallPause(Component* c, bool v) { World::CallPause(c, v); }
+void CallFocus(Component* c, bool v) { World::CallFocus(c, v); }
+void CallQuit(Component* c, bool) { World::CallQuit(c); }
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Backend.h"
+#include "engine/core/InputEvent.h"
+
+namespace engine {
+
+// The frame loop. One frame runs, in order: input events (lifecycle events go to
+// OnApplicationPause / OnApplicationFocus / OnApplicationQuit), the event system,
+// Start and Update, routines, LateUpdate, layout, render and present (when a
+// backend is set), end-of-frame waits, deferred destroys, the pending scene load.
+class Application {
+public:
+    using Phase = void (*)();
+
+    // The machine to poll, draw to and take the clock from (not owned; may be null).
+    static void SetBackend(Backend* backend);
+    static Backend* GetBackend();
+
+    // Runs one frame.
+    static void Step();
+    // Runs frames until Quit (a window's close button, the game's exit button).
+    static void Run();
+    // Runs frames until at least `seconds` of unscaled time have passed.
+    static void RunFor(float seconds);
+
+    // Adds an event as if the backend had reported it; it is handled next frame.
+    static void QueueInput(const InputEvent& e);
+    // The pointer, key and text events of the current frame, in order.
+    static const std::vector<InputEvent>& FrameEvents();
+
+    // Asks the loop to stop after this frame (components get OnApplicationQuit).
+    static void Quit();
+    static bool IsQuitRequested();
+
+    // Installed by the UI module: the event system and the layout pass.
+    static void SetEventSystemPhase(Phase phase);
+    static void SetLayoutPhase(Phase phase);
+    // Called by Reset, for statics kept by other modules.
+    static void AddResetHook(Phase hook);
+
+    // Destroys every object (with OnDisable/OnDestroy), stops every routine and
+    // resets the clock, input, screen, random generator, scenes and templates, so a
+    // new run starts from nothing.
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/gfx/Vector.h"
+
+namespace engine {
+
+// Scales a root canvas with the screen: the canvas is designed at
+// referenceResolution, and the scale blends between matching the width (0) and
+// the height (1) logarithmically. With the defaults a portrait screen's short side
+// is 730 canvas units.
+class CanvasScaler : public Component {
+public:
+    Vector2 referenceResolution{730, 1298};
+    float matchWidthOrHeight = 0;
+
+    // Device pixels per canvas unit for a screen of this size.
+    float ScaleFactorFor(int screenWidth, int screenHeight) const;
+
+protected:
+    bool RequiresRect() const override { return true; }
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// One thing to draw, in the order the screen shows it (later on top).
+struct DrawItem {
+    enum class Kind { Sprite, Image, Text, Particles };
+    Kind kind;
+    GameObject* object;
+    Component* component;  // the SpriteRenderer, Image, Text or ParticleSystem
+    int sortingOrder;      // of the canvas (UI) or of the renderer (world)
+    bool inCanvas;
+    int group;     // which canvas group (ordering key)
+    int sequence;  // place in the hierarchy walk (ordering key)
+};
+
+// The drawing order of the loaded scenes: world sprites and world particles first
+// (by sortingOrder, then scene order), then each canvas group by sorting order
+// (root canvases, and nested canvases that override sorting), each in hierarchy
+// order. Only active objects with enabled components appear. The renderer draws
+// this list; the event system hit-tests it from the end.
+class DrawOrder {
+public:
+    // Replaces out's contents (keeps its capacity, so a steady frame does not allocate).
+    static void Collect(std::vector<DrawItem>& out);
+};
+
+}  // namespace engine
