@@ -5,9 +5,9 @@ set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libstb-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libstb-dev libsimdjson-dev
   fonts-dejavu-core)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick)
 
 pkgs=("${build_pkgs[@]}")

@@ -1,0 +1,170 @@
+#include "content/DataToSave.h"
+
+#include <limits>
+
+#include "engine/io/Json.h"
+
+namespace content {
+
+namespace {
+
+using engine::Json;
+
+Json ToJsonValue(const LevelInfo& info) {
+    Json out = Json::object();
+    out["directoryName"] = info.directoryName;
+    out["currentLevel"] = info.currentLevel;
+    out["lettersOppened"] = info.lettersOppened;
+    out["isLettersRemoved"] = info.isLettersRemoved;
+    out["openedPictures"] = info.openedPictures;
+    out["openedPlanks"] = info.openedPlanks ? Json(*info.openedPlanks) : Json::array();
+    out["maskPath"] = info.maskPath ? *info.maskPath : std::string();
+    out["disclosedAnswers"] = info.disclosedAnswers;
+    out["chanseUsed"] = info.chanseUsed;
+    out["levelBet"] = info.levelBet;
+    return out;
+}
+
+// Reading stops at the first value of the wrong type; where says which one.
+struct Reader {
+    std::string where;
+
+    bool Fail(const std::string& key, const char* expected) {
+        where = key + ": expected " + expected;
+        return false;
+    }
+
+    bool Int(const Json& object, const char* key, int32_t& out, const std::string& at) {
+        auto it = object.find(key);
+        if (it == object.end()) return true;
+        bool ok = false;
+        if (it->is_number_unsigned()) ok = it->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max());
+        else if (it->is_number_integer()) {
+            int64_t v = it->get<int64_t>();
+            ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+        }
+        if (!ok) return Fail(at + key, "a 32-bit whole number");
+        out = it->get<int32_t>();
+        return true;
+    }
+
+    bool Bool(const Json& object, const char* key, bool& out, const std::string& at) {
+        auto it = object.find(key);
+        if (it == object.end()) return true;
+        if (!it->is_boolean()) return Fail(at + key, "true or false");
+        out = it->get<bool>();
+        return true;
+    }
+
+    bool String(const Json& object, const char* key, std::string& out, const std::string& at) {
+        auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_string()) return Fail(at + key, "a string");
+        out = it->get<std::string>();
+        return true;
+    }
+
+    bool Strings(const Json& object, const char* key, std::vector<std::string>& out, const std::string& at) {
+        auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_array()) return Fail(at + key, "an array of strings");
+        for (const Json& item : *it) {
+            if (!item.is_string()) return Fail(at + key, "an array of strings");
+            out.push_back(item.get<std::string>());
+        }
+        return true;
+    }
+
+    bool Ints(const Json& object, const char* key, std::optional<std::vector<int32_t>>& out, const std::string& at) {
+        auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_array()) return Fail(at + key, "an array of whole numbers");
+        std::vector<int32_t> values;
+        for (const Json& item : *it) {
+            bool ok = item.is_number_integer() &&
+                      (item.is_number_unsigned()
+                           ? item.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                           : item.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                 item.get<int64_t>() <= std::numeric_limits<int32_t>::max());
+            if (!ok) return Fail(at + key, "an array of whole numbers");
+            values.push_back(item.get<int32_t>());
+        }
+        if (!values.empty()) out = std::move(values);
+        return true;
+    }
+
+    bool Level(const Json& value, LevelInfo& info, const std::string& at) {
+        if (!value.is_object()) return Fail(at.substr(0, at.size() - 1), "an object");
+        std::string mask;
+        bool ok = String(value, "directoryName", info.directoryName, at) &&
+                  Int(value, "currentLevel", info.currentLevel, at) &&
+                  Int(value, "lettersOppened", info.lettersOppened, at) &&
+                  Bool(value, "isLettersRemoved", info.isLettersRemoved, at) &&
+                  Int(value, "openedPictures", info.openedPictures, at) &&
+                  Ints(value, "openedPlanks", info.openedPlanks, at) &&
+                  String(value, "maskPath", mask, at) &&
+                  Strings(value, "disclosedAnswers", info.disclosedAnswers, at) &&
+                  Bool(value, "chanseUsed", info.chanseUsed, at) &&
+                  Int(value, "levelBet", info.levelBet, at);
+        if (!mask.empty()) info.maskPath = std::move(mask);
+        return ok;
+    }
+};
+
+}  // namespace
+
+bool DataToSave::Equals(const DataToSave& other) const {
+    for (const auto& theirs : other.levelsInfo) {
+        bool held = false;
+        for (const auto& mine : levelsInfo) {
+            if (mine->directoryName != theirs->directoryName) continue;
+            held = true;
+            if (mine->currentLevel < theirs->currentLevel) return false;
+        }
+        if (!held) return false;
+    }
+    return true;
+}
+
+std::string DataToSave::ToJson() const {
+    Json out = Json::object();
+    out["coinsCount"] = coinsCount;
+    out["ads"] = ads;
+    Json list = Json::array();
+    for (const auto& info : levelsInfo) list.push_back(ToJsonValue(*info));
+    out["levelsInfo"] = std::move(list);
+    return engine::DumpCompact(out);
+}
+
+std::optional<DataToSave> DataToSave::FromJson(std::string_view text, std::string* error) {
+    engine::JsonError parseError;
+    auto json = engine::ParseJson(text, &parseError);
+    if (!json) {
+        if (error)
+            *error = "not JSON (line " + std::to_string(parseError.line) + ", column " +
+                     std::to_string(parseError.column) + ": " + parseError.message + ")";
+        return std::nullopt;
+    }
+    Reader reader;
+    DataToSave save;
+    bool ok = json->is_object() || reader.Fail("(top level)", "an object");
+    ok = ok && reader.Int(*json, "coinsCount", save.coinsCount, "") && reader.Bool(*json, "ads", save.ads, "");
+    if (ok) {
+        auto list = json->find("levelsInfo");
+        if (list != json->end() && !list->is_null()) {
+            if (!list->is_array()) ok = reader.Fail("levelsInfo", "an array of records");
+            for (size_t i = 0; ok && i < list->size(); ++i) {
+                auto info = std::make_shared<LevelInfo>();
+                ok = reader.Level((*list)[i], *info, "levelsInfo[" + std::to_string(i) + "].");
+                save.levelsInfo.push_back(std::move(info));
+            }
+        }
+    }
+    if (!ok) {
+        if (error) *error = "wrong types (" + reader.where + ")";
+        return std::nullopt;
+    }
+    return save;
+}
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/LevelInfo.h"
+
+namespace content {
+
+// A player's progress as the save file and the cloud copy hold it: the coin
+// balance, whether advertisements are shown and one record per category.
+// Copying a save copies the list but shares the records, as the level and the
+// save store share the record of the category being played.
+struct DataToSave {
+    int32_t coinsCount = 0;
+    bool ads = true;
+    // At most one record per directoryName, in the order they were last stored.
+    std::vector<std::shared_ptr<LevelInfo>> levelsInfo;
+
+    DataToSave() = default;
+    explicit DataToSave(int32_t coins) : coinsCount(coins) {}
+
+    // Whether this (local) save covers other: no category is further in other and
+    // none of other's categories is missing here. Coins, ads and hint state do not
+    // count, and the test is not symmetric.
+    bool Equals(const DataToSave& other) const;
+
+    // The compact JSON text: keys in declaration order, absent planks and mask
+    // written as [] and "".
+    std::string ToJson() const;
+    // Parses the JSON text; on failure returns nothing and puts the reason in error.
+    // Empty strings and arrays read as absent; keys the record does not have are ignored.
+    static std::optional<DataToSave> FromJson(std::string_view text, std::string* error = nullptr);
+};
+
+}  // namespace content

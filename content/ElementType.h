@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace content {
+
+// Key of an interface text. Content files refer to texts by these numbers, so
+// the numbering is fixed; 11 is reserved and no text of the game uses it.
+enum class ElementType : int32_t {
+    play_button = 0,
+    about_button = 1,
+    quit_button = 2,
+    back_button = 3,
+    about_text = 4,
+    locked_text = 5,
+    reveal_a_letter = 6,
+    remove_letters = 7,
+    get_an_answer = 8,
+    get_coins = 9,
+    watch_ad_button = 10,
+    continue_button = 12,
+    back_to_menu_button = 13,
+    level_complete_header = 14,
+    rate_text = 15,
+    rate = 16,
+    never = 17,
+    later = 18,
+    gdpr_consent_button = 19,
+    personalized_ads_button = 20,
+    ads_dialog = 21,
+    yes = 22,
+    no = 23,
+    progress_header = 24,
+    want_to_load = 25,
+    gdpr_dialog1 = 26,
+    gdpr_dialog2 = 27,
+    confirm = 28,
+    learn_more = 29,
+    disclose_answer_1 = 30,
+    disclose_answer_2 = 31,
+    chanse_to_mistake = 32,
+    sharing_text = 33,
+    sharing_title = 34,
+    sharing_button = 35,
+    bet = 36,
+    education_hints = 37,
+    education_clear = 38,
+    education_erasure = 39,
+    education_pixelate_button = 40,
+    education_pixelate_image = 41,
+    education_aim_button = 42,
+    education_aim_image = 43,
+    education_description = 44,
+    education_bet = 45,
+    words_text = 46,
+    words_btn = 47,
+    stacks_text = 48,
+    stacks_btn = 49,
+    generalquiz_text = 50,
+    generalquiz_btn = 51,
+    merch_text = 52,
+    merch_btn = 53,
+    insta_text = 54,
+    insta_btn = 55,
+    reset_progress_title = 56,
+    reset_progress_text = 57,
+};
+
+// Number of slots, the reserved one included (values 0 to 57).
+inline constexpr int32_t elementTypeCount = 58;
+inline constexpr int32_t reservedElementType = 11;
+
+// True for the values that name a text (0 to 57 except the reserved 11).
+inline constexpr bool IsElementType(int64_t value) {
+    return value >= 0 && value < elementTypeCount && value != reservedElementType;
+}
+
+// The member's name as written above ("play_button"), or "" for the reserved slot.
+std::string_view ElementTypeName(ElementType key);
+
+}  // namespace content

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace content {
+
+// The game mode of a category. The content file stores it as its number, so the
+// values are fixed.
+enum class GameType : int32_t {
+    Default = 0,
+    Pixel = 1,
+    Erasure = 2,
+    Planks = 3,
+    ImageText = 4,
+    ChoseAnAnswer = 5,
+    FourImages = 6,
+};
+
+inline constexpr int32_t gameTypeCount = 7;
+
+// True when value names one of the modes above.
+inline constexpr bool IsGameType(int64_t value) { return value >= 0 && value < gameTypeCount; }
+
+}  // namespace content

@@ -1,0 +1,126 @@
+#include "content/LocalizedContent.h"
+
+#include <filesystem>
+
+#include "content/ContentFile.h"
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+
+namespace content {
+
+namespace {
+
+const char* const languageKey = "language";
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+LocalizedContent::LocalizedContent(const DataManagerSettings& settings_) : settings(settings_) {}
+
+std::string LocalizedContent::PackagedPath(const std::string& fileName) {
+    return engine::Paths::Join(engine::Paths::streamingAssetsPath(), fileName + ".json");
+}
+
+std::string LocalizedContent::MirrorPath(const std::string& fileName) {
+    return engine::Paths::Join(engine::Paths::persistentDataPath(), fileName + ".json");
+}
+
+std::string LocalizedContent::DevelopmentFallbackPath() {
+    return engine::Paths::dataPath() + "/Brindlewood/Resources" + "/" + "english.json";
+}
+
+void LocalizedContent::InitLanguage(const std::function<void()>& showLanguagePopup) {
+    const auto& languages = settings.Languages;
+    if (!engine::Prefs::HasKey(languageKey) && languages.size() >= 2) {
+        if (showLanguagePopup) showLanguagePopup();
+    } else if (languages.size() == 1) {
+        engine::Prefs::SetString(languageKey, languages[0]);
+    }
+    LoadLocalizedText(engine::Prefs::GetString(languageKey, "english"));
+}
+
+std::string LocalizedContent::ReadText(const std::string& fileName) {
+    std::string packagedPath = PackagedPath(fileName);
+    std::string mirrorPath = MirrorPath(fileName);
+    std::string packaged;
+    std::string error;
+    bool havePackaged = engine::AtomicFile::Read(packagedPath, packaged, &error);
+    if (!havePackaged) engine::Log::Error(packagedPath + ": the content file of this language cannot be read");
+
+    std::string mirror;
+    bool haveMirror = engine::AtomicFile::Read(mirrorPath, mirror);
+    if (havePackaged) {
+        if (haveMirror && mirror != packaged) {
+            std::error_code ec;
+            std::filesystem::remove(mirrorPath, ec);
+            haveMirror = false;
+        }
+        if (!haveMirror) {
+            engine::Paths::EnsureFolder(engine::Paths::persistentDataPath());
+            if (!engine::AtomicFile::Write(mirrorPath, packaged, &error))
+                engine::Log::Warning("The local copy of the content was not written: " + error);
+            // The mirror equals the packaged file, written or not.
+            return packaged;
+        }
+    }
+    if (haveMirror) return mirror;
+    std::string fallback;
+    std::string fallbackPath = DevelopmentFallbackPath();
+    if (Exists(fallbackPath) && engine::AtomicFile::Read(fallbackPath, fallback)) return fallback;
+    StoreFirstLanguage();
+    return {};
+}
+
+void LocalizedContent::StoreFirstLanguage() {
+    if (!settings.Languages.empty()) engine::Prefs::SetString(languageKey, settings.Languages[0]);
+}
+
+void LocalizedContent::LoadLocalizedText(const std::string& fileName) {
+    std::string text = ReadText(fileName);
+    localizedText = {};
+    if (text.empty()) {
+        isLocalizedTextReady = false;
+        return;
+    }
+    std::string name = fileName + ".json";
+    ContentReport report;
+    auto data = ContentFile::Parse(text, name, report);
+    auto texts = data ? ContentFile::TextMap(data->gameItems, name, report.warnings)
+                      : std::map<ElementType, std::string>{};
+    for (const auto& line : report.warnings) engine::Log::Warning(line);
+    for (const auto& line : report.errors) engine::Log::Error(line);
+    if (!data) {
+        StoreFirstLanguage();
+        isLocalizedTextReady = false;
+        return;
+    }
+    for (const auto& category : data->tasksData) {
+        if (!IsGameType(static_cast<int32_t>(category.gameType)))
+            engine::Log::Warning(name + ": " + category.name + ": gameType " +
+                                 std::to_string(static_cast<int32_t>(category.gameType)) +
+                                 " is not a game mode (0 to 6)");
+    }
+    localizedText = std::move(texts);
+    levelsData = std::move(data->tasksData);
+    randomLetters = std::move(data->randomLetters);
+    subCategories = std::move(data->subCategories);
+    isLocalizedTextReady = true;
+}
+
+std::string LocalizedContent::GetLocalizedValue(ElementType key) const {
+    auto it = localizedText.find(key);
+    return it != localizedText.end() ? it->second : "no value";
+}
+
+void LocalizedContent::ResetHintsOnLanguageChange(SaveManager& save, const std::string& path) {
+    save.ResetLetters();
+    save.Save(path);
+}
+
+}  // namespace content

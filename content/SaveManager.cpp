@@ -1,0 +1,159 @@
+#include "content/SaveManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+
+namespace content {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+SaveManager::SaveManager(const std::string& path, int32_t startCoins_) : startCoins(startCoins_) {
+    saveData = LoadDataFromJson(path);
+}
+
+std::string SaveManager::Encode(const DataToSave& data) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string json = data.ToJson();
+    std::string hex(json.size() * 2, '0');
+    for (size_t i = 0; i < json.size(); ++i) {
+        auto byte = static_cast<unsigned char>(json[i]);
+        hex[2 * i] = digits[byte >> 4];
+        hex[2 * i + 1] = digits[byte & 15];
+    }
+    return hex;
+}
+
+std::optional<DataToSave> SaveManager::Decode(std::string_view fileText, std::string* error) {
+    auto fail = [&](std::string reason) -> std::optional<DataToSave> {
+        if (error) *error = std::move(reason);
+        return std::nullopt;
+    };
+    if (fileText.size() % 2 != 0) return fail("odd number of hex digits");
+    std::string bytes(fileText.size() / 2, '\0');
+    for (size_t i = 0; i < fileText.size(); i += 2) {
+        int hi = HexValue(fileText[i]);
+        int lo = HexValue(fileText[i + 1]);
+        if (hi < 0 || lo < 0) return fail("not hex digits at character " + std::to_string(i + (hi < 0 ? 1 : 2)));
+        bytes[i / 2] = static_cast<char>(hi * 16 + lo);
+    }
+    if (!engine::IsValidUtf8(bytes)) return fail("not UTF-8 text");
+    return DataToSave::FromJson(bytes, error);
+}
+
+DataToSave SaveManager::LoadDataFromJson(const std::string& path) {
+    if (!Check(path)) return DataToSave(startCoins);
+    std::string text;
+    std::string error;
+    if (!engine::AtomicFile::Read(path, text, &error)) {
+        SetAside(path, "cannot be read: " + error);
+        return DataToSave(startCoins);
+    }
+    auto data = Decode(text, &error);
+    if (!data) {
+        SetAside(path, error);
+        return DataToSave(startCoins);
+    }
+    CheckMaskPaths(*data, path);
+    return std::move(*data);
+}
+
+void SaveManager::SetAside(const std::string& path, const std::string& reason) {
+    std::string aside = path + ".corrupt-" + UtcStamp();
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        engine::Log::Error(path + ": unreadable save (" + reason + "), and it cannot be moved aside (" +
+                           ec.message() + "); a new save begins");
+        return;
+    }
+    engine::Log::Error(path + ": unreadable save (" + reason + "); kept as " +
+                       std::filesystem::path(aside).filename().string() + ", a new save begins");
+}
+
+void SaveManager::CheckMaskPaths(DataToSave& data, const std::string& path) {
+    const std::string& folder = engine::Paths::persistentDataPath();
+    for (auto& info : data.levelsInfo) {
+        if (!info->maskPath || engine::Paths::IsInside(*info->maskPath, folder)) continue;
+        engine::Log::Warning(path + ": " + info->directoryName + ": mask path " + *info->maskPath +
+                             " is outside the data folder, ignored");
+        info->maskPath.reset();
+    }
+}
+
+bool SaveManager::SaveDataToJson(const std::string& path) {
+    std::string error;
+    if (engine::AtomicFile::Write(path, Encode(saveData), &error)) return true;
+    engine::Log::Error("The save file was not written: " + error);
+    return false;
+}
+
+bool SaveManager::Check(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+void SaveManager::SetDirectoryState(std::shared_ptr<LevelInfo> current) {
+    auto& list = saveData.levelsInfo;
+    std::erase_if(list, [&](const auto& info) { return info->directoryName == current->directoryName; });
+    list.push_back(std::move(current));
+}
+
+std::shared_ptr<LevelInfo> SaveManager::GetDirectoryState(const std::string& dirName) const {
+    for (const auto& info : saveData.levelsInfo)
+        if (info->directoryName == dirName) return info;
+    return std::make_shared<LevelInfo>(dirName, 1);
+}
+
+std::vector<std::string> SaveManager::GetUnlockedDirectories() const {
+    std::vector<std::string> names;
+    names.reserve(saveData.levelsInfo.size());
+    for (const auto& info : saveData.levelsInfo) names.push_back(info->directoryName);
+    return names;
+}
+
+void SaveManager::ResetLetters() {
+    for (auto& info : saveData.levelsInfo) info->lettersOppened = 0;
+}
+
+std::optional<DataToSave> SaveManager::StringToStruct(std::string_view str, std::string* error) {
+    return DataToSave::FromJson(str, error);
+}
+
+bool SaveManager::Compare(std::string_view saveString) const {
+    std::string error;
+    auto cloud = StringToStruct(saveString, &error);
+    if (!cloud) {
+        engine::Log::Error("The cloud save cannot be read (" + error + "); the local save is kept");
+        return true;
+    }
+    return saveData.Equals(*cloud);
+}
+
+}  // namespace content

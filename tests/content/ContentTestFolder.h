@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+
+// A fresh player folder and assets folder per test, so saves, mirrors and
+// preferences never leak between tests.
+class ContentTestFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("pq-content-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "assets" / "StreamingAssets");
+        engine::Paths::SetPersistentDataPath((root / "data").string());
+        engine::Paths::SetDataPath((root / "assets").string());
+        engine::Prefs::Reset();
+    }
+    void TearDown() override {
+        engine::Prefs::Reset();
+        std::filesystem::remove_all(root);
+    }
+
+    std::string DataFile(const std::string& name) const { return (root / "data" / name).string(); }
+    std::string AssetFile(const std::string& name) const { return (root / "assets" / name).string(); }
+
+    static void WriteFile(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::string text;
+        engine::AtomicFile::Read(path, text);
+        return text;
+    }
+
+    std::filesystem::path root;
+};

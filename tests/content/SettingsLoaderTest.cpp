@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/SettingsLoader.h"
+#include "engine/core/Log.h"
+
+using namespace content;
+
+namespace {
+
+TEST(SettingsLoader, ReadsFieldsAndKeepsDefaultsOfAbsentKeys) {
+    DataManagerSettings s;
+    auto report = SettingsLoader::LoadText(R"({
+        "Languages": ["english", "russian"],
+        "fullLettersCount": 14,
+        "colors": ["#FF0000", "#00ff0080"],
+        "animationSpeed": 3,
+        "penSpeed": 0.5,
+        "onlyText": true,
+        "backgroundIfOnlyText": "UI/paper",
+        "appUrl4": "https://shop",
+        "AdsIapSettings": {"adMobBanner": false, "coinsAdReward": 150, "delayBetweenAds": "00:05:00"}
+    })", "settings.json", s);
+    EXPECT_TRUE(report.Ok());
+    EXPECT_TRUE(report.warnings.empty());
+    EXPECT_EQ(s.Languages, (std::vector<std::string>{"english", "russian"}));
+    EXPECT_EQ(s.fullLettersCount, 14);
+    ASSERT_EQ(s.colors.size(), 2u);
+    EXPECT_EQ(s.colors[0], engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(s.colors[1], engine::Color::FromBytes(0, 255, 0, 128));
+    EXPECT_EQ(s.animationSpeed, 3.0f);
+    EXPECT_EQ(s.penSpeed, 0.5f);
+    EXPECT_TRUE(s.onlyText);
+    EXPECT_EQ(s.backgroundIfOnlyText, "UI/paper");
+    EXPECT_EQ(s.appUrl4, "https://shop");
+    EXPECT_FALSE(s.adsSettings.adMobBanner);
+    EXPECT_EQ(s.adsSettings.coinsAdReward, 150);
+    EXPECT_EQ(s.adsSettings.delayBetweenAds, "00:05:00");
+    // Untouched keys keep the defaults.
+    EXPECT_EQ(s.addSecondLineAfterXLetters, 12);
+    EXPECT_EQ(s.firstBet, 50);
+    EXPECT_TRUE(s.adsSettings.adMob);
+}
+
+TEST(SettingsLoader, WrongValueNamesFileKeyAndExpectation) {
+    struct Case { const char* json; const char* line; };
+    const Case cases[] = {
+        {R"({"startCoins": "400"})", "settings.json: startCoins: expected a whole number"},
+        {R"({"startCoins": 4.5})", "settings.json: startCoins: expected a whole number"},
+        {R"({"startCoins": 3000000000})", "settings.json: startCoins: expected a whole number"},
+        {R"({"onlyText": 1})", "settings.json: onlyText: expected true or false, found a whole number"},
+        {R"({"aimSpeed": "fast"})", "settings.json: aimSpeed: expected a number, found a string"},
+        {R"({"Languages": "english"})", "settings.json: Languages: expected an array of strings"},
+        {R"({"Languages": ["english", 2]})", "settings.json: Languages: expected an array of strings"},
+        {R"({"colors": ["#FF00"]})", "settings.json: colors: expected an array of colours"},
+        {R"({"colors": ["red"]})", "settings.json: colors: expected an array of colours"},
+        {R"({"colors": ["#GG0000"]})", "settings.json: colors: expected an array of colours"},
+        {R"({"pen": 5})", "settings.json: pen: expected a resource path string"},
+        {R"({"AdsIapSettings": {"adMob": "yes"}})", "settings.json: AdsIapSettings.adMob: expected true or false"},
+        {R"({"AdsIapSettings": []})", "settings.json: AdsIapSettings: expected an object"},
+        {R"([1, 2])", "settings.json: (top level): expected an object"},
+        {"{\n  \"startCoins\": 4,\n  oops\n}", "settings.json: line 3, column 3:"},
+    };
+    for (const Case& c : cases) {
+        DataManagerSettings s;
+        auto report = SettingsLoader::LoadText(c.json, "settings.json", s);
+        ASSERT_EQ(report.errors.size(), 1u) << c.json;
+        EXPECT_EQ(report.errors[0].rfind(c.line, 0), 0u) << report.errors[0];
+        EXPECT_EQ(s.startCoins, 0) << "a bad file sets nothing: " << c.json;
+    }
+}
+
+TEST(SettingsLoader, OneLinePerProblem) {
+    DataManagerSettings s;
+    auto report = SettingsLoader::LoadText(R"({"startCoins": true, "gridSize": 5, "unlockStep": "1",
+        "AdsIapSettings": {"sharing": 0}})", "settings.json", s);
+    EXPECT_EQ(report.errors.size(), 3u);
+    EXPECT_EQ(s.gridSize, 5);
+}
+
+TEST(SettingsLoader, UnknownKeyIsAWarning) {
+    DataManagerSettings s;
+    auto report = SettingsLoader::LoadText(R"({"startCoin": 10, "AdsIapSettings": {"banner": true}, "gridSize": 7})",
+                                           "settings.json", s);
+    EXPECT_TRUE(report.Ok());
+    ASSERT_EQ(report.warnings.size(), 2u);
+    EXPECT_EQ(report.warnings[0], "settings.json: startCoin: unknown setting, ignored");
+    EXPECT_EQ(report.warnings[1], "settings.json: AdsIapSettings.banner: unknown setting, ignored");
+    EXPECT_EQ(s.gridSize, 7);
+}
+
+TEST(SettingsLoader, StartUpLogsEveryProblemAndStops) {
+    auto path = std::filesystem::temp_directory_path() / ("pq-settings-" + std::to_string(::getpid()) + ".json");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(R"({"startCoins": "x", "coinsMultiplayer": [], "extra": 1})", f);
+        std::fclose(f);
+    }
+    engine::LogCapture log;
+    DataManagerSettings s;
+    EXPECT_FALSE(SettingsLoader::LoadAndLog(path.string(), s));
+    EXPECT_EQ(log.Count(engine::Log::Level::Error), 2);
+    EXPECT_EQ(log.Count(engine::Log::Level::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Error, path.string() + ": startCoins: expected"));
+    std::filesystem::remove(path);
+
+    DataManagerSettings defaults;
+    EXPECT_TRUE(SettingsLoader::LoadAndLog(path.string(), defaults));
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Warning, "file not found"));
+}
+
+TEST(SettingsLoader, SampleBuildSettingsRead) {
+    DataManagerSettings s;
+    auto report = SettingsLoader::LoadFile(PQ_FIXTURES_DIR "/../../assets/settings.json", "settings.json", s);
+    if (report.missing) GTEST_SKIP() << "no sample build";
+    EXPECT_TRUE(report.Ok()) << (report.errors.empty() ? "" : report.errors[0]);
+    EXPECT_TRUE(report.warnings.empty()) << (report.warnings.empty() ? "" : report.warnings[0]);
+    EXPECT_FALSE(s.Languages.empty());
+}
+
+}  // namespace

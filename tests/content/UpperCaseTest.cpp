@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "content/UpperCase.h"
+
+using namespace content;
+
+namespace {
+
+TEST(UpperCase, FollowsTheLocaleRules) {
+    struct Case { const char* text; const char* locale; const char* upper; };
+    const Case cases[] = {
+        {"играть", "ru_RU", "ИГРАТЬ"},
+        {"ёжик и щука", "ru", "ЁЖИК И ЩУКА"},
+        {"Play again", "en_US", "PLAY AGAIN"},
+        {"straße", "de_DE", "STRASSE"},
+        {"istanbul", "tr_TR", "İSTANBUL"},
+        {"istanbul", "en_US", "ISTANBUL"},
+        {"mixed Ёлка 42!", "", "MIXED ЁЛКА 42!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToUpper(c.text, c.locale), c.upper) << c.text << " " << c.locale;
+}
+
+TEST(UpperCase, DeviceLocaleFromTheEnvironment) {
+    struct Case { const char* lcAll; const char* lang; const char* name; };
+    const Case cases[] = {
+        {"", "ru_RU.UTF-8", "ru_RU"},
+        {"tr_TR.UTF-8", "en_US.UTF-8", "tr_TR"},
+        {"", "de_DE@euro", "de_DE"},
+        {"C", "ru_RU.UTF-8", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        ::setenv("LC_ALL", c.lcAll, 1);
+        ::unsetenv("LC_CTYPE");
+        ::setenv("LANG", c.lang, 1);
+        EXPECT_EQ(DeviceLocaleName(), c.name) << c.lcAll << " / " << c.lang;
+    }
+    ::setenv("LC_ALL", "tr_TR.UTF-8", 1);
+    EXPECT_EQ(ToUpperForDevice("iyi"), "İYİ");
+}
+
+}  // namespace
