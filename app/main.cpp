@@ -1,8 +1,59 @@
 #include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Backends.h"
+#include "app/Boot.h"
+#include "app/CheckCommand.h"
+#include "app/CommandLine.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Application.h"
+#include "engine/core/Backend.h"
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::puts("Picture Quiz");
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::CommandLine cl = app::CommandLine::Parse(args);
+    if (!cl.error.empty()) {
+        std::cerr << "picture-quiz: " << cl.error << "\n" << app::CommandLine::Usage();
+        return 2;
+    }
+    switch (cl.command) {
+        case app::CommandLine::Command::Help: std::cout << app::CommandLine::Usage(); return 0;
+        case app::CommandLine::Command::Check: return app::RunCheckCommand(cl.subcommandArgs);
+        case app::CommandLine::Command::Autoplay:
+            std::cerr << "picture-quiz: autoplay is not built yet\n";
+            return 1;
+        case app::CommandLine::Command::Play: break;
+    }
+
+    // The script is checked before anything starts, so a typo costs no boot.
+    app::ScriptRunner script;
+    if (!cl.options.script.empty()) {
+        std::string error;
+        if (!script.Load(cl.options.script, error)) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+    }
+
+    std::string error;
+    std::unique_ptr<engine::Backend> backend = app::CreateBackend(cl.options, error);
+    if (!error.empty()) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    if (!app::Boot(cl.options, backend.get(), &error)) {
+        std::cerr << "picture-quiz: " << error << "\n";
+        return 1;
+    }
+    int code = 0;
+    if (!cl.options.script.empty()) {
+        code = script.Run(std::cout, std::cerr);
+    } else {
+        engine::Application::Run();
+    }
+    app::Shutdown();
+    return code;
 }

@@ -1,0 +1,87 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool ParseInt(const std::string& s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: picture-quiz [options]                 play in a window\n"
+           "       picture-quiz --headless --script FILE  run a scripted session without a window\n"
+           "       picture-quiz check [--assets DIR]      validate a build\n"
+           "       picture-quiz autoplay                  solve every task through the real scenes\n"
+           "options: --assets DIR  --data-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    std::size_t i = 0;
+    if (!args.empty() && (args[0] == "check" || args[0] == "autoplay")) {
+        cl.command = args[0] == "check" ? Command::Check : Command::Autoplay;
+        cl.subcommandArgs.assign(args.begin() + 1, args.end());
+        if (cl.command == Command::Check) return cl;
+        i = 1;
+    }
+    Options& o = cl.options;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                cl.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.command = Command::Help;
+        } else if (a == "--script") {
+            if (!value(o.script)) return cl;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return cl;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return cl;
+        } else if (a == "--screen") {
+            if (!value(v)) return cl;
+            if (!ParseSize(v, o.screenWidth, o.screenHeight)) {
+                cl.error = "--screen wants WIDTHxHEIGHT, e.g. 1080x2340, not " + v;
+                return cl;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return cl;
+            int seed = 0;
+            if (!ParseInt(v, seed)) {
+                cl.error = "--seed wants a whole number, not " + v;
+                return cl;
+            }
+            o.seed = seed;
+        } else {
+            cl.error = "unknown option " + a;
+            return cl;
+        }
+    }
+    if (cl.command == Command::Play && o.headless && o.script.empty())
+        cl.error = "--headless needs --script FILE";
+    return cl;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// How one run of the game is set up, from the command line or a test.
+struct Options {
+    bool headless = false;
+    std::string script;
+    // Empty: the sample build next to the sources.
+    std::string assetsDir;
+    // Empty: the default persistent folder ($XDG_DATA_HOME/picture-quiz).
+    std::string dataDir;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    // Absent: seeded from the clock.
+    std::optional<int> seed;
+    bool offline = false;
+    bool fullscreen = false;
+};
+
+}  // namespace app

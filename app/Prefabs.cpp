@@ -1,0 +1,29 @@
+#include "app/Prefabs.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+
+void RegisterTemplates() {
+    using namespace engine;
+    // A plain labelled button: an image that catches taps and a child "Text".
+    Templates::Register("Button", [](GameObject& root) {
+        root.transform.sizeDelta = {400, 120};
+        auto* image = root.AddComponent<Image>();
+        image->color = Color::FromBytes(70, 140, 220);
+        root.AddComponent<Button>();
+        GameObject* label = GameObject::Create("Text", &root);
+        label->transform.Stretch();
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 48;
+        text->alignment = TextAnchor::MiddleCenter;
+        text->color = Color::White();
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/ui/SimulatedInput.h"
+
+namespace app {
+
+namespace {
+struct Shape {
+    const char* name;
+    int numbers;    // how many numeric arguments
+    bool rest;      // one text argument: the rest of the line
+};
+
+constexpr Shape shapes[] = {
+    {"tap", 0, true},  {"tapat", 2, false}, {"drag", 4, false},      {"key", 0, true},
+    {"type", 0, true}, {"wait", 1, false},  {"screenshot", 0, true}, {"quit", 0, false},
+};
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+}  // namespace
+
+bool ScriptRunner::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::string& error) {
+    fileName = name;
+    commands.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        auto space = line.find_first_of(" \t");
+        std::string word = line.substr(0, space);
+        std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
+        auto fail = [&](const std::string& why) {
+            error = name + ":" + std::to_string(lineNo) + ": " + why;
+            return false;
+        };
+        const Shape* shape = nullptr;
+        for (const Shape& s : shapes)
+            if (word == s.name) shape = &s;
+        if (!shape) return fail("unknown command \"" + word + "\"");
+        Command c;
+        c.name = word;
+        c.line = lineNo;
+        if (shape->rest) {
+            if (rest.empty()) return fail(word + " needs an argument");
+            c.args.push_back(rest);
+        } else {
+            std::istringstream words(rest);
+            std::string w;
+            while (words >> w) {
+                float v = 0;
+                if (!ParseFloat(w, v)) return fail(word + ": \"" + w + "\" is not a number");
+                c.numbers.push_back(v);
+            }
+            if (static_cast<int>(c.numbers.size()) != shape->numbers)
+                return fail(word + " takes " + std::to_string(shape->numbers) + " number(s)");
+            if (word == "wait" && c.numbers[0] < 0) return fail("wait needs a time of 0 seconds or more");
+        }
+        commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool ScriptRunner::Screenshot(const std::string& file, std::ostream& out, std::string& error) {
+    engine::Backend* backend = engine::Application::GetBackend();
+    engine::Texture2D shot;
+    if (!backend || !backend->Capture(shot)) {
+        out << "screenshot: not available\n";
+        return true;
+    }
+    std::vector<uint8_t> png = shot.EncodeToPNG();
+    std::string why;
+    if (!engine::AtomicFile::Write(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &why)) {
+        error = "cannot write " + file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+int ScriptRunner::Run(std::ostream& out, std::ostream& err) {
+    using engine::Application;
+    using engine::SimulatedInput;
+    for (const Command& c : commands) {
+        std::string error;
+        bool ok = true;
+        if (c.name == "tap") {
+            ok = SimulatedInput::Tap(c.args[0], &error);
+        } else if (c.name == "tapat") {
+            SimulatedInput::TapAt({c.numbers[0], c.numbers[1]});
+        } else if (c.name == "drag") {
+            SimulatedInput::Drag({c.numbers[0], c.numbers[1]}, {c.numbers[2], c.numbers[3]});
+        } else if (c.name == "key") {
+            SimulatedInput::Key(c.args[0]);
+        } else if (c.name == "type") {
+            SimulatedInput::Type(c.args[0]);
+        } else if (c.name == "wait") {
+            Application::RunFor(c.numbers[0]);
+        } else if (c.name == "screenshot") {
+            ok = Screenshot(c.args[0], out, error);
+        } else if (c.name == "quit") {
+            break;
+        }
+        if (!ok) {
+            err << fileName << ":" << c.line << ": " << error << "\n";
+            return 1;
+        }
+        if (Application::IsQuitRequested()) return 0;
+    }
+    Application::Quit();
+    Application::Step();
+    return 0;
+}
+
+}  // namespace app

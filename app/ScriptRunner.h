@@ -1,0 +1,40 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A scripted session: one command per line, read and checked before anything
+// runs, then played against the booted game.
+//   tap PATH | tapat X Y | drag X1 Y1 X2 Y2 | key NAME | type TEXT |
+//   wait SECONDS | screenshot FILE | quit
+// Blank lines and lines starting with "#" are skipped. Coordinates are device pixels.
+class ScriptRunner {
+public:
+    struct Command {
+        std::string name;
+        std::vector<std::string> args;  // PATH, TEXT and FILE keep their spaces
+        std::vector<float> numbers;
+        int line = 0;
+    };
+
+    // Reads the file; false with "FILE:LINE: reason" (or "FILE: cannot read") in error.
+    bool Load(const std::string& path, std::string& error);
+    // Parses script text; `name` is used in messages.
+    bool Parse(const std::string& text, const std::string& name, std::string& error);
+    // Plays the commands; returns the process exit code (0 at quit or the end,
+    // 1 when a command fails, with the message on err).
+    int Run(std::ostream& out, std::ostream& err);
+
+    const std::vector<Command>& Commands() const { return commands; }
+
+private:
+    bool Screenshot(const std::string& file, std::ostream& out, std::string& error);
+
+    std::string fileName;
+    std::vector<Command> commands;
+};
+
+}  // namespace app
