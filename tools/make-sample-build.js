@@ -83,51 +83,51 @@ function writeContentFiles() {
 
 // ---------------------------------------------------------------- pictures
 
-function svgOf(spec) {
-  const [kind, id] = spec.split(':');
+function svgOf(picture) {
+  const [kind, id] = picture.split(':');
   if (kind === 'flag') return path.join(modulesDir, 'flag-icons', 'flags', '4x3', `${id}.svg`);
   if (kind === 'emoji') return path.join(modulesDir, '@twemoji', 'svg', `${id}.svg`);
-  throw new Error(`unknown picture kind in "${spec}"`);
+  throw new Error(`unknown picture kind in "${picture}"`);
 }
 
 let rasterCount = 0;
-function rasterise(spec, width, height) {
+function rasterise(picture, width, height) {
   const out = path.join(tempDir, `raster${rasterCount++}.png`);
-  run('rsvg-convert', ['-w', String(width), '-h', String(height), '-o', out, svgOf(spec)]);
+  run('rsvg-convert', ['-w', String(width), '-h', String(height), '-o', out, svgOf(picture)]);
   return out;
 }
 
 // Flags keep their 4:3 shape with a thin frame; emoji get a margin.
-function drawnPicture(spec) {
-  if (spec.startsWith('flag:')) {
-    const raw = rasterise(spec, 480, 360);
+function drawnPicture(picture) {
+  if (picture.startsWith('flag:')) {
+    const raw = rasterise(picture, 480, 360);
     return [raw, '-bordercolor', '#00000040', '-border', '2'];
   }
-  return [rasterise(spec, 432, 432)];
+  return [rasterise(picture, 432, 432)];
 }
 
 // Which source every picture was drawn from, for LICENSES.md.
 const credits = [];
 
-function credit(spec, dest) {
-  const [kind, id] = spec.split(':');
+function credit(picture, dest) {
+  const [kind, id] = picture.split(':');
   const source = kind === 'flag' ? `flag-icons, flag "${id}"` : `Twemoji, emoji ${id}`;
   credits.push([path.relative(assetsDir, dest).split(path.sep).join('/'), source]);
 }
 
 // A task picture: opaque square on paper, reduced to a palette.
-function taskPicture(spec, dest) {
+function taskPicture(picture, dest) {
   ensureParent(dest);
-  credit(spec, dest);
-  run('convert', [...drawnPicture(spec), '-background', PAPER, '-gravity', 'center',
+  credit(picture, dest);
+  run('convert', [...drawnPicture(picture), '-background', PAPER, '-gravity', 'center',
     '-extent', `${SIZE}x${SIZE}`, '-flatten', '-colors', '256', ...PNG_OUT, `PNG8:${dest}`]);
 }
 
 // An icon, character or language flag: transparent square.
-function clearPicture(spec, dest) {
+function clearPicture(picture, dest) {
   ensureParent(dest);
-  credit(spec, dest);
-  const drawn = spec.startsWith('flag:') ? drawnPicture(spec) : [rasterise(spec, 448, 448)];
+  credit(picture, dest);
+  const drawn = picture.startsWith('flag:') ? drawnPicture(picture) : [rasterise(picture, 448, 448)];
   run('convert', [...drawn, '-background', 'none', '-gravity', 'center',
     '-extent', `${SIZE}x${SIZE}`, ...PNG_OUT, `PNG32:${dest}`]);
 }
@@ -137,15 +137,15 @@ function writePictures() {
   for (const cat of content.categories) {
     cat.tasks.forEach((task, i) => {
       const n = i + 1;
-      task.pictures.forEach((spec, k) => {
+      task.pictures.forEach((picture, k) => {
         const name = k === 0 ? `${n}` : `${n}_${k + 1}`;
-        taskPicture(spec, path.join(resourcesDir, cat.name, `${name}.png`));
+        taskPicture(picture, path.join(resourcesDir, cat.name, `${name}.png`));
       });
     });
     clearPicture(cat.icon, path.join(resourcesDir, cat.name, 'icon.png'));
   }
-  for (const [lang, spec] of Object.entries(content.languageFlags)) {
-    clearPicture(spec, path.join(resourcesDir, `${lang}.png`));
+  for (const [lang, picture] of Object.entries(content.languageFlags)) {
+    clearPicture(picture, path.join(resourcesDir, `${lang}.png`));
   }
   for (const extra of content.extraPictures) {
     clearPicture(extra.picture, path.join(resourcesDir, `${extra.path}.png`));
