@@ -15,6 +15,7 @@ struct TwoLineCase {
     std::string answer;
     std::string first;   // expected first line, "" for one line
     std::string second;
+    friend void PrintTo(const TwoLineCase& c, std::ostream* os) { *os << '"' << c.answer << '"'; }
 };
 
 class TwoLineLayoutTest : public ::testing::TestWithParam<TwoLineCase> {};
