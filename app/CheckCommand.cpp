@@ -1,13 +1,47 @@
 #include "app/CheckCommand.h"
 
 #include <cstdio>
+#include <filesystem>
+
+#include "content/BuildChecker.h"
 
 namespace app {
 
+namespace {
+
+const char* const usage = "usage: picture-quiz check [--assets DIR]\n";
+
+}  // namespace
+
 int RunCheckCommand(const std::vector<std::string>& args) {
-    (void)args;
-    std::fprintf(stderr, "check: not available in this build yet\n");
-    return 1;
+#ifdef PQ_ASSETS_DIR
+    std::string assets = PQ_ASSETS_DIR;
+#else
+    std::string assets = "assets";
+#endif
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (i == 0 && arg == "check") continue;
+        if (arg == "--assets" && i + 1 < args.size()) {
+            assets = args[++i];
+        } else if (arg.rfind("--assets=", 0) == 0) {
+            assets = arg.substr(9);
+        } else {
+            std::fprintf(stderr, "check: unknown argument \"%s\"\n%s", arg.c_str(), usage);
+            return 2;
+        }
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        std::fprintf(stderr, "check: %s is not a folder\n", assets.c_str());
+        return 1;
+    }
+    content::CheckReport report = content::BuildChecker(assets).Run();
+    for (const auto& line : report.problems) std::printf("%s\n", line.c_str());
+    for (const auto& line : report.warnings) std::printf("%s (warning)\n", line.c_str());
+    std::fprintf(stderr, "check: %s: %zu problem(s), %zu warning(s)\n", assets.c_str(), report.problems.size(),
+                 report.warnings.size());
+    return report.problems.empty() ? 0 : 1;
 }
 
 }  // namespace app

@@ -259,7 +259,7 @@ bool SettingsLoader::ParseColor(std::string_view text, engine::Color& color) {
 }
 
 SettingsReport SettingsLoader::LoadText(std::string_view text, const std::string& fileName,
-                                        DataManagerSettings& settings) {
+                                        DataManagerSettings& settings, bool keepValidValues) {
     SettingsReport report;
     engine::JsonError error;
     auto json = engine::ParseJson(text, &error);
@@ -282,12 +282,12 @@ SettingsReport SettingsLoader::LoadText(std::string_view text, const std::string
             report.errors.push_back(fileName + ": AdsIapSettings: expected an object of advertising settings, found " +
                                     KindOf(*ads));
     }
-    if (report.Ok()) settings = std::move(read);
+    if (report.Ok() || keepValidValues) settings = std::move(read);
     return report;
 }
 
 SettingsReport SettingsLoader::LoadFile(const std::string& path, const std::string& fileName,
-                                        DataManagerSettings& settings) {
+                                        DataManagerSettings& settings, bool keepValidValues) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         SettingsReport report;
@@ -302,7 +302,7 @@ SettingsReport SettingsLoader::LoadFile(const std::string& path, const std::stri
         report.errors.push_back(fileName + ": cannot be read (" + readError + ")");
         return report;
     }
-    return LoadText(text, fileName, settings);
+    return LoadText(text, fileName, settings, keepValidValues);
 }
 
 bool SettingsLoader::LoadAndLog(const std::string& path, DataManagerSettings& settings) {

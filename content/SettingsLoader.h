@@ -46,12 +46,14 @@ struct SettingsReport {
 // an error naming the file, the key and what was expected.
 class SettingsLoader {
 public:
-    // Reads the file at path; fileName is how messages name it.
+    // Reads the file at path; fileName is how messages name it. A file with
+    // errors changes nothing, unless keepValidValues asks for the values that
+    // were readable (the build checker goes on with those).
     static SettingsReport LoadFile(const std::string& path, const std::string& fileName,
-                                   DataManagerSettings& settings);
+                                   DataManagerSettings& settings, bool keepValidValues = false);
     // Reads settings from text; settings keeps every value the text does not set.
     static SettingsReport LoadText(std::string_view text, const std::string& fileName,
-                                   DataManagerSettings& settings);
+                                   DataManagerSettings& settings, bool keepValidValues = false);
     // Start-up form: reads the file, logs each problem on its own line and
     // returns false when the game must not start.
     static bool LoadAndLog(const std::string& path, DataManagerSettings& settings);

@@ -1,0 +1,180 @@
+#include "content/BuildChecker.h"
+
+#include <filesystem>
+#include <map>
+
+#include "content/ContentFile.h"
+#include "content/SettingsLoader.h"
+#include "engine/core/Utf8.h"
+#include "engine/io/AtomicFile.h"
+
+namespace content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsTextOnly(const DataManagerSettings& s, GameType type) {
+    return (type == GameType::ChoseAnAnswer && s.withoutImage) || (type == GameType::ImageText && s.onlyText);
+}
+
+}  // namespace
+
+BuildChecker::BuildChecker(std::string assetsDir_) : assetsDir(std::move(assetsDir_)) {}
+
+CheckReport BuildChecker::Run() {
+    report = {};
+    checkedPictures.clear();
+    CheckSettings();
+    std::vector<std::string> languages = settings.Languages;
+    if (languages.empty()) {
+        Warning("settings.json", "Languages", "no language configured, the game loads \"english\"");
+        languages = {"english"};
+    }
+    for (const auto& language : languages) CheckLanguage(language);
+    return report;
+}
+
+void BuildChecker::Problem(const std::string& file, const std::string& where, const std::string& what) {
+    report.problems.push_back(file + ": " + where + ": " + what);
+}
+
+void BuildChecker::Warning(const std::string& file, const std::string& where, const std::string& what) {
+    report.warnings.push_back(file + ": " + where + ": " + what);
+}
+
+void BuildChecker::CheckSettings() {
+    settings = {};
+    SettingsReport read = SettingsLoader::LoadFile((fs::path(assetsDir) / "settings.json").string(),
+                                                   "settings.json", settings, true);
+    if (read.missing) {
+        Problem("settings.json", "(file)", "missing");
+        return;
+    }
+    report.problems.insert(report.problems.end(), read.errors.begin(), read.errors.end());
+    report.warnings.insert(report.warnings.end(), read.warnings.begin(), read.warnings.end());
+    if (settings.withoutImage)
+        NeedPicture("settings.json", "backgroundIfWithoutImage", settings.backgroundIfWithoutImage, "picture");
+    if (settings.onlyText)
+        NeedPicture("settings.json", "backgroundIfOnlyText", settings.backgroundIfOnlyText, "picture");
+    NeedPicture("settings.json", "pen", settings.pen, "texture");
+    if (settings.colors.empty()) Problem("settings.json", "colors", "no colour for the task screen");
+}
+
+void BuildChecker::CheckLanguage(const std::string& language) {
+    std::string file = "StreamingAssets/" + language + ".json";
+    std::string text;
+    if (!engine::AtomicFile::Read((fs::path(assetsDir) / file).string(), text)) {
+        Problem(file, "(file)", "missing or unreadable content file of a configured language");
+        return;
+    }
+    ContentReport read;
+    auto data = ContentFile::Parse(text, file, read);
+    report.problems.insert(report.problems.end(), read.errors.begin(), read.errors.end());
+    report.warnings.insert(report.warnings.end(), read.warnings.begin(), read.warnings.end());
+    NeedPicture("settings.json", "Languages", language, "flag picture", false);
+    if (!data) return;
+    CheckCategories(file, *data);
+    CheckTexts(file, *data);
+    CheckGroups(file, *data);
+    if (data->randomLetters.empty()) Warning(file, "randomLetters", "no filler letters for the letter pool");
+}
+
+void BuildChecker::CheckCategories(const std::string& file, const LocalizationData& data) {
+    if (data.tasksData.empty()) Problem(file, "tasksData", "no categories");
+    std::map<std::string, int> seen;
+    for (size_t i = 0; i < data.tasksData.size(); ++i) {
+        const TasksDictionary& category = data.tasksData[i];
+        std::string where = category.name.empty() ? "tasksData[" + std::to_string(i) + "]" : category.name;
+        if (category.name.empty()) {
+            Problem(file, where, "category without a name");
+            continue;
+        }
+        if (++seen[category.name] == 2) Problem(file, where, "category name used more than once");
+        if (seen[category.name] > 1) continue;
+        auto type = static_cast<int32_t>(category.gameType);
+        if (!IsGameType(type)) {
+            Problem(file, where, "gameType " + std::to_string(type) + " is not a game mode (0 to 6)");
+            continue;
+        }
+        if (category.Levels.empty()) Problem(file, where, "no tasks");
+        if (IsTextOnly(settings, category.gameType))
+            NeedPicture(file, where, category.name + "/icon", "icon picture");
+        for (size_t n = 1; n <= category.Levels.size(); ++n) CheckTask(file, category, n);
+    }
+}
+
+void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& category, size_t n) {
+    const TaskExample& task = category.Levels[n - 1];
+    std::string where = category.name + ", task " + std::to_string(n);
+    std::u32string answer = engine::Utf8ToU32(task.rightAnswer);
+    if (answer.empty() || answer.find_first_not_of(U' ') == std::u32string::npos)
+        Problem(file, where, "rightAnswer is empty");
+    if (task.number != static_cast<int32_t>(n))
+        Warning(file, where, "number is " + std::to_string(task.number) + ", the task is played as " + std::to_string(n));
+    if (category.gameType == GameType::ChoseAnAnswer) {
+        size_t filled = 0;
+        for (const auto& wrong : task.wrongAnswers) filled += wrong.empty() ? 0 : 1;
+        if (task.wrongAnswers.size() != 3 || filled != 3)
+            Problem(file, where, "expected three wrong answers, found " + std::to_string(filled));
+    }
+    if (category.gameType == GameType::ImageText && task.imageText.empty())
+        Warning(file, where, "imageText is empty");
+    std::string picture = category.name + "/" + std::to_string(n);
+    NeedPicture(file, where, picture, "picture");
+    if (category.gameType == GameType::FourImages)
+        for (int k = 2; k <= 4; ++k) NeedPicture(file, where, picture + "_" + std::to_string(k), "picture");
+}
+
+void BuildChecker::CheckTexts(const std::string& file, const LocalizationData& data) {
+    std::vector<std::string> repeats;
+    auto texts = ContentFile::TextMap(data.gameItems, file, repeats);
+    report.warnings.insert(report.warnings.end(), repeats.begin(), repeats.end());
+    for (int32_t key = 0; key < elementTypeCount; ++key) {
+        if (!IsElementType(key)) continue;
+        auto element = static_cast<ElementType>(key);
+        if (!texts.count(element))
+            Problem(file, "gameItems", "text " + std::to_string(key) + " (" + std::string(ElementTypeName(element)) +
+                                           ") missing");
+    }
+    for (const auto& [key, text] : texts) {
+        auto number = static_cast<int32_t>(key);
+        if (!IsElementType(number))
+            Warning(file, "gameItems", "key " + std::to_string(number) + " is not an interface text");
+    }
+}
+
+void BuildChecker::CheckGroups(const std::string& file, const LocalizationData& data) {
+    if (!settings.enableSubcategories) return;
+    std::set<std::string> names;
+    for (const auto& category : data.tasksData) names.insert(category.name);
+    std::set<std::string> titles;
+    for (const auto& group : data.subCategories) {
+        std::string where = "subCategories \"" + group.localizedTitle + "\"";
+        if (!titles.insert(group.localizedTitle).second) Problem(file, where, "group title used more than once");
+        for (const auto& name : group.subcategories)
+            if (!names.count(name)) Problem(file, where, "category \"" + name + "\" is not in tasksData");
+        NeedPicture(file, where, group.iconName, "icon picture", false);
+    }
+}
+
+bool BuildChecker::PictureExists(const std::string& resource) const {
+    std::string path = resource;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    fs::path base = fs::path(assetsDir) / "Resources" / path;
+    std::error_code ec;
+    for (const char* extension : {".png", ".jpg", ".jpeg"})
+        if (fs::is_regular_file(base.string() + extension, ec)) return true;
+    return false;
+}
+
+void BuildChecker::NeedPicture(const std::string& file, const std::string& where, const std::string& resource,
+                               const std::string& what, bool isProblem) {
+    if (resource.empty() || !checkedPictures.insert(resource).second || PictureExists(resource)) return;
+    std::string line = what + " Resources/" + resource + ".png (or .jpg) missing";
+    if (isProblem) Problem(file, where, line);
+    else Warning(file, where, line);
+}
+
+}  // namespace content

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/DataManagerSettings.h"
+#include "content/LocalizationData.h"
+
+namespace content {
+
+// What a build check found, one line each: "file: where: what", with files named
+// relative to the assets folder and where naming the category and task.
+// Problems make the build unfit to ship; warnings are worth a look.
+struct CheckReport {
+    std::vector<std::string> problems;
+    std::vector<std::string> warnings;
+};
+
+// Checks a build folder for its author before it ships: the settings, the
+// content file of every configured language, unique category names and known
+// modes, the pictures every task needs under Resources (task n as n.png or
+// n.jpg; n_2 to n_4 too for four pictures; the category icon of the text-only
+// variants), three wrong answers for the choose-an-answer mode and every
+// interface text.
+class BuildChecker {
+public:
+    explicit BuildChecker(std::string assetsDir);
+
+    CheckReport Run();
+
+private:
+    std::string assetsDir;
+    DataManagerSettings settings;
+    CheckReport report;
+    // Pictures already looked for, so two languages sharing a category report a gap once.
+    std::set<std::string> checkedPictures;
+
+    void CheckSettings();
+    void CheckLanguage(const std::string& language);
+    void CheckCategories(const std::string& file, const LocalizationData& data);
+    void CheckTask(const std::string& file, const TasksDictionary& category, size_t n);
+    void CheckTexts(const std::string& file, const LocalizationData& data);
+    void CheckGroups(const std::string& file, const LocalizationData& data);
+    // Reports resource (a path under Resources, no extension) when no picture file has it.
+    void NeedPicture(const std::string& file, const std::string& where, const std::string& resource,
+                     const std::string& what, bool isProblem = true);
+    bool PictureExists(const std::string& resource) const;
+
+    void Problem(const std::string& file, const std::string& where, const std::string& what);
+    void Warning(const std::string& file, const std::string& where, const std::string& what);
+};
+
+}  // namespace content

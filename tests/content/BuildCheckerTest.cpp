@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+
+#include "app/CheckCommand.h"
+#include "content/BuildChecker.h"
+#include "engine/io/Json.h"
+
+namespace fs = std::filesystem;
+using content::BuildChecker;
+
+namespace {
+
+// Each test works on its own copy of the clean fixture pack and breaks one thing.
+class BuildCheckerTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        pack = fs::temp_directory_path() / ("pq-check-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Reset();
+    }
+    void TearDown() override { fs::remove_all(pack); }
+
+    void Reset() {
+        fs::remove_all(pack);
+        fs::copy(PQ_FIXTURES_DIR "/content/clean", pack, fs::copy_options::recursive);
+    }
+
+    engine::Json ReadJson(const std::string& file) {
+        std::ifstream in(pack / file);
+        return engine::Json::parse(in);
+    }
+    void WriteJson(const std::string& file, const engine::Json& value) {
+        std::ofstream(pack / file) << engine::DumpPretty(value);
+    }
+    void EditContent(const std::function<void(engine::Json&)>& edit) {
+        auto json = ReadJson("StreamingAssets/english.json");
+        edit(json);
+        WriteJson("StreamingAssets/english.json", json);
+    }
+    void EditSettings(const std::function<void(engine::Json&)>& edit) {
+        auto json = ReadJson("settings.json");
+        edit(json);
+        WriteJson("settings.json", json);
+    }
+
+    fs::path pack;
+};
+
+TEST_F(BuildCheckerTest, CleanPackHasNoProblems) {
+    auto report = BuildChecker(pack.string()).Run();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings.at(0);
+    EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
+}
+
+TEST_F(BuildCheckerTest, JpegPicturesCount) {
+    fs::rename(pack / "Resources/cats/1.png", pack / "Resources/cats/1.jpg");
+    EXPECT_TRUE(BuildChecker(pack.string()).Run().problems.empty());
+}
+
+TEST_F(BuildCheckerTest, EachFaultIsOneLine) {
+    using J = engine::Json;
+    const std::string content = "StreamingAssets/english.json: ";
+    struct Case {
+        const char* name;
+        std::function<void(BuildCheckerTest&)> breakIt;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"duplicate name", [](auto& t) { t.EditContent([](J& j) { j["tasksData"].push_back(j["tasksData"][0]); }); },
+         content + "cats: category name used more than once"},
+        {"mode out of range", [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["gameType"] = 9; }); },
+         content + "cats: gameType 9 is not a game mode (0 to 6)"},
+        {"missing picture", [](auto& t) { fs::remove(t.pack / "Resources/cats/2.png"); },
+         content + "cats, task 2: picture Resources/cats/2.png (or .jpg) missing"},
+        {"missing fourth picture", [](auto& t) { fs::remove(t.pack / "Resources/four/1_4.png"); },
+         content + "four, task 1: picture Resources/four/1_4.png (or .jpg) missing"},
+        {"missing icon", [](auto& t) { fs::remove(t.pack / "Resources/riddles/icon.png"); },
+         content + "riddles: icon picture Resources/riddles/icon.png (or .jpg) missing"},
+        {"two wrong answers",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][1]["Levels"][0]["wrongAnswers"] = {"rome", "oslo"}; }); },
+         content + "quiz, task 1: expected three wrong answers, found 2"},
+        {"empty wrong answer",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][1]["Levels"][0]["wrongAnswers"][2] = ""; }); },
+         content + "quiz, task 1: expected three wrong answers, found 2"},
+        {"missing text", [](auto& t) { t.EditContent([](J& j) { j["gameItems"].erase(11); }); },
+         content + "gameItems: text 12 (continue_button) missing"},
+        {"empty answer",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][1]["rightAnswer"] = " "; }); },
+         content + "cats, task 2: rightAnswer is empty"},
+        {"wrong type in content",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][0]["cost"] = "free"; }); },
+         content + "cats, task 1: cost: expected a 32-bit whole number, found a string"},
+        {"unknown group member",
+         [](auto& t) { t.EditContent([](J& j) { j["subCategories"][0]["subcategories"].push_back("dogs"); }); },
+         content + "subCategories \"All\": category \"dogs\" is not in tasksData"},
+        {"content does not parse",
+         [](auto& t) { std::ofstream(t.pack / "StreamingAssets/english.json") << "{\n\"tasksData\": [,\n"; },
+         content + "line 2, column 15: "},
+        {"language not packaged",
+         [](auto& t) { t.EditSettings([](J& j) { j["Languages"].push_back("german"); }); },
+         "StreamingAssets/german.json: (file): missing or unreadable content file of a configured language"},
+        {"bad setting", [](auto& t) { t.EditSettings([](J& j) { j["startCoins"] = "lots"; }); },
+         "settings.json: startCoins: expected a whole number"},
+        {"missing background", [](auto& t) { fs::remove(t.pack / "Resources/UI/paper.png"); },
+         "settings.json: backgroundIfOnlyText: picture Resources/UI/paper.png (or .jpg) missing"},
+        {"no settings", [](auto& t) { fs::remove(t.pack / "settings.json"); }, "settings.json: (file): missing"},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        c.breakIt(*this);
+        auto report = BuildChecker(pack.string()).Run();
+        ASSERT_FALSE(report.problems.empty()) << c.name;
+        EXPECT_EQ(report.problems[0].rfind(c.line, 0), 0u) << c.name << ": " << report.problems[0];
+        if (std::string(c.name) != "no settings" && std::string(c.name) != "language not packaged") {
+            EXPECT_EQ(report.problems.size(), 1u) << c.name << ": " << report.problems.back();
+        }
+        EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 1) << c.name;
+    }
+}
+
+TEST_F(BuildCheckerTest, WarningsDoNotFailTheCheck) {
+    EditSettings([](engine::Json& j) { j["startCoin"] = 5; });
+    EditContent([](engine::Json& j) { j["gameItems"].push_back({{"key", 0}, {"value", "again"}}); });
+    fs::remove(pack / "Resources/english.png");
+    auto report = BuildChecker(pack.string()).Run();
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{
+                                   "settings.json: startCoin: unknown setting, ignored",
+                                   "settings.json: Languages: flag picture Resources/english.png (or .jpg) missing",
+                                   "StreamingAssets/english.json: gameItems: key 0 repeated, the first text is kept"}));
+    EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
+}
+
+TEST_F(BuildCheckerTest, CommandLine) {
+    EXPECT_EQ(app::RunCheckCommand({"--assets=" + pack.string()}), 0);
+    EXPECT_EQ(app::RunCheckCommand({"check", "--assets", (pack / "nowhere").string()}), 1);
+    EXPECT_EQ(app::RunCheckCommand({"check", "--bogus"}), 2);
+}
+
+}  // namespace
