@@ -13,7 +13,7 @@ const std::string& Component::tag() const { return owner->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner->tag == t; }
 
 bool Component::isActiveAndEnabled() const {
-    return enabledSelf && owner && owner->activeInHierarchy() && !destroying;
+    return enabledSelf && owner && owner->activeInHierarchy() && !destroying && !owner->IsDestroying();
 }
 
 void Component::SetEnabled(bool on) {

@@ -29,7 +29,9 @@ public:
     const std::shared_ptr<detail::Life>& LifeToken() const { return life; }
 
     // Removes a game object (with its children) or a component at the end of the
-    // frame, or once `delay` seconds of game time have passed.
+    // frame, or once `delay` seconds of game time have passed. From the moment it is
+    // marked it gets no more Update or LateUpdate calls; Refs to it turn null when it
+    // is removed.
     static void Destroy(Object* object, float delay = 0);
     // Builds a copy of a template as the last child of parent (a root of the active
     // scene when parent is null). Returns null and logs when the template is null.

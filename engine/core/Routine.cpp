@@ -84,8 +84,13 @@ void World::Resume(detail::RoutineEntry& e) {
     e.running = false;
     if (e.handle.done()) e.dead = true;
     if (e.dead && e.parentId) {
-        if (detail::RoutineEntry* p = FindRoutine(e.parentId)) p->childDone = true;
+        detail::RoutineEntry* p = FindRoutine(e.parentId);
         e.parentId = 0;
+        if (p) {
+            p->childDone = true;
+            // The parent goes on in the same frame its child ended, as if it were one routine.
+            if (!p->dead && !p->running && p->kind == detail::WaitKind::Child && p->ownerLife->alive) Resume(*p);
+        }
     }
 }
 

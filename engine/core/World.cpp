@@ -69,7 +69,14 @@ void World::SetTreeActive(GameObject* o, bool active) {
 void World::MarkForDestroy(Object* o) {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         if (go->destroying) return;
-        go->destroying = true;
+        // The whole subtree stops taking part in the frame at once.
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->destroying = true;
+            for (GameObject* c : g->children()) stack.push_back(c);
+        }
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->destroying) return;
         c->destroying = true;

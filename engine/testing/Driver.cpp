@@ -1,0 +1,99 @@
+#include "engine/testing/Driver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/Boot.h"
+#include "engine/core/Application.h"
+#include "engine/core/Backend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/SimulatedInput.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+std::string MakeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pq-driver-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return "";
+    return buf.data();
+}
+}  // namespace
+
+Driver::Driver() : Driver(Options{}) {}
+
+Driver::Driver(Options options) : backend(std::move(options.backend)) {
+    // Whatever an earlier run left in the engine goes first.
+    app::Shutdown();
+    dataDir = MakeTempFolder();
+    if (dataDir.empty()) {
+        bootError = "cannot create a temporary data folder";
+        return;
+    }
+    app::Options o;
+    o.headless = true;
+    o.assetsDir = options.assetsDir;
+    o.dataDir = dataDir;
+    o.screenWidth = options.screenWidth;
+    o.screenHeight = options.screenHeight;
+    o.seed = options.seed;
+    o.offline = options.offline;
+    booted = app::Boot(o, backend.get(), &bootError);
+}
+
+Driver::~Driver() {
+    app::Shutdown();
+    backend.reset();
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+}
+
+void Driver::Frames(int count) {
+    for (int i = 0; i < count; ++i) Application::Step();
+}
+
+void Driver::Seconds(float seconds) { Application::RunFor(seconds); }
+
+bool Driver::Tap(std::string_view path) {
+    std::string error;
+    if (SimulatedInput::Tap(path, &error)) return true;
+    Log::Warning("Driver: " + error);
+    return false;
+}
+
+void Driver::TapAt(Vector2 point) { SimulatedInput::TapAt(point); }
+
+void Driver::Drag(Vector2 from, Vector2 to, int steps) { SimulatedInput::Drag(from, to, steps); }
+
+void Driver::Key(const std::string& name) { SimulatedInput::Key(name); }
+
+void Driver::Type(const std::string& text) { SimulatedInput::Type(text); }
+
+GameObject* Driver::Find(std::string_view path) const { return GameObject::FindByPath(path); }
+
+bool Driver::IsActive(std::string_view path) const { return Find(path) != nullptr; }
+
+std::optional<std::string> Driver::TextAt(std::string_view path) const {
+    GameObject* o = Find(path);
+    if (!o) return std::nullopt;
+    Text* t = o->GetComponentInChildren<Text>();
+    if (!t) return std::nullopt;
+    return t->text;
+}
+
+std::optional<Vector2> Driver::ScreenCentre(std::string_view path) const {
+    GameObject* o = Find(path);
+    if (!o) return std::nullopt;
+    return RectTransformUtility::ScreenRect(o).center();
+}
+
+int Driver::SceneIndex() const { return SceneManager::GetActiveScene().buildIndex; }
+
+}  // namespace engine

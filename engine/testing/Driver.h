@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/Vector.h"
+
+namespace engine {
+
+class Backend;
+class GameObject;
+
+// Boots the real game headless on a fresh temporary data folder (removed when
+// the driver goes) and plays it like a player: taps on objects by path or on
+// points, drags, keys, typing, frames and seconds; then reads what the screen
+// says and what the game logged. One driver at a time per process.
+class Driver {
+public:
+    struct Options {
+        int screenWidth = 1080;
+        int screenHeight = 1920;
+        int seed = 0;
+        // Empty: the sample build.
+        std::string assetsDir;
+        bool offline = true;
+        // The run's machine (headless surface); null runs the loop without one.
+        std::unique_ptr<Backend> backend;
+    };
+
+    Driver();
+    explicit Driver(Options options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // False when the boot failed; BootError says why.
+    bool Booted() const { return booted; }
+    const std::string& BootError() const { return bootError; }
+    const std::string& DataDir() const { return dataDir; }
+
+    void Frames(int count = 1);
+    // Runs frames until this much unscaled time has passed (60 frames a second).
+    void Seconds(float seconds);
+
+    // Taps the centre of the active object at path; false (and logged) when there is none.
+    bool Tap(std::string_view path);
+    void TapAt(Vector2 point);
+    void Drag(Vector2 from, Vector2 to, int steps = 10);
+    void Key(const std::string& name);
+    void Type(const std::string& text);
+
+    GameObject* Find(std::string_view path) const;
+    bool IsActive(std::string_view path) const;
+    // The text of the Text on the object at path (or the first below it); none if absent.
+    std::optional<std::string> TextAt(std::string_view path) const;
+    // Where the object at path is on the screen, in device pixels (centre).
+    std::optional<Vector2> ScreenCentre(std::string_view path) const;
+    int SceneIndex() const;
+
+    const LogCapture& Logs() const { return logs; }
+    LogCapture& Logs() { return logs; }
+
+private:
+    LogCapture logs;
+    std::unique_ptr<Backend> backend;
+    std::string dataDir;
+    std::string bootError;
+    bool booted = false;
+};
+
+}  // namespace engine
