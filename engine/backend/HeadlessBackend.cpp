@@ -1,0 +1,49 @@
+#include "engine/backend/HeadlessBackend.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend(int width, int height) : SdlBackend(width, height) { Create(); }
+
+HeadlessBackend::~HeadlessBackend() {
+    scene.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void HeadlessBackend::Create() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, deviceWidth, deviceHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) {
+        Log::Error("Offscreen screen could not be made");
+        return;
+    }
+    Attach(r);
+}
+
+void HeadlessBackend::Resize(int width, int height) {
+    scene.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    deviceWidth = width;
+    deviceHeight = height;
+    Create();
+}
+
+void HeadlessBackend::PollEvents(std::vector<InputEvent>&) {}
+
+void HeadlessBackend::Render() {
+    if (renderer) DrawScene();
+}
+
+void HeadlessBackend::Present() {
+    if (renderer) SDL_RenderFlush(renderer);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/backend/SdlBackend.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// The device screen as an offscreen software surface: the same scene renderer as
+// the window, no window, no input of its own (tests and scripts queue input into
+// the frame loop) and frames as fast as asked. Works with no display at all.
+class HeadlessBackend : public SdlBackend {
+public:
+    HeadlessBackend(int width, int height);
+    ~HeadlessBackend() override;
+
+    // False when the surface or its renderer could not be made.
+    bool IsReady() const { return renderer != nullptr; }
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    void Render() override;
+    void Present() override;
+    bool IsRealTime() const override { return false; }
+
+protected:
+    bool BindTarget() override { return true; }
+    void Resize(int width, int height) override;
+
+private:
+    void Create();
+
+    SDL_Surface* surface = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,472 @@
+#include "engine/backend/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int sweepEvery = 120;
+constexpr float pi = 3.14159265358979f;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+// The sprite's rectangle in SDL texture coordinates (top row first).
+SDL_Rect SdlRect(const Rect& r, int textureHeight) {
+    int x = static_cast<int>(std::lround(r.x));
+    int w = static_cast<int>(std::lround(r.width));
+    int h = static_cast<int>(std::lround(r.height));
+    int y = textureHeight - static_cast<int>(std::lround(r.y)) - h;
+    return {x, y, w, h};
+}
+
+SDL_Color SdlColor(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// A point on the border of the unit square seen from its centre in the direction.
+Vector2 SquareBorder(float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    float k = 0.5f / std::max(std::abs(c), std::abs(s));
+    return {0.5f + c * k, 0.5f + s * k};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* r) : textures(r), texts(r), renderer(r) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [m, p] : pixelated)
+        if (p.copy) SDL_DestroyTexture(p.copy);
+    for (auto& [m, p] : masked)
+        if (p.copy) SDL_DestroyTexture(p.copy);
+}
+
+void SceneRenderer::Draw(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+    drawCalls = 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    DrawOrder::Collect(items);
+    for (const DrawItem& item : items) {
+        switch (item.kind) {
+            case DrawItem::Kind::Image: DrawImage(item); break;
+            case DrawItem::Kind::Text: DrawText(item); break;
+            case DrawItem::Kind::Sprite: DrawSprite(item); break;
+            case DrawItem::Kind::Particles: DrawParticles(item); break;
+        }
+    }
+    texts.EndFrame();
+    if (++frame % sweepEvery == 0) Sweep();
+}
+
+SceneRenderer::Quad SceneRenderer::QuadOf(const Matrix2D& toWorld, Vector2 lo, Vector2 hi) const {
+    const Camera& cam = Camera::main();
+    auto screen = [&](Vector2 local) {
+        Vector2 p = cam.WorldToScreenPoint(toWorld.Apply(local)).xy();
+        return Vector2{p.x, screenHeight - p.y};
+    };
+    Quad q;
+    q.origin = screen(lo);
+    q.axisX = screen({hi.x, lo.y}) - q.origin;
+    q.axisY = screen({lo.x, hi.y}) - q.origin;
+    q.w = q.axisX.Length();
+    q.h = q.axisY.Length();
+    Vector2 centre = q.origin + (q.axisX + q.axisY) * 0.5f;
+    q.x = centre.x - q.w / 2;
+    q.y = centre.y - q.h / 2;
+    // On a y-down screen an unmirrored element has its up axis turned -90 degrees
+    // from its right axis; the other way round it is mirrored.
+    q.flipX = Cross(q.axisX, q.axisY) > 0;
+    Vector2 right = q.flipX ? q.axisX * -1 : q.axisX;
+    q.angle = std::atan2(right.y, right.x) * 180.0 / pi;
+    if (std::abs(q.angle) < 1e-3) q.angle = 0;
+    return q;
+}
+
+void SceneRenderer::SetTint(SDL_Texture* texture, Color tint) {
+    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+}
+
+void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, float x, float y, float w, float h) {
+    if (w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return;
+    SDL_FRect dst{q.x + x, q.y + y, w, h};
+    if (q.flipX) dst.x = q.x + q.w - x - w;
+    if (q.flipY) dst.y = q.y + q.h - y - h;
+    ++drawCalls;
+    if (q.angle == 0 && !q.flipX && !q.flipY) {
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+        return;
+    }
+    SDL_FPoint centre{q.x + q.w / 2 - dst.x, q.y + q.h / 2 - dst.y};
+    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer, texture, &src, &dst, q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneRenderer::FillQuad(const Quad& q, Color tint) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    ++drawCalls;
+    if (q.angle == 0) {
+        SDL_SetRenderDrawColor(renderer, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
+        SDL_FRect r{q.x, q.y, q.w, q.h};
+        SDL_RenderFillRectF(renderer, &r);
+        return;
+    }
+    SDL_Color c = SdlColor(tint);
+    Vector2 p[4] = {q.At(0, 0), q.At(1, 0), q.At(1, 1), q.At(0, 1)};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, c, {0, 0}};
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, v, 4, index, 6);
+}
+
+SDL_Texture* SceneRenderer::SourceFor(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src) {
+    if (!sprite.texture) return nullptr;
+    if (material && material->shader == Material::pixelateShader) return PixelatedCopy(sprite, material, src);
+    if (material && material->shader == Material::alphaMaskShader && material->TexturePointer("_Alpha"))
+        return MaskedCopy(sprite, material, src);
+    src = SdlRect(sprite.rect, sprite.texture->height());
+    return textures.Get(*sprite.texture);
+}
+
+SDL_Texture* SceneRenderer::PixelatedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material,
+                                          SDL_Rect& src) {
+    const Texture2D& tex = *sprite.texture;
+    int u = std::clamp(static_cast<int>(std::lround(material->GetFloat("_PixelCountU", 1))), 1,
+                       std::max(1, static_cast<int>(sprite.rect.width)));
+    int v = std::clamp(static_cast<int>(std::lround(material->GetFloat("_PixelCountV", 1))), 1,
+                       std::max(1, static_cast<int>(sprite.rect.height)));
+    Pixelated& p = pixelated[material.get()];
+    bool fresh = p.copy && p.owner.lock() == material && p.textureId == tex.id() && p.version == tex.version() &&
+                 p.generation == tex.generation() && p.countU == u && p.countV == v && p.rect == sprite.rect;
+    if (!fresh) {
+        if (p.copy && (p.countU != u || p.countV != v)) {
+            SDL_DestroyTexture(p.copy);
+            p.copy = nullptr;
+        }
+        if (!p.copy) {
+            p.copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, u, v);
+            if (!p.copy) return nullptr;
+            SDL_SetTextureBlendMode(p.copy, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.copy, SDL_ScaleModeNearest);
+        }
+        // Each block takes the colour at its centre, as the shader samples the
+        // picture once per block.
+        std::vector<Color32> blocks(static_cast<size_t>(u) * v);
+        for (int by = 0; by < v; ++by)
+            for (int bx = 0; bx < u; ++bx) {
+                int x = static_cast<int>(sprite.rect.x + (bx + 0.5f) * sprite.rect.width / u);
+                int y = static_cast<int>(sprite.rect.y + (by + 0.5f) * sprite.rect.height / v);
+                blocks[static_cast<size_t>(by) * u + bx] = tex.GetPixel32(std::clamp(x, 0, tex.width() - 1),
+                                                                          std::clamp(y, 0, tex.height() - 1));
+            }
+        textures.Upload(p.copy, blocks.data(), u, v, {0, 0, u, v});
+        p.owner = material;
+        p.textureId = tex.id();
+        p.version = tex.version();
+        p.generation = tex.generation();
+        p.countU = u;
+        p.countV = v;
+        p.rect = sprite.rect;
+    }
+    src = {0, 0, u, v};
+    return p.copy;
+}
+
+SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material,
+                                       SDL_Rect& src) {
+    const Texture2D& pic = *sprite.texture;
+    const Texture2D& mask = *material->TexturePointer("_Alpha");
+    int w = pic.width(), h = pic.height();
+    src = SdlRect(sprite.rect, h);
+    if (w <= 0 || h <= 0 || mask.width() <= 0 || mask.height() <= 0) return nullptr;
+    Masked& m = masked[material.get()];
+    RectInt block;
+    RectInt pictureBlock;
+    bool same = m.copy && m.owner.lock() == material && m.pictureId == pic.id() && m.maskId == mask.id() &&
+                m.width == w && m.height == h;
+    bool patch = same && pic.ChangedSince(m.pictureVersion, m.pictureGeneration, pictureBlock) &&
+                 pictureBlock.Empty() && mask.ChangedSince(m.maskVersion, m.maskGeneration, block);
+    if (!patch) {
+        if (m.copy) SDL_DestroyTexture(m.copy);
+        m.copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!m.copy) return nullptr;
+        SDL_SetTextureBlendMode(m.copy, SDL_BLENDMODE_BLEND);
+        m.pixels.assign(static_cast<size_t>(w) * h, Color32{});
+        m.width = w;
+        m.height = h;
+        block = {0, 0, w, h};
+    } else if (!block.Empty()) {
+        // The changed block of the mask, in picture pixels.
+        int x0 = block.x * w / mask.width(), y0 = block.y * h / mask.height();
+        int x1 = (block.xMax() * w + mask.width() - 1) / mask.width();
+        int y1 = (block.yMax() * h + mask.height() - 1) / mask.height();
+        block = RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect({0, 0, w, h});
+    }
+    if (!block.Empty()) {
+        for (int y = block.y; y < block.yMax(); ++y) {
+            int my = std::min(mask.height() - 1, y * mask.height() / h);
+            for (int x = block.x; x < block.xMax(); ++x) {
+                int mx = std::min(mask.width() - 1, x * mask.width() / w);
+                Color32 c = pic.GetPixel32(x, y);
+                c.a = static_cast<uint8_t>(c.a * mask.GetPixel32(mx, my).a / 255);
+                m.pixels[static_cast<size_t>(y) * w + x] = c;
+            }
+        }
+        textures.Upload(m.copy, m.pixels.data(), w, h, block);
+    }
+    m.owner = material;
+    m.pictureId = pic.id();
+    m.pictureVersion = pic.version();
+    m.pictureGeneration = pic.generation();
+    m.maskId = mask.id();
+    m.maskVersion = mask.version();
+    m.maskGeneration = mask.generation();
+    return m.copy;
+}
+
+void SceneRenderer::DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, Color tint) {
+    SetTint(texture, tint);
+    Blit(texture, src, q, 0, 0, q.w, q.h);
+}
+
+void SceneRenderer::DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& q,
+                               float pixelsPerUnit, Color tint) {
+    SetTint(texture, tint);
+    const SpriteBorder& b = sprite.border;
+    // Borders are drawn at one canvas unit per texture pixel (at 100 pixels per
+    // unit), shrunk together when the element is smaller than both borders.
+    float k = pixelsPerUnit * 100 / sprite.pixelsPerUnit;
+    float left = b.left * k, right = b.right * k, top = b.top * k, bottom = b.bottom * k;
+    if (left + right > q.w) {
+        float s = q.w / (left + right);
+        left *= s;
+        right *= s;
+    }
+    if (top + bottom > q.h) {
+        float s = q.h / (top + bottom);
+        top *= s;
+        bottom *= s;
+    }
+    const float dx[4] = {0, left, q.w - right, q.w};
+    const float dy[4] = {0, top, q.h - bottom, q.h};
+    const int sx[4] = {src.x, src.x + static_cast<int>(b.left), src.x + src.w - static_cast<int>(b.right), src.x + src.w};
+    const int sy[4] = {src.y, src.y + static_cast<int>(b.top), src.y + src.h - static_cast<int>(b.bottom), src.y + src.h};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect part{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            Blit(texture, part, q, dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
+        }
+}
+
+void SceneRenderer::DrawFilled(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, const Image& image,
+                               Color tint) {
+    float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0) return;
+    if (image.fillMethod == Image::FillMethod::Radial360) {
+        DrawRadial(texture, src, q, image, tint);
+        return;
+    }
+    SetTint(texture, tint);
+    SDL_Rect part = src;
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+        part.w = static_cast<int>(std::lround(src.w * amount));
+        float w = q.w * amount;
+        // Origin 0 fills from the left, 1 from the right.
+        if (image.fillOrigin == 1) {
+            part.x = src.x + src.w - part.w;
+            Blit(texture, part, q, q.w - w, 0, w, q.h);
+        } else {
+            Blit(texture, part, q, 0, 0, w, q.h);
+        }
+    } else {
+        part.h = static_cast<int>(std::lround(src.h * amount));
+        float h = q.h * amount;
+        // Origin 0 fills from the bottom, 1 from the top.
+        if (image.fillOrigin == 1) {
+            Blit(texture, part, q, 0, 0, q.w, h);
+        } else {
+            part.y = src.y + src.h - part.h;
+            Blit(texture, part, q, 0, q.h - h, q.w, h);
+        }
+    }
+}
+
+void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, const Image& image,
+                               Color tint) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    // Origins as the four sides: bottom, right, top, left.
+    const float startAngles[4] = {-90, 0, 90, 180};
+    float start = startAngles[std::clamp(image.fillOrigin, 0, 3)] * pi / 180;
+    float sweep = std::clamp(image.fillAmount, 0.0f, 1.0f) * 2 * pi * (image.fillClockwise ? -1 : 1);
+    SDL_Color c = SdlColor(tint);
+    auto vertex = [&](Vector2 uv) {
+        Vector2 p = q.At(uv.x, uv.y);
+        float tu = (src.x + uv.x * src.w) / tw;
+        float tv = (src.y + (1 - uv.y) * src.h) / th;
+        return SDL_Vertex{{p.x, p.y}, c, {tu, tv}};
+    };
+    std::vector<SDL_Vertex> v;
+    std::vector<int> index;
+    v.push_back(vertex({0.5f, 0.5f}));
+    constexpr int steps = 64;
+    for (int i = 0; i <= steps; ++i) {
+        v.push_back(vertex(SquareBorder(start + sweep * i / steps)));
+        if (i > 0) index.insert(index.end(), {0, i, i + 1});
+    }
+    ++drawCalls;
+    SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), index.data(),
+                       static_cast<int>(index.size()));
+}
+
+void SceneRenderer::DrawImage(const DrawItem& item) {
+    auto* image = static_cast<Image*>(item.component);
+    GameObject* o = item.object;
+    Color tint = image->color;
+    if (auto* button = o->GetComponent<Button>(); button && button->targetGraphic.get() == image)
+        tint = tint * button->CurrentTint();
+    tint.a *= CanvasGroup::AlphaOf(o);
+    if (tint.a <= 0) return;
+    Vector2 lo = o->RectMin(), size = o->RectSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
+    if (!image->sprite) {
+        FillQuad(q, tint);
+        return;
+    }
+    const Sprite& sprite = *image->sprite;
+    SDL_Rect src;
+    SDL_Texture* texture = SourceFor(sprite, image->material, src);
+    if (!texture) return;
+    bool sliced = image->type == Image::Type::Sliced && !sprite.border.IsZero();
+    if (image->preserveAspect && !sliced && sprite.rect.width > 0 && sprite.rect.height > 0) {
+        // Shrink the rectangle around its centre to the sprite's shape.
+        float aspect = sprite.rect.width / sprite.rect.height;
+        Vector2 fit = size;
+        if (size.x / size.y > aspect) fit.x = size.y * aspect;
+        else fit.y = size.x / aspect;
+        Vector2 fitLo = lo + (size - fit) * 0.5f;
+        q = QuadOf(o->LocalToWorld(), fitLo, fitLo + fit);
+    }
+    if (sliced) DrawSliced(texture, src, sprite, q, q.w / size.x, tint);
+    else if (image->type == Image::Type::Filled) DrawFilled(texture, src, q, *image, tint);
+    else DrawSimple(texture, src, q, tint);
+}
+
+void SceneRenderer::DrawText(const DrawItem& item) {
+    auto* text = static_cast<Text*>(item.component);
+    if (text->text.empty()) return;
+    GameObject* o = item.object;
+    Color tint = text->color;
+    tint.a *= CanvasGroup::AlphaOf(o);
+    if (tint.a <= 0) return;
+    Vector2 lo = o->RectMin(), size = o->RectSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
+    // Device pixels per canvas unit here, scaling animations included.
+    float scale = q.w / size.x;
+    int boxW = static_cast<int>(std::lround(q.w)), boxH = static_cast<int>(std::lround(q.h));
+    TextRenderer::Block block = texts.Get(*text, scale, boxW, boxH);
+    if (!block.texture) return;
+    int col = 0, row = 0;
+    switch (text->alignment) {
+        case TextAnchor::UpperLeft: break;
+        case TextAnchor::UpperCenter: col = 1; break;
+        case TextAnchor::UpperRight: col = 2; break;
+        case TextAnchor::MiddleLeft: row = 1; break;
+        case TextAnchor::MiddleCenter: col = 1; row = 1; break;
+        case TextAnchor::MiddleRight: col = 2; row = 1; break;
+        case TextAnchor::LowerLeft: row = 2; break;
+        case TextAnchor::LowerCenter: col = 1; row = 2; break;
+        case TextAnchor::LowerRight: col = 2; row = 2; break;
+    }
+    float x = col == 0 ? 0 : col == 1 ? (q.w - block.width) / 2 : q.w - block.width;
+    float y = row == 0 ? 0 : row == 1 ? (q.h - block.height) / 2 : q.h - block.height;
+    if (q.angle == 0 && !q.flipX) {
+        // Whole pixels keep the glyphs sharp.
+        x = std::round(q.x + x) - q.x;
+        y = std::round(q.y + y) - q.y;
+    }
+    SetTint(block.texture, tint);
+    Quad upright = q;
+    upright.flipX = false;
+    Blit(block.texture, {0, 0, block.width, block.height}, upright, x, y, static_cast<float>(block.width),
+         static_cast<float>(block.height));
+}
+
+void SceneRenderer::DrawSprite(const DrawItem& item) {
+    auto* r = static_cast<SpriteRenderer*>(item.component);
+    if (!r->sprite || !r->sprite->texture) return;
+    const Sprite& sprite = *r->sprite;
+    Color tint = r->color;
+    if (item.inCanvas) tint.a *= CanvasGroup::AlphaOf(item.object);
+    if (tint.a <= 0) return;
+    Vector2 size = sprite.WorldSize();
+    Vector2 lo{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
+    Quad q = QuadOf(item.object->LocalToWorld(), lo, lo + size);
+    if (r->flipX) q.flipX = !q.flipX;
+    if (r->flipY) q.flipY = !q.flipY;
+    SDL_Rect src;
+    SDL_Texture* texture = SourceFor(sprite, r->material, src);
+    if (texture) DrawSimple(texture, src, q, tint);
+}
+
+void SceneRenderer::DrawParticles(const DrawItem& item) {
+    auto* system = static_cast<ParticleSystem*>(item.component);
+    const auto& particles = system->Particles();
+    if (particles.empty()) return;
+    const auto& dot = ShapeSprites::Circle(16);
+    SDL_Texture* texture = textures.Get(*dot->texture);
+    if (!texture) return;
+    SDL_Rect src{0, 0, dot->texture->width(), dot->texture->height()};
+    float groupAlpha = item.inCanvas ? CanvasGroup::AlphaOf(item.object) : 1;
+    Matrix2D toWorld = item.object->LocalToWorld();
+    for (const ParticleSystem::Particle& p : particles) {
+        Color tint = p.color;
+        tint.a *= groupAlpha;
+        if (tint.a <= 0) continue;
+        Vector2 half{p.size / 2, p.size / 2};
+        Quad q = QuadOf(toWorld, p.position - half, p.position + half);
+        DrawSimple(texture, src, q, tint);
+    }
+}
+
+void SceneRenderer::Sweep() {
+    textures.Sweep();
+    auto dropExpired = [](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.owner.expired()) {
+                if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    dropExpired(pixelated);
+    dropExpired(masked);
+}
+
+}  // namespace engine

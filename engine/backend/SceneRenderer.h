@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/TextRenderer.h"
+#include "engine/backend/TextureCache.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Transform.h"
+#include "engine/gfx/Color.h"
+#include "engine/ui/DrawOrder.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+class Image;
+class Material;
+class ParticleSystem;
+class Sprite;
+class SpriteRenderer;
+class Text;
+class Texture2D;
+
+// Draws the loaded scenes onto an SDL renderer whose target is the device screen:
+// world sprites and particles first, then every canvas in drawing order. Images
+// are drawn simple, sliced, filled or aspect-preserved with their tint; texts come
+// from the text renderer's cache; the pixelate and alpha-mask materials are done
+// on the CPU into textures that change only when their inputs do (the alpha mask
+// re-uploads only the block of the mask that changed). The window and the
+// headless surface both use it, so screenshots look the same in both.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the current target (width x height device pixels) and draws every
+    // active object.
+    void Draw(int width, int height);
+
+    // Draw calls issued in the last frame (for benchmarks).
+    int drawCalls = 0;
+    TextureCache textures;
+    TextRenderer texts;
+
+private:
+    // An element's place on screen: its unrotated rectangle in SDL coordinates
+    // (top-left origin) turned by angle degrees clockwise about its centre, and
+    // mirrored left-right when flipped.
+    struct Quad {
+        float x = 0, y = 0, w = 0, h = 0;
+        double angle = 0;
+        bool flipX = false;
+        bool flipY = false;
+        // Screen (y-down) position of the local point (u, v) of the unit square.
+        Vector2 origin, axisX, axisY;
+        Vector2 At(float u, float v) const { return origin + axisX * u + axisY * v; }
+    };
+    struct Pixelated {
+        std::weak_ptr<Material> owner;
+        SDL_Texture* copy = nullptr;
+        std::uint64_t textureId = 0, version = 0, generation = 0;
+        int countU = 0, countV = 0;
+        Rect rect;
+    };
+    struct Masked {
+        std::weak_ptr<Material> owner;
+        SDL_Texture* copy = nullptr;
+        std::vector<Color32> pixels;
+        int width = 0, height = 0;
+        std::uint64_t pictureId = 0, pictureVersion = 0, pictureGeneration = 0;
+        std::uint64_t maskId = 0, maskVersion = 0, maskGeneration = 0;
+    };
+
+    Quad QuadOf(const Matrix2D& toWorld, Vector2 lo, Vector2 hi) const;
+    void DrawImage(const DrawItem& item);
+    void DrawText(const DrawItem& item);
+    void DrawSprite(const DrawItem& item);
+    void DrawParticles(const DrawItem& item);
+    // The texture to draw the sprite with through the material, and the sprite's
+    // rectangle in that texture's SDL coordinates.
+    SDL_Texture* SourceFor(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
+    SDL_Texture* PixelatedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
+    SDL_Texture* MaskedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
+    // Copies src of texture into the part (x, y, w, h in the quad's unrotated frame) of quad.
+    void Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, float x, float y, float w, float h);
+    void DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, Color tint);
+    void DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& quad,
+                    float pixelsPerUnit, Color tint);
+    void DrawFilled(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
+    void DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
+    void FillQuad(const Quad& quad, Color tint);
+    void SetTint(SDL_Texture* texture, Color tint);
+    void Sweep();
+
+    SDL_Renderer* renderer;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int frame = 0;
+    std::vector<DrawItem> items;
+    std::unordered_map<const Material*, Pixelated> pixelated;
+    std::unordered_map<const Material*, Masked> masked;
+    std::vector<std::uint8_t> scratch;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "engine/backend/SceneRenderer.h"
+#include "engine/core/Backend.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+// What the window and the headless backends share: an SDL renderer whose target
+// is the device screen, the scene renderer drawing into it, frame capture and a
+// monotonic clock.
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override;
+
+    bool Capture(Texture2D& out) override;
+    double RealTime() override;
+
+    // The scene renderer, for its caches and counters.
+    SceneRenderer& Renderer() { return *scene; }
+    int DeviceWidth() const { return deviceWidth; }
+    int DeviceHeight() const { return deviceHeight; }
+
+protected:
+    SdlBackend(int width, int height);
+    // Starts drawing with the renderer (after the subclass made it).
+    void Attach(SDL_Renderer* renderer);
+    // Makes the device screen the renderer's target; false when that failed.
+    virtual bool BindTarget() = 0;
+    virtual void UnbindTarget() {}
+    // Follows a changed device resolution (Screen::SetResolution).
+    virtual void Resize(int width, int height) = 0;
+    // Draws the scenes into the device screen.
+    void DrawScene();
+
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    int deviceWidth;
+    int deviceHeight;
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+}  // namespace engine

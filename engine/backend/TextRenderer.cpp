@@ -1,0 +1,231 @@
+#include "engine/backend/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/Font.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int keepFrames = 120;
+
+int HorizontalAlign(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 1;
+        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 2;
+        default: return 0;
+    }
+}
+
+int LineWidth(TTF_Font* font, const std::string& line) {
+    int w = 0, h = 0;
+    if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r) {
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) Log::Error("Text rendering unavailable: SDL_ttf did not start");
+        ownsTtf = true;
+    }
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [text, e] : entries)
+        if (e.block.texture) SDL_DestroyTexture(e.block.texture);
+    for (auto& [path, font] : fonts)
+        if (font) TTF_CloseFont(font);
+    if (ownsTtf) TTF_Quit();
+}
+
+std::string TextRenderer::DefaultFontPath(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::error_code ec;
+    std::string bundled = Paths::Join(Paths::Join(Paths::dataPath(), "fonts"), file);
+    if (std::filesystem::is_regular_file(bundled, ec)) return bundled;
+    return std::string("/usr/share/fonts/truetype/dejavu/") + file;
+}
+
+const std::string& TextRenderer::FontPathOf(const Text& text) {
+    std::string key = text.font + (text.bold ? "|b" : "|r");
+    auto it = namedFonts.find(key);
+    if (it != namedFonts.end()) return it->second;
+    std::string path;
+    if (!text.font.empty()) {
+        if (auto font = Resources::LoadFont(text.font)) path = font->path;
+        else Log::Warning("Font not found: " + text.font);
+    }
+    if (path.empty()) path = DefaultFontPath(text.bold);
+    return namedFonts.emplace(key, path).first->second;
+}
+
+TTF_Font* TextRenderer::FontFor(const std::string& path, int pixelSize, bool bold) {
+    auto it = fonts.find(path);
+    TTF_Font* font = nullptr;
+    if (it == fonts.end()) {
+        font = TTF_OpenFont(path.c_str(), std::max(1, pixelSize));
+        if (!font) Log::Error("Unreadable font: " + path);
+        fonts.emplace(path, font);
+    } else {
+        font = it->second;
+    }
+    if (!font) return nullptr;
+    TTF_SetFontSize(font, std::max(1, pixelSize));
+    // A face that is bold by itself needs no synthetic bold.
+    bool boldFace = path.find("Bold") != std::string::npos;
+    TTF_SetFontStyle(font, bold && !boldFace ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    return font;
+}
+
+void TextRenderer::LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out) {
+    out = {};
+    out.lineStep = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view paragraph = text.substr(start, end - start);
+        // Greedy wrapping at spaces: a word that is wider than the box stays whole.
+        std::string line;
+        std::size_t pos = 0;
+        while (pos <= paragraph.size()) {
+            std::size_t space = paragraph.find(' ', pos);
+            if (space == std::string_view::npos) space = paragraph.size();
+            std::string word(paragraph.substr(pos, space - pos));
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && wrapWidth > 0 && LineWidth(font, candidate) > wrapWidth) {
+                out.lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            pos = space + 1;
+        }
+        out.lines.push_back(line);
+        start = end + 1;
+    }
+    for (const std::string& line : out.lines) {
+        int w = LineWidth(font, line);
+        out.widths.push_back(w);
+        out.width = std::max(out.width, w);
+    }
+    int n = static_cast<int>(out.lines.size());
+    out.height = n > 0 ? (n - 1) * out.lineStep + TTF_FontHeight(font) : 0;
+}
+
+int TextRenderer::FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight) {
+    int lo = std::max(1, text.resizeTextMinSize);
+    int hi = std::max(lo, text.resizeTextMaxSize);
+    Layout layout;
+    auto fits = [&](int size) {
+        TTF_Font* font = FontFor(path, static_cast<int>(std::lround(size * scale)), text.bold);
+        if (!font) return true;
+        LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
+        return layout.width <= boxWidth && layout.height <= boxHeight;
+    };
+    // The largest size that fits; the smallest allowed one when none does.
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+int TextRenderer::ChosenSize(const Text& text, float scale, int boxWidth, int boxHeight) {
+    if (!text.bestFit) return text.fontSize;
+    return FitSize(text, FontPathOf(text), scale, boxWidth, boxHeight);
+}
+
+TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidth, int boxHeight) {
+    if (text.text.empty()) return {};
+    const std::string& path = FontPathOf(text);
+    int align = HorizontalAlign(text.alignment);
+    Entry& e = entries[&text];
+    e.lastFrame = frame;
+    bool same = e.block.texture && e.text == text.text && e.fontPath == path && e.align == align &&
+                e.wrapWidth == boxWidth && e.lineSpacing == text.lineSpacing && e.bold == text.bold &&
+                e.bestFit == text.bestFit && e.scale == scale &&
+                (text.bestFit ? e.boxHeight == boxHeight && e.minSize == text.resizeTextMinSize &&
+                                    e.maxSize == text.resizeTextMaxSize
+                              : e.fontSize == text.fontSize);
+    if (same) return e.block;
+
+    int canvasSize = text.bestFit ? FitSize(text, path, scale, boxWidth, boxHeight) : text.fontSize;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(canvasSize * scale)));
+    if (e.block.texture) SDL_DestroyTexture(e.block.texture);
+    e.block = {};
+    e.text = text.text;
+    e.fontPath = path;
+    e.align = align;
+    e.wrapWidth = boxWidth;
+    e.boxHeight = boxHeight;
+    e.lineSpacing = text.lineSpacing;
+    e.bold = text.bold;
+    e.bestFit = text.bestFit;
+    e.scale = scale;
+    e.fontSize = text.fontSize;
+    e.minSize = text.resizeTextMinSize;
+    e.maxSize = text.resizeTextMaxSize;
+    TTF_Font* font = FontFor(path, pixelSize, text.bold);
+    if (!font) return {};
+    Layout layout;
+    LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
+    e.block = Render(layout, font, align);
+    ++renderCount;
+    return e.block;
+}
+
+TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, int align) {
+    if (layout.width <= 0 || layout.height <= 0) return {};
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return {};
+    SDL_FillRect(canvas, nullptr, 0);
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        if (layout.lines[i].empty()) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
+        if (!line) continue;
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        int x = 0;
+        if (align == 1) x = (layout.width - layout.widths[i]) / 2;
+        if (align == 2) x = layout.width - layout.widths[i];
+        SDL_Rect at{x, static_cast<int>(i) * layout.lineStep, line->w, line->h};
+        SDL_BlitSurface(line, nullptr, canvas, &at);
+        SDL_FreeSurface(line);
+    }
+    Block block;
+    block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
+    block.width = layout.width;
+    block.height = layout.height;
+    SDL_FreeSurface(canvas);
+    if (block.texture) SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+    return block;
+}
+
+void TextRenderer::EndFrame() {
+    ++frame;
+    if (frame % keepFrames != 0) return;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (frame - it->second.lastFrame > keepFrames) {
+            if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Text;
+
+// Turns UI labels into textures with SDL_ttf. A label is laid out (wrapped at
+// spaces to its rectangle's width, aligned line by line, shrunk or grown to fit
+// when it asks for best fit) and rendered once; the texture is kept while the
+// label's text, size and style stay the same, so an unchanged frame renders no text.
+class TextRenderer {
+public:
+    // A rendered label: white glyphs on transparent, tinted when drawn.
+    struct Block {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    explicit TextRenderer(SDL_Renderer* renderer);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // The label laid out for a box of boxWidth x boxHeight device pixels, with
+    // scale device pixels per canvas unit. An empty text gives an empty block.
+    Block Get(const Text& text, float scale, int boxWidth, int boxHeight);
+    // The font size in canvas units a best-fit label ends up with (its fontSize otherwise).
+    int ChosenSize(const Text& text, float scale, int boxWidth, int boxHeight);
+    // Drops the textures of labels that were not drawn for a while.
+    void EndFrame();
+
+    // Labels rendered since the counter was last reset (for tests and benchmarks).
+    std::uint64_t renderCount = 0;
+
+    // The file behind the default face (the bundled DejaVu Sans, else the system's).
+    static std::string DefaultFontPath(bool bold);
+
+private:
+    struct Entry {
+        std::string text;
+        std::string fontPath;
+        float scale = 0;
+        int fontSize = 0;
+        int minSize = 0;
+        int maxSize = 0;
+        int align = 0;
+        int wrapWidth = 0;
+        int boxHeight = 0;
+        float lineSpacing = 1;
+        bool bold = false;
+        bool bestFit = false;
+        Block block;
+        int lastFrame = 0;
+    };
+    struct Layout {
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+        int width = 0;
+        int height = 0;
+        int lineStep = 0;
+    };
+
+    TTF_Font* FontFor(const std::string& path, int pixelSize, bool bold);
+    const std::string& FontPathOf(const Text& text);
+    void LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out);
+    // The pixel size that fits the box, searched between the label's min and max.
+    int FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight);
+    Block Render(const Layout& layout, TTF_Font* font, int align);
+
+    SDL_Renderer* renderer;
+    std::unordered_map<std::string, TTF_Font*> fonts;
+    std::unordered_map<const Text*, Entry> entries;
+    std::unordered_map<std::string, std::string> namedFonts;
+    int frame = 0;
+    bool ownsTtf = false;
+};
+
+}  // namespace engine

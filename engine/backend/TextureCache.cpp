@@ -1,0 +1,67 @@
+#include "engine/backend/TextureCache.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/gfx/Texture2D.h"
+
+namespace engine {
+
+TextureCache::TextureCache(SDL_Renderer* r) : renderer(r) {}
+
+TextureCache::~TextureCache() { Clear(); }
+
+SDL_Texture* TextureCache::Get(const Texture2D& texture) {
+    if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    Entry& e = entries[texture.id()];
+    RectInt changed;
+    bool patchable = e.copy && texture.ChangedSince(e.version, e.generation, changed);
+    if (!patchable) {
+        if (e.copy) SDL_DestroyTexture(e.copy);
+        e.copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                   texture.height());
+        if (!e.copy) return nullptr;
+        SDL_SetTextureBlendMode(e.copy, SDL_BLENDMODE_BLEND);
+        e.life = texture.LifeToken();
+        changed = {0, 0, texture.width(), texture.height()};
+    }
+    if (!changed.Empty()) Upload(e.copy, texture.Data(), texture.width(), texture.height(), changed);
+    e.version = texture.version();
+    e.generation = texture.generation();
+    return e.copy;
+}
+
+void TextureCache::Upload(SDL_Texture* target, const void* pixels, int width, int height, const RectInt& block) {
+    RectInt b = block.Intersect({0, 0, width, height});
+    if (b.Empty()) return;
+    size_t rowBytes = static_cast<size_t>(b.width) * 4;
+    scratch.resize(rowBytes * b.height);
+    const auto* src = static_cast<const std::uint8_t*>(pixels);
+    for (int i = 0; i < b.height; ++i) {
+        int textureRow = b.y + b.height - 1 - i;
+        std::memcpy(&scratch[i * rowBytes], src + (static_cast<size_t>(textureRow) * width + b.x) * 4, rowBytes);
+    }
+    SDL_Rect area{b.x, height - b.y - b.height, b.width, b.height};
+    SDL_UpdateTexture(target, &area, scratch.data(), static_cast<int>(rowBytes));
+    uploadedPixels += static_cast<std::uint64_t>(b.width) * b.height;
+}
+
+void TextureCache::Sweep() {
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.life.expired()) {
+            if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::Clear() {
+    for (auto& [id, e] : entries)
+        if (e.copy) SDL_DestroyTexture(e.copy);
+    entries.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/RectInt.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture2D;
+
+// The renderer's copies of textures. A texture is uploaded whole the first time
+// it is drawn (and after a size change); afterwards only the block that changed
+// since the copy was made is uploaded. Copies of destroyed textures are dropped.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The up-to-date copy of texture; null for an empty texture.
+    SDL_Texture* Get(const Texture2D& texture);
+    // Frees copies whose textures are gone.
+    void Sweep();
+    // Frees every copy.
+    void Clear();
+
+    // Pixels uploaded since the counter was last reset (for tests and benchmarks).
+    std::uint64_t uploadedPixels = 0;
+
+    // Uploads the block (bottom-left origin) of width x height RGBA pixels stored
+    // bottom row first, turning it into the top-row-first layout SDL expects.
+    void Upload(SDL_Texture* target, const void* pixels, int width, int height, const RectInt& block);
+
+private:
+    struct Entry {
+        SDL_Texture* copy = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t generation = 0;
+        std::weak_ptr<const int> life;
+    };
+
+    SDL_Renderer* renderer;
+    std::unordered_map<std::uint64_t, Entry> entries;
+    std::vector<std::uint8_t> scratch;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "engine/backend/SdlBackend.h"
+
+struct SDL_Window;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+// How to open the window.
+struct WindowOptions {
+    int width = 1080;   // the device screen, in device pixels
+    int height = 1920;
+    bool fullscreen = false;
+    std::string title = "Picture Quiz";
+};
+
+// The game in a resizable desktop window. The device screen is drawn into an
+// offscreen target of its own size and shown scaled to fit, with black bars;
+// pointer positions are mapped back to device pixels (bottom-left origin). F11
+// switches full screen; minimising, focus changes and closing become the frame
+// loop's pause, focus and quit events.
+class WindowBackend : public SdlBackend {
+public:
+    // Opens the window; null with the reason in error when there is no display.
+    static std::unique_ptr<WindowBackend> Open(const WindowOptions& options, std::string* error = nullptr);
+    ~WindowBackend() override;
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    void Render() override;
+    void Present() override;
+    bool IsRealTime() const override { return true; }
+
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    // Where the device screen sits in the window's drawable pixels.
+    SDL_FRect ScreenArea() const;
+    // A window position (in SDL's window coordinates) as a device pixel, y up.
+    Vector2 ToDevice(float windowX, float windowY) const;
+
+protected:
+    bool BindTarget() override;
+    void UnbindTarget() override;
+    void Resize(int width, int height) override;
+
+private:
+    WindowBackend(int width, int height);
+    bool CreateTarget();
+    void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
+    int FingerSlot(long long fingerId, bool pressing);
+
+    SDL_Window* window = nullptr;
+    SDL_Texture* target = nullptr;
+    bool minimised = false;
+    bool mouseDown = false;
+    long long fingers[10] = {};
+    bool fingerUsed[10] = {};
+};
+
+}  // namespace engine
