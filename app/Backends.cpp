@@ -2,18 +2,25 @@
 
 #include <cstdlib>
 
+#include "engine/backend/BackendFactory.h"
 #include "engine/core/Backend.h"
 
 namespace app {
 
 std::unique_ptr<engine::Backend> CreateBackend(const Options& options, std::string& error) {
-    if (options.headless) return nullptr;
+    if (options.headless) {
+        auto backend = engine::CreateHeadlessBackend(options.screenWidth, options.screenHeight);
+        if (!backend) error = "cannot make the offscreen screen";
+        return backend;
+    }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        error = "No display: run with --headless (e.g. picture-quiz --headless --script FILE)";
+        error = engine::noDisplayMessage;
         return nullptr;
     }
-    error = "window backend not built yet";
-    return nullptr;
+    std::string why;
+    auto backend = engine::CreateWindowBackend(options.screenWidth, options.screenHeight, options.fullscreen, &why);
+    if (!backend) error = std::string(engine::noDisplayMessage) + " (" + why + ")";
+    return backend;
 }
 
 }  // namespace app
