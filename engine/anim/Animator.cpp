@@ -80,7 +80,12 @@ void Animator::Enter(const std::string& state) {
     if (const State* s = FindState(state)) s->clip.Sample(gameObject(), 0);
 }
 
+void Animator::EnsureStarted() {
+    if (current.empty() && !defaultState.empty()) Enter(defaultState);
+}
+
 void Animator::CheckTransitions() {
+    EnsureStarted();
     if (current.empty()) return;
     // Bounded, so two any-state transitions that undo each other cannot spin forever.
     for (int pass = 0; pass < 8; ++pass) {
@@ -103,12 +108,10 @@ void Animator::CheckTransitions() {
     }
 }
 
-void Animator::OnEnable() {
-    if (current.empty() && !defaultState.empty()) Enter(defaultState);
-    CheckTransitions();
-}
+void Animator::OnEnable() { CheckTransitions(); }
 
 void Animator::Update() {
+    EnsureStarted();
     const State* s = FindState(current);
     if (!s) return;
     stateTime += Time::deltaTime * speed;

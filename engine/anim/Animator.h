@@ -57,6 +57,8 @@ private:
     };
     const State* FindState(std::string_view name) const;
     void CheckTransitions();
+    // Enters the default state if the machine has not started yet.
+    void EnsureStarted();
     void Enter(const std::string& state);
 
     std::vector<State> states;

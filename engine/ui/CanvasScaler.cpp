@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/Canvas.h"
+
 namespace engine {
 
 float CanvasScaler::ScaleFactorFor(int screenWidth, int screenHeight) const {
@@ -9,6 +11,10 @@ float CanvasScaler::ScaleFactorFor(int screenWidth, int screenHeight) const {
     float logWidth = std::log2(screenWidth / referenceResolution.x);
     float logHeight = std::log2(screenHeight / referenceResolution.y);
     return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+}
+
+void CanvasScaler::OnEnable() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->Refresh();
 }
 
 }  // namespace engine

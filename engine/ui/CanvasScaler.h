@@ -19,6 +19,8 @@ public:
 
 protected:
     bool RequiresRect() const override { return true; }
+    // Refits the canvas on the same object to the new scale.
+    void OnEnable() override;
 };
 
 }  // namespace engine

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+
+using namespace engine;
+
+TEST_F(EngineTest, OverlapPointHonoursLayersAndTransforms) {
+    GameObject* picture = GameObject::Create("Picture");
+    picture->layer = 8;
+    picture->transform.localScale = {0.01f, 0.01f, 1};
+    auto* area = picture->AddComponent<BoxCollider2D>();
+    area->size = {500, 500};  // local units: 5 x 5 world units
+
+    GameObject* plank = GameObject::Create("Plank", picture);
+    plank->transform.localPosition = {-200, -200, 0};
+    auto* plankBox = plank->AddComponent<BoxCollider2D>();
+    plankBox->size = {105, 105};
+
+    EXPECT_EQ(Physics2D::OverlapPoint({-2, -2}), plankBox) << "the later collider is on top";
+    EXPECT_EQ(Physics2D::OverlapPoint({-2, -2}, LayerMask::ForLayer(8)), area);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 1}, LayerMask::Default), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 1}), area);
+    EXPECT_EQ(Physics2D::OverlapPoint({2.6f, 0}), nullptr) << "outside the 5-unit square";
+
+    plank->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({-2, -2}, LayerMask::Default), nullptr);
+    plank->SetActive(true);
+    plankBox->offset = {100, 0};
+    EXPECT_EQ(Physics2D::OverlapPoint({-1, -2}, LayerMask::Default), plankBox);
+}
