@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Font.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("pq-resources-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Resources/Animals");
+        fs::create_directories(root / "Resources/Sounds");
+        Texture2D t(3, 2);
+        t.Fill(Color(1, 0, 0));
+        Write("Resources/Animals/3.png", t.EncodeToPNG());
+        Write("Resources/Animals/broken.png", std::vector<uint8_t>{'x', 'y'});
+        Write("Resources/Sounds/blup.wav", std::vector<uint8_t>{'R', 'I', 'F', 'F'});
+        oldData = Paths::dataPath();
+        Paths::SetDataPath(root.string());
+        Resources::Clear();
+    }
+    void TearDown() override {
+        Resources::Clear();
+        Paths::SetDataPath(oldData);
+        fs::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
+        std::ofstream(root / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+
+    fs::path root;
+    std::string oldData;
+};
+
+}  // namespace
+
+TEST_F(ResourcesTest, BothSlashesReachTheSameLoadedFile) {
+    auto a = Resources::LoadTexture("Animals/3");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width(), 3);
+    EXPECT_EQ(a->GetPixel(0, 0), Color(1, 0, 0));
+    EXPECT_EQ(Resources::LoadTexture("Animals\\3"), a);
+    EXPECT_EQ(Resources::LoadTexture("/Animals//3"), a);
+    EXPECT_EQ(a->name, "3");
+}
+
+TEST_F(ResourcesTest, PathsAreNormalised) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a\\b", "a/b"}, {"a/b", "a/b"}, {"a\\\\b\\", "a/b"}, {"./a/./b", "a/b"}, {"../secret", ""}, {"a/../../b", ""}, {"", ""},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(Resources::Normalize(in), out) << in;
+}
+
+TEST_F(ResourcesTest, MissingAndUnreadableFilesGiveNull) {
+    LogCapture logs;
+    EXPECT_EQ(Resources::LoadTexture("Animals/99"), nullptr);
+    EXPECT_EQ(logs.Count(Log::Level::Warning), 0);
+    EXPECT_EQ(Resources::LoadTexture("Animals/broken"), nullptr);
+    EXPECT_TRUE(logs.Contains(Log::Level::Warning, "Unreadable picture"));
+    EXPECT_EQ(Resources::LoadTexture("../Resources/Animals/3"), nullptr);
+}
+
+TEST_F(ResourcesTest, AFileAddedLaterIsFound) {
+    EXPECT_EQ(Resources::LoadTexture("Animals/4"), nullptr);
+    fs::copy_file(root / "Resources/Animals/3.png", root / "Resources/Animals/4.png");
+    EXPECT_NE(Resources::LoadTexture("Animals/4"), nullptr);
+}
+
+TEST_F(ResourcesTest, SpritesClipsAndFonts) {
+    auto sprite = Resources::LoadSprite("Animals\\3");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture, Resources::LoadTexture("Animals/3"));
+    EXPECT_EQ(sprite->rect, Rect(0, 0, 3, 2));
+
+    auto clip = Resources::LoadAudioClip("Sounds\\blup");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "blup");
+    EXPECT_EQ(clip, Resources::LoadAudioClip("Sounds/blup"));
+    EXPECT_EQ(Resources::LoadAudioClip("Sounds/none"), nullptr);
+    EXPECT_EQ(Resources::LoadFont("Fonts/none"), nullptr);
+}
