@@ -30,15 +30,31 @@ const char* KindOf(element value) {
     return "something else";
 }
 
+// Where a value sits, turned into text only when there is something to report:
+// "tasksData[2]", "animals, task 3", "randomLetters[0]".
+struct Where {
+    std::string_view base;
+    size_t task = 0;
+    long index = -1;
+
+    std::string Text() const {
+        std::string text(base);
+        if (index >= 0) text += "[" + std::to_string(index) + "]";
+        if (task > 0) text += ", task " + std::to_string(task);
+        return text;
+    }
+};
+
 // Turns the DOM into records, noting every value of the wrong type with where it is.
 class Builder {
 public:
     Builder(const std::string& fileName_, ContentReport& report_) : fileName(fileName_), report(report_) {}
 
     bool Root(element root, LocalizationData& data) {
+        const Where top{"(top level)"};
         object fields;
         if (root.get_object().get(fields)) {
-            Error("(top level)", std::string("expected an object, found ") + KindOf(root));
+            Error(top, std::string("expected an object, found ") + KindOf(root));
             return false;
         }
         for (auto [key, value] : fields) {
@@ -46,7 +62,7 @@ public:
             else if (key == "gameItems") Items(value, data.gameItems);
             else if (key == "subCategories") Groups(value, data.subCategories);
             else if (key == "randomLetters") Letters(value, data.randomLetters);
-            else Unknown("(top level)", key);
+            else Unknown(top, key);
         }
         return report.errors.size() == errorsBefore;
     }
@@ -56,40 +72,35 @@ private:
     ContentReport& report;
     size_t errorsBefore = report.errors.size();
 
-    void Error(const std::string& where, const std::string& what) {
-        report.errors.push_back(fileName + ": " + where + ": " + what);
+    void Error(const Where& where, const std::string& what) {
+        report.errors.push_back(fileName + ": " + where.Text() + ": " + what);
     }
-    void Unknown(const std::string& where, std::string_view key) {
-        report.warnings.push_back(fileName + ": " + where + ": unknown key \"" + std::string(key) + "\", ignored");
+    void Unknown(const Where& where, std::string_view key) {
+        report.warnings.push_back(fileName + ": " + where.Text() + ": unknown key \"" + std::string(key) +
+                                  "\", ignored");
     }
-    void Expected(const std::string& where, std::string_view key, const char* expected, element value) {
+    void Expected(const Where& where, std::string_view key, const char* expected, element value) {
         Error(where, std::string(key) + ": expected " + expected + ", found " + KindOf(value));
     }
 
-    bool IsAbsent(element value) { return value.type() == element_type::NULL_VALUE; }
+    static bool IsAbsent(element value) { return value.type() == element_type::NULL_VALUE; }
 
-    void Int(element value, int32_t& out, const std::string& where, std::string_view key) {
+    void Int(element value, int32_t& out, const Where& where, std::string_view key) {
         int64_t v = 0;
-        auto type = value.type();
-        bool ok = false;
-        if (type == element_type::INT64) {
-            v = int64_t(value);
-            ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-        } else if (type == element_type::UINT64) {
-            ok = false;
-        }
-        if (!ok) return Expected(where, key, "a 32-bit whole number", value);
+        if (value.get_int64().get(v) || v < std::numeric_limits<int32_t>::min() ||
+            v > std::numeric_limits<int32_t>::max())
+            return Expected(where, key, "a 32-bit whole number", value);
         out = static_cast<int32_t>(v);
     }
 
-    void String(element value, std::string& out, const std::string& where, std::string_view key) {
+    void String(element value, std::string& out, const Where& where, std::string_view key) {
         if (IsAbsent(value)) return;
         std::string_view text;
         if (value.get_string().get(text)) return Expected(where, key, "a string", value);
         out.assign(text);
     }
 
-    void Strings(element value, std::vector<std::string>& out, const std::string& where, std::string_view key) {
+    void Strings(element value, std::vector<std::string>& out, const Where& where, std::string_view key) {
         if (IsAbsent(value)) return;
         array items;
         if (value.get_array().get(items)) return Expected(where, key, "an array of strings", value);
@@ -104,29 +115,27 @@ private:
 
     void Categories(element value, std::vector<TasksDictionary>& out) {
         array items;
-        if (value.get_array().get(items)) return Expected("(top level)", "tasksData", "an array of categories", value);
+        if (value.get_array().get(items))
+            return Expected(Where{"(top level)"}, "tasksData", "an array of categories", value);
         out.reserve(items.size());
-        size_t index = 0;
-        for (element item : items) {
-            TasksDictionary& category = out.emplace_back();
-            Category(item, category, index++);
-        }
+        long index = 0;
+        for (element item : items) Category(item, out.emplace_back(), index++);
     }
 
-    void Category(element value, TasksDictionary& category, size_t index) {
-        std::string where = "tasksData[" + std::to_string(index) + "]";
+    void Category(element value, TasksDictionary& category, long index) {
+        Where where{"tasksData", 0, index};
         object fields;
         if (value.get_object().get(fields)) {
             Error(where, std::string("expected a category object, found ") + KindOf(value));
             return;
         }
-        // The name comes first in files the game writes; messages use it once known.
+        // Messages name the category once its name is known; the tasks come after it.
         element levels;
         bool hasLevels = false;
         for (auto [key, field] : fields) {
             if (key == "name") {
                 String(field, category.name, where, key);
-                if (!category.name.empty()) where = category.name;
+                if (!category.name.empty()) where = Where{category.name};
             } else if (key == "localizedName") String(field, category.localizedName, where, key);
             else if (key == "gameType") {
                 int32_t type = 0;
@@ -141,18 +150,19 @@ private:
         if (hasLevels) Tasks(levels, category.Levels, where);
     }
 
-    void Tasks(element value, std::vector<TaskExample>& out, const std::string& where) {
+    void Tasks(element value, std::vector<TaskExample>& out, const Where& category) {
         if (IsAbsent(value)) return;
         array items;
-        if (value.get_array().get(items)) return Expected(where, "Levels", "an array of tasks", value);
+        if (value.get_array().get(items)) return Expected(category, "Levels", "an array of tasks", value);
         out.reserve(items.size());
-        size_t index = 0;
+        Where where = category;
         for (element item : items) {
-            Task(item, out.emplace_back(), where + ", task " + std::to_string(++index));
+            ++where.task;
+            Task(item, out.emplace_back(), where);
         }
     }
 
-    void Task(element value, TaskExample& task, const std::string& where) {
+    void Task(element value, TaskExample& task, const Where& where) {
         object fields;
         if (value.get_object().get(fields)) {
             Error(where, std::string("expected a task object, found ") + KindOf(value));
@@ -171,74 +181,75 @@ private:
 
     void Items(element value, std::vector<LocalizationItem>& out) {
         array items;
-        if (value.get_array().get(items)) return Expected("(top level)", "gameItems", "an array of texts", value);
-        size_t index = 0;
+        if (value.get_array().get(items))
+            return Expected(Where{"(top level)"}, "gameItems", "an array of texts", value);
+        Where where{"gameItems", 0, 0};
         for (element item : items) {
-            std::string where = "gameItems[" + std::to_string(index++) + "]";
             object fields;
             if (item.get_object().get(fields)) {
                 Error(where, std::string("expected a text object, found ") + KindOf(item));
-                continue;
+            } else {
+                LocalizationItem& text = out.emplace_back();
+                for (auto [key, field] : fields) {
+                    if (key == "key") {
+                        int32_t number = 0;
+                        Int(field, number, where, key);
+                        text.key = static_cast<ElementType>(number);
+                    } else if (key == "value") String(field, text.value, where, key);
+                    else Unknown(where, key);
+                }
             }
-            LocalizationItem& text = out.emplace_back();
-            for (auto [key, field] : fields) {
-                if (key == "key") {
-                    int32_t number = 0;
-                    Int(field, number, where, key);
-                    text.key = static_cast<ElementType>(number);
-                } else if (key == "value") String(field, text.value, where, key);
-                else Unknown(where, key);
-            }
+            ++where.index;
         }
     }
 
     void Groups(element value, std::vector<SubCategories>& out) {
         if (IsAbsent(value)) return;
         array items;
-        if (value.get_array().get(items)) return Expected("(top level)", "subCategories", "an array of groups", value);
-        size_t index = 0;
+        if (value.get_array().get(items))
+            return Expected(Where{"(top level)"}, "subCategories", "an array of groups", value);
+        Where where{"subCategories", 0, 0};
         for (element item : items) {
-            std::string where = "subCategories[" + std::to_string(index++) + "]";
             object fields;
             if (item.get_object().get(fields)) {
                 Error(where, std::string("expected a group object, found ") + KindOf(item));
-                continue;
+            } else {
+                SubCategories& group = out.emplace_back();
+                for (auto [key, field] : fields) {
+                    if (key == "iconName") String(field, group.iconName, where, key);
+                    else if (key == "localizedTitle") String(field, group.localizedTitle, where, key);
+                    else if (key == "subcategories") Strings(field, group.subcategories, where, key);
+                    else Unknown(where, key);
+                }
             }
-            SubCategories& group = out.emplace_back();
-            for (auto [key, field] : fields) {
-                if (key == "iconName") String(field, group.iconName, where, key);
-                else if (key == "localizedTitle") String(field, group.localizedTitle, where, key);
-                else if (key == "subcategories") Strings(field, group.subcategories, where, key);
-                else Unknown(where, key);
-            }
+            ++where.index;
         }
     }
 
     void Letters(element value, std::vector<char16_t>& out) {
         if (IsAbsent(value)) return;
         array items;
-        if (value.get_array().get(items)) return Expected("(top level)", "randomLetters", "an array of letters", value);
+        if (value.get_array().get(items))
+            return Expected(Where{"(top level)"}, "randomLetters", "an array of letters", value);
         out.reserve(items.size());
-        size_t index = 0;
+        Where where{"randomLetters", 0, 0};
         for (element item : items) {
-            std::string where = "randomLetters[" + std::to_string(index++) + "]";
             char32_t letter = 0;
             bool ok = false;
-            if (item.type() == element_type::INT64) {
-                int64_t v = int64_t(item);
-                ok = v > 0 && v <= 0xFFFF;
-                letter = static_cast<char32_t>(v);
-            } else if (item.type() == element_type::STRING) {
-                std::u32string text = engine::Utf8ToU32(std::string_view(item));
-                ok = text.size() == 1 && text[0] <= 0xFFFF;
-                if (ok) letter = text[0];
+            int64_t number = 0;
+            std::string_view text;
+            if (!item.get_int64().get(number)) {
+                ok = number > 0 && number <= 0xFFFF;
+                letter = static_cast<char32_t>(number);
+            } else if (!item.get_string().get(text)) {
+                std::u32string letters = engine::Utf8ToU32(text);
+                ok = letters.size() == 1 && letters[0] <= 0xFFFF;
+                if (ok) letter = letters[0];
             }
             ok = ok && !(letter >= 0xD800 && letter <= 0xDFFF);
-            if (!ok) {
-                Error(where, "expected a letter: its UTF-16 number or a one-character string");
-                continue;
-            }
-            out.push_back(static_cast<char16_t>(letter));
+            if (ok) out.push_back(static_cast<char16_t>(letter));
+            else Error(where, "expected a letter: its UTF-16 number or a one-character string");
+            ++where.index;
         }
     }
 };

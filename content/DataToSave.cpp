@@ -1,6 +1,10 @@
 #include "content/DataToSave.h"
 
+#include <charconv>
+#include <cstdio>
 #include <limits>
+
+#include "engine/core/Utf8.h"
 
 #include "engine/io/Json.h"
 
@@ -10,20 +14,98 @@ namespace {
 
 using engine::Json;
 
-Json ToJsonValue(const LevelInfo& info) {
-    Json out = Json::object();
-    out["directoryName"] = info.directoryName;
-    out["currentLevel"] = info.currentLevel;
-    out["lettersOppened"] = info.lettersOppened;
-    out["isLettersRemoved"] = info.isLettersRemoved;
-    out["openedPictures"] = info.openedPictures;
-    out["openedPlanks"] = info.openedPlanks ? Json(*info.openedPlanks) : Json::array();
-    out["maskPath"] = info.maskPath ? *info.maskPath : std::string();
-    out["disclosedAnswers"] = info.disclosedAnswers;
-    out["chanseUsed"] = info.chanseUsed;
-    out["levelBet"] = info.levelBet;
-    return out;
-}
+// The save is written on every level and pause, so it is put together by hand
+// rather than through a JSON tree; the text is what the engine's compact JSON
+// writer gives for the same record.
+class Writer {
+public:
+    std::string text;
+
+    // A comma goes before every member and element but the first.
+    void Separate() {
+        if (!text.empty() && text.back() != '{' && text.back() != '[') text += ',';
+    }
+    template <size_t N>
+    void Key(const char (&key)[N]) {
+        Separate();
+        text += '"';
+        text.append(key, N - 1);
+        text.append("\":", 2);
+    }
+    void Int(int32_t value) {
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text.append(digits, end);
+    }
+    void Bool(bool value) { text += value ? "true" : "false"; }
+    void String(const std::string& value) {
+        if (!engine::IsValidUtf8(value)) {
+            // Broken bytes come out as U+FFFD, as the JSON writer does it.
+            text += engine::DumpCompact(Json(value));
+            return;
+        }
+        text += '"';
+        size_t run = 0;  // start of the bytes that need no escaping
+        for (size_t i = 0; i < value.size(); ++i) {
+            auto c = static_cast<unsigned char>(value[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            text.append(value, run, i - run);
+            run = i + 1;
+            switch (c) {
+                case '"': text += "\\\""; break;
+                case '\\': text += "\\\\"; break;
+                case '\b': text += "\\b"; break;
+                case '\f': text += "\\f"; break;
+                case '\n': text += "\\n"; break;
+                case '\r': text += "\\r"; break;
+                case '\t': text += "\\t"; break;
+                default: {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    text += escaped;
+                }
+            }
+        }
+        text.append(value, run, value.size() - run);
+        text += '"';
+    }
+
+    void Level(const LevelInfo& info) {
+        Separate();
+        text += '{';
+        Key("directoryName");
+        String(info.directoryName);
+        Key("currentLevel");
+        Int(info.currentLevel);
+        Key("lettersOppened");
+        Int(info.lettersOppened);
+        Key("isLettersRemoved");
+        Bool(info.isLettersRemoved);
+        Key("openedPictures");
+        Int(info.openedPictures);
+        Key("openedPlanks");
+        text += '[';
+        for (int32_t plank : info.openedPlanks.value_or(std::vector<int32_t>{})) {
+            Separate();
+            Int(plank);
+        }
+        text += ']';
+        Key("maskPath");
+        String(info.maskPath.value_or(std::string()));
+        Key("disclosedAnswers");
+        text += '[';
+        for (const auto& answer : info.disclosedAnswers) {
+            Separate();
+            String(answer);
+        }
+        text += ']';
+        Key("chanseUsed");
+        Bool(info.chanseUsed);
+        Key("levelBet");
+        Int(info.levelBet);
+        text += '}';
+    }
+};
 
 // Reading stops at the first value of the wrong type; where says which one.
 struct Reader {
@@ -127,13 +209,18 @@ bool DataToSave::Equals(const DataToSave& other) const {
 }
 
 std::string DataToSave::ToJson() const {
-    Json out = Json::object();
-    out["coinsCount"] = coinsCount;
-    out["ads"] = ads;
-    Json list = Json::array();
-    for (const auto& info : levelsInfo) list.push_back(ToJsonValue(*info));
-    out["levelsInfo"] = std::move(list);
-    return engine::DumpCompact(out);
+    Writer out;
+    out.text.reserve(64 + levelsInfo.size() * 240);
+    out.text += '{';
+    out.Key("coinsCount");
+    out.Int(coinsCount);
+    out.Key("ads");
+    out.Bool(ads);
+    out.Key("levelsInfo");
+    out.text += '[';
+    for (const auto& info : levelsInfo) out.Level(*info);
+    out.text += "]}";
+    return std::move(out.text);
 }
 
 std::optional<DataToSave> DataToSave::FromJson(std::string_view text, std::string* error) {

@@ -1,6 +1,8 @@
 #include "content/SaveManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -38,13 +40,22 @@ SaveManager::SaveManager(const std::string& path, int32_t startCoins_) : startCo
 }
 
 std::string SaveManager::Encode(const DataToSave& data) {
-    static constexpr char digits[] = "0123456789ABCDEF";
+    // Both digits of every byte, looked up at once.
+    static const auto pairs = [] {
+        std::array<char[2], 256> table{};
+        const char* digits = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            table[b][0] = digits[b >> 4];
+            table[b][1] = digits[b & 15];
+        }
+        return table;
+    }();
     std::string json = data.ToJson();
     std::string hex(json.size() * 2, '0');
-    for (size_t i = 0; i < json.size(); ++i) {
-        auto byte = static_cast<unsigned char>(json[i]);
-        hex[2 * i] = digits[byte >> 4];
-        hex[2 * i + 1] = digits[byte & 15];
+    char* out = hex.data();
+    for (unsigned char byte : json) {
+        std::memcpy(out, pairs[byte], 2);
+        out += 2;
     }
     return hex;
 }

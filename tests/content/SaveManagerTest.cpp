@@ -6,6 +6,7 @@
 #include "content/SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/Json.h"
 
 using namespace content;
 using engine::Log;
@@ -85,6 +86,39 @@ TEST_F(SaveManagerTest, FileIsUpperCaseHexOfCompactJsonInDeclarationOrder) {
     EXPECT_EQ(text.substr(0, 4), "7B22");
     EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::TempPathFor(path)));
+}
+
+TEST_F(SaveManagerTest, SaveTextMatchesTheEngineJsonWriter) {
+    DataToSave save(-5);
+    for (std::string name : {std::string("plain"), std::string("quote\" back\\ slash"), std::string("tab\tnl\ncr\r\b\f"),
+                             std::string("ctl\x01\x1f del\x7f"), std::string("Ёж 😀"), std::string("bad \xC3\x28 utf8"),
+                             std::string()}) {
+        auto info = std::make_shared<LevelInfo>(name, 3);
+        info->maskPath = name;
+        info->disclosedAnswers = {name, "x"};
+        info->openedPlanks = std::vector<int32_t>{-1, 0, 2147483647};
+        save.levelsInfo.push_back(info);
+    }
+    engine::Json expected = engine::Json::object();
+    expected["coinsCount"] = save.coinsCount;
+    expected["ads"] = save.ads;
+    expected["levelsInfo"] = engine::Json::array();
+    for (const auto& info : save.levelsInfo) {
+        engine::Json record = engine::Json::object();
+        record["directoryName"] = info->directoryName;
+        record["currentLevel"] = info->currentLevel;
+        record["lettersOppened"] = info->lettersOppened;
+        record["isLettersRemoved"] = info->isLettersRemoved;
+        record["openedPictures"] = info->openedPictures;
+        record["openedPlanks"] = *info->openedPlanks;
+        record["maskPath"] = *info->maskPath;
+        record["disclosedAnswers"] = info->disclosedAnswers;
+        record["chanseUsed"] = info->chanseUsed;
+        record["levelBet"] = info->levelBet;
+        expected["levelsInfo"].push_back(record);
+    }
+    EXPECT_EQ(save.ToJson(), engine::DumpCompact(expected));
+    EXPECT_EQ(DataToSave(0).ToJson(), R"({"coinsCount":0,"ads":true,"levelsInfo":[]})");
 }
 
 TEST_F(SaveManagerTest, LowerCaseDigitsReadTheSame) {
