@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/Backends.h"
 #include "app/Boot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backend.h"
@@ -43,6 +44,10 @@ Driver::Driver(Options options) : backend(std::move(options.backend)) {
     o.screenHeight = options.screenHeight;
     o.seed = options.seed;
     o.offline = options.offline;
+    if (!backend && options.render) {
+        backend = app::CreateBackend(o, bootError);
+        if (!backend) return;
+    }
     booted = app::Boot(o, backend.get(), &bootError);
 }
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Vector.h"
 
 namespace engine {
 
-class Backend;
 class GameObject;
 
 // Boots the real game headless on a fresh temporary data folder (removed when
@@ -26,7 +26,10 @@ public:
         // Empty: the sample build.
         std::string assetsDir;
         bool offline = true;
-        // The run's machine (headless surface); null runs the loop without one.
+        // Draw every frame on the offscreen screen (for captures); off, frames only
+        // run the game, which is all most tests need and much faster.
+        bool render = false;
+        // A machine of the test's own instead (takes precedence over render).
         std::unique_ptr<Backend> backend;
     };
 

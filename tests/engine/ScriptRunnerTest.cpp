@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ScriptRunner.h"
+
+namespace {
+struct Result {
+    int code;
+    std::string output;
+};
+
+// Runs the real binary headless in a fresh folder (its data folder and working
+// folder), with stdout and stderr together. The folder is left for the test to read.
+Result RunGame(const std::string& script, const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string cmd = "cd " + folder.string() + " && " + std::string(PQ_BINARY) + " --headless --seed 1 --data-dir " +
+                      folder.string() + " --script " + std::string(PQ_FIXTURES_DIR) + "/scripts/" + script + " 2>&1";
+    Result r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::filesystem::path Folder(const char* name) {
+    return std::filesystem::temp_directory_path() / (std::string("pq-script-") + name + "-" + std::to_string(getpid()));
+}
+}  // namespace
+
+TEST(ScriptRunner, AGoodScriptPlaysToQuitAndExitsZero) {
+    auto folder = Folder("good");
+    Result r = RunGame("menu_play.txt", folder);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Play pressed"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("NeverReached"), std::string::npos) << "nothing runs after quit";
+    // The offscreen screen can be captured: a PNG lands next to where the game ran.
+    std::ifstream shot(folder / "shot.png", std::ios::binary);
+    char magic[4] = {};
+    shot.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << r.output;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ScriptRunner, ABadLineIsAnErrorNamingFileAndLine) {
+    auto folder = Folder("bad");
+    Result r = RunGame("bad_line.txt", folder);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("bad_line.txt:3: tapat: \"nine-sixty\" is not a number"), std::string::npos) << r.output;
+}
+
+TEST(ScriptRunner, ATapOnAMissingObjectStopsTheRun) {
+    auto folder = Folder("missing");
+    Result r = RunGame("missing_object.txt", folder);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("missing_object.txt:2: no active object at Canvas/NoSuchButton"), std::string::npos)
+        << r.output;
+}
+
+TEST(ScriptRunner, ParsingRejectsEachKindOfMistake) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump 1", "s:1: unknown command \"jump\""},
+        {"\n\ntap", "s:3: tap needs an argument"},
+        {"drag 1 2 3", "s:1: drag takes 4 number(s)"},
+        {"wait -1", "s:1: wait needs a time of 0 seconds or more"},
+        {"quit now", "s:1: quit: \"now\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        app::ScriptRunner runner;
+        std::string error;
+        EXPECT_FALSE(runner.Parse(c.text, "s", error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    app::ScriptRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.Parse("  # comment\n\ntype two words \ntap Canvas/A B\n", "s", error)) << error;
+    ASSERT_EQ(runner.Commands().size(), 2u);
+    EXPECT_EQ(runner.Commands()[0].args[0], "two words");
+    EXPECT_EQ(runner.Commands()[1].args[0], "Canvas/A B");
+    EXPECT_EQ(runner.Commands()[1].line, 4);
+}
+
+TEST(CommandLine, NoDisplayGivesTheHeadlessHint) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PQ_BINARY) + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 512> buf{};
+    std::string out;
+    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("--headless --script FILE"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line";
+}
