@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -135,6 +136,35 @@ TEST_F(BuildCheckerTest, WarningsDoNotFailTheCheck) {
                                    "settings.json: Languages: flag picture Resources/english.png (or .jpg) missing",
                                    "StreamingAssets/english.json: gameItems: key 0 repeated, the first text is kept"}));
     EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
+}
+
+TEST_F(BuildCheckerTest, SampleBuildPasses) {
+    fs::path sample = fs::path(PQ_FIXTURES_DIR) / ".." / ".." / "assets";
+    if (!fs::exists(sample / "settings.json")) GTEST_SKIP() << "no sample build";
+    auto report = BuildChecker(sample.string()).Run();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+}
+
+// The real program: problems on stdout, one per line, and the exit code.
+TEST_F(BuildCheckerTest, ProgramPrintsProblemsAndExitsWithOne) {
+    auto run = [](const fs::path& dir, std::string& out) {
+        std::string command = std::string(PQ_BINARY) + " check --assets '" + dir.string() + "' 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out;
+    EXPECT_EQ(run(pack, out), 0);
+    EXPECT_EQ(out, "");
+    fs::remove(pack / "Resources/quiz/1.png");
+    EditContent([](engine::Json& j) { j["tasksData"][0]["gameType"] = 7; });
+    out.clear();
+    EXPECT_EQ(run(pack, out), 1);
+    EXPECT_EQ(out,
+              "StreamingAssets/english.json: cats: gameType 7 is not a game mode (0 to 6)\n"
+              "StreamingAssets/english.json: quiz, task 1: picture Resources/quiz/1.png (or .jpg) missing\n");
 }
 
 TEST_F(BuildCheckerTest, CommandLine) {
