@@ -260,6 +260,8 @@ std::optional<LocalizationData> ContentFile::Parse(std::string_view text, const 
                                                    ContentReport& report) {
     // One parser for the whole run keeps its buffers between language changes.
     static simdjson::dom::parser parser;
+    // Editors on some systems start UTF-8 files with a byte-order mark; it is not content.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     element root;
     if (auto error = parser.parse(text.data(), text.size()).get(root)) {
         engine::JsonError where;

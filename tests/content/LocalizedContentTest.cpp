@@ -215,6 +215,13 @@ TEST_F(LocalizedContentTest, WrittenFileReadsBackWithLettersAsNumbers) {
     EXPECT_EQ(back->subCategories.at(0).subcategories.size(), 2u);
 }
 
+TEST_F(LocalizedContentTest, ByteOrderMarkIsNotContent) {
+    ContentReport report;
+    auto data = ContentFile::Parse("\xEF\xBB\xBF{\"randomLetters\":[97]}", "x.json", report);
+    ASSERT_TRUE(data) << report.errors.at(0);
+    EXPECT_EQ(data->randomLetters, (std::vector<char16_t>{u'a'}));
+}
+
 TEST_F(LocalizedContentTest, UnknownKeysAreWarnings) {
     ContentReport report;
     auto data = ContentFile::Parse(R"({"tasksData":[{"name":"a","colour":1,"Levels":[{"answer":"x"}]}],"extra":[]})",
