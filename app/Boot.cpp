@@ -4,6 +4,7 @@
 
 #include "app/Prefabs.h"
 #include "app/Scenes.h"
+#include "content/DataManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,6 +13,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/UiModule.h"
+#include "ui/MusicManager.h"
 
 namespace app {
 
@@ -40,7 +42,10 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     return true;
 }
 
-void ResetGameStatics() {}
+void ResetGameStatics() {
+    content::DataManager::ResetStatics();
+    ui::MusicManager::ResetStatics();
+}
 
 void Shutdown() {
     engine::Application::Reset();

@@ -56,7 +56,8 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         o->parentObject = parent;
         o->transform.isRect = parent->transform.isRect;
         o->activeInTree = parent->activeInTree;
-        o->dontDestroy = false;
+        // Made under an object on its way out: it goes with it.
+        o->destroying = parent->destroying;
         parent->childList.push_back(std::move(owned));
     } else {
         World::Get().activeScene.roots.push_back(std::move(owned));

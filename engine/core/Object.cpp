@@ -38,6 +38,12 @@ GameObject* Object::Instantiate(const Template* original, GameObject* parent) {
     return root;
 }
 
+GameObject* Object::Instantiate(const Template* original, Vector3 position, GameObject* parent) {
+    GameObject* copy = Instantiate(original, parent);
+    if (copy) copy->SetPosition(position);
+    return copy;
+}
+
 void Object::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object->root();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/gfx/Vector.h"
+
 namespace engine {
 
 class GameObject;
@@ -36,6 +38,8 @@ public:
     // Builds a copy of a template as the last child of parent (a root of the active
     // scene when parent is null). Returns null and logs when the template is null.
     static GameObject* Instantiate(const Template* original, GameObject* parent = nullptr);
+    // The same, with the copy's pivot put at a world position.
+    static GameObject* Instantiate(const Template* original, Vector3 position, GameObject* parent);
     // Keeps the root of the object's hierarchy alive across scene loads.
     static void DontDestroyOnLoad(GameObject* object);
 

@@ -26,7 +26,8 @@ public:
 // Scenes are builder functions registered by the app in build order (index 0 is
 // the start scene). LoadScene takes effect at the end of the frame: every object
 // of the active scene is destroyed and the next scene is built; the survivors
-// (DontDestroyOnLoad) keep their objects, children and components.
+// (DontDestroyOnLoad) keep their objects, children and components. Called outside
+// any frame (start-up, a test setting up) it builds the scene at once.
 class SceneManager {
 public:
     using Builder = std::function<void()>;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/core/Camera.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransformUtility.h"
 
 using namespace engine;
 
@@ -29,4 +33,21 @@ TEST_F(EngineTest, OverlapPointHonoursLayersAndTransforms) {
     plank->SetActive(true);
     plankBox->offset = {100, 0};
     EXPECT_EQ(Physics2D::OverlapPoint({-1, -2}, LayerMask::Default), plankBox);
+}
+
+TEST_F(EngineTest, AColliderOnAUiElementIsFoundAtTheTappedPoint) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    GameObject* plank = GameObject::Create("Plank", canvas);
+    plank->transform.sizeDelta = {100, 100};
+    plank->transform.anchoredPosition = {200, 0};
+    auto* box = plank->AddComponent<BoxCollider2D>();
+    box->size = plank->transform.sizeDelta + Vector2{5, 5};
+
+    Vector2 tap = RectTransformUtility::ScreenRect(plank).center();
+    Vector2 world = Camera::main().ScreenToWorldPoint(tap).xy();
+    EXPECT_EQ(Physics2D::OverlapPoint(world, LayerMask::Default), box);
+    Vector2 beside = Camera::main().ScreenToWorldPoint({tap.x - 160, tap.y}).xy();
+    EXPECT_EQ(Physics2D::OverlapPoint(beside, LayerMask::Default), nullptr);
 }
