@@ -32,6 +32,7 @@ CheckReport BuildChecker::Run() {
         languages = {"english"};
     }
     for (const auto& language : languages) CheckLanguage(language);
+    CheckSounds();
     return report;
 }
 
@@ -111,7 +112,8 @@ void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& cat
     if (answer.empty() || answer.find_first_not_of(U' ') == std::u32string::npos)
         Problem(file, where, "rightAnswer is empty");
     if (task.number != static_cast<int32_t>(n))
-        Warning(file, where, "number is " + std::to_string(task.number) + ", the task is played as " + std::to_string(n));
+        Warning(file, where,
+                "number is " + std::to_string(task.number) + ", the task is played as " + std::to_string(n));
     if (category.gameType == GameType::ChoseAnAnswer) {
         size_t filled = 0;
         for (const auto& wrong : task.wrongAnswers) filled += wrong.empty() ? 0 : 1;
@@ -155,6 +157,22 @@ void BuildChecker::CheckGroups(const std::string& file, const LocalizationData& 
         for (const auto& name : group.subcategories)
             if (!names.count(name)) Problem(file, where, "category \"" + name + "\" is not in tasksData");
         NeedPicture(file, where, group.iconName, "icon picture", false);
+    }
+}
+
+void BuildChecker::CheckSounds() {
+    // The effects the game asks for by name; the sound player loads them from Resources/Sounds.
+    static const char* const effects[] = {"blup", "coins", "delete", "error", "finish", "loose",
+                                          "firework", "rain", "menus", "miss", "shot", "startAim",
+                                          "pixelate", "start", "trill", "wrong"};
+    fs::path folder = fs::path(assetsDir) / "Resources" / "Sounds";
+    for (const char* effect : effects) {
+        std::error_code ec;
+        bool found = false;
+        for (const char* extension : {".wav", ".ogg", ".mp3"})
+            found = found || fs::is_regular_file(folder / (std::string(effect) + extension), ec);
+        if (!found)
+            Problem("Resources/Sounds", effect, "sound Resources/Sounds/" + std::string(effect) + ".wav (or .ogg) missing");
     }
 }
 

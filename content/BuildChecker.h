@@ -22,7 +22,7 @@ struct CheckReport {
 // modes, the pictures every task needs under Resources (task n as n.png or
 // n.jpg; n_2 to n_4 too for four pictures; the category icon of the text-only
 // variants), three wrong answers for the choose-an-answer mode and every
-// interface text.
+// interface text, and every sound effect the game plays (Resources/Sounds).
 class BuildChecker {
 public:
     explicit BuildChecker(std::string assetsDir);
@@ -42,6 +42,7 @@ private:
     void CheckTask(const std::string& file, const TasksDictionary& category, size_t n);
     void CheckTexts(const std::string& file, const LocalizationData& data);
     void CheckGroups(const std::string& file, const LocalizationData& data);
+    void CheckSounds();
     // Reports resource (a path under Resources, no extension) when no picture file has it.
     void NeedPicture(const std::string& file, const std::string& where, const std::string& resource,
                      const std::string& what, bool isProblem = true);

@@ -95,9 +95,12 @@ DataToSave SaveManager::LoadDataFromJson(const std::string& path) {
 }
 
 void SaveManager::SetAside(const std::string& path, const std::string& reason) {
-    std::string aside = path + ".corrupt-" + UtcStamp();
+    std::string stamp = UtcStamp();
+    std::string aside = path + ".corrupt-" + stamp;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    // Two bad files within a second keep both copies.
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         engine::Log::Error(path + ": unreadable save (" + reason + "), and it cannot be moved aside (" +

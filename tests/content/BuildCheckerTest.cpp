@@ -111,6 +111,8 @@ TEST_F(BuildCheckerTest, EachFaultIsOneLine) {
         {"missing background", [](auto& t) { fs::remove(t.pack / "Resources/UI/paper.png"); },
          "settings.json: backgroundIfOnlyText: picture Resources/UI/paper.png (or .jpg) missing"},
         {"no settings", [](auto& t) { fs::remove(t.pack / "settings.json"); }, "settings.json: (file): missing"},
+        {"missing sound", [](auto& t) { fs::remove(t.pack / "Resources/Sounds/trill.wav"); },
+         "Resources/Sounds: trill: sound Resources/Sounds/trill.wav (or .ogg) missing"},
     };
     for (const Case& c : cases) {
         Reset();
