@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "ContentTestFolder.h"
 #include "content/SaveManager.h"
@@ -235,6 +236,18 @@ TEST_F(SaveManagerTest, UnreadableSaveIsSetAsideAndANewSaveBegins) {
         ASSERT_TRUE(store.Save(path));
         EXPECT_EQ(ReadFile(copies[0].string()), c.text) << "saving does not touch the set-aside copy";
     }
+}
+
+TEST_F(SaveManagerTest, TwoUnreadableSavesInARowKeepBothCopies) {
+    std::string path = DataFile("saves.json");
+    WriteFile(path, "first");
+    SaveManager first(path, 0);
+    WriteFile(path, "second!");
+    SaveManager second(path, 0);
+    auto copies = CorruptCopies(root / "data");
+    ASSERT_EQ(copies.size(), 2u);
+    std::set<std::string> texts{ReadFile(copies[0].string()), ReadFile(copies[1].string())};
+    EXPECT_EQ(texts, (std::set<std::string>{"first", "second!"}));
 }
 
 TEST_F(SaveManagerTest, SaveInterruptedBeforeRenameLeavesTheOldSave) {
