@@ -31,7 +31,8 @@ const std::string& GeneratedContent() {
             data.tasksData.push_back(std::move(category));
         }
         for (int key = 0; key < elementTypeCount; ++key)
-            if (IsElementType(key)) data.gameItems.emplace_back(static_cast<ElementType>(key), "Текст кнопки " + std::to_string(key));
+            if (IsElementType(key))
+                data.gameItems.emplace_back(static_cast<ElementType>(key), "Текст кнопки " + std::to_string(key));
         data.subCategories.resize(5);
         for (char16_t letter = u'а'; letter <= u'я'; ++letter) data.randomLetters.push_back(letter);
         return ContentFile::Write(data);
