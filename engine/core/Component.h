@@ -76,6 +76,7 @@ private:
     bool enableCalled = false;  // OnEnable ran and OnDisable has not
     bool started = false;
     bool destroying = false;
+    bool waitingForBuild = false;  // added while a template or scene was being built
     int slot = -1;  // index in the engine's component list
 };
 

@@ -17,6 +17,7 @@ void World::Register(Component* c) {
     c->slot = static_cast<int>(components.size());
     components.push_back(c);
     if (constructionDepth > 0) {
+        c->waitingForBuild = true;
         pendingWake.push_back(c);
         return;
     }
@@ -28,6 +29,7 @@ void World::EndConstruction() {
     // Index loop: Awake may build more (outside the construction, so woken at once).
     std::vector<Component*> wake;
     wake.swap(pendingWake);
+    for (Component* c : wake) c->waitingForBuild = false;
     for (std::size_t i = 0; i < wake.size(); ++i) WakeComponent(wake[i]);
 }
 
@@ -50,7 +52,7 @@ void World::SetTreeActive(GameObject* o, bool active) {
     for (std::size_t i = 0; i < o->components.size(); ++i) {
         Component* c = o->components[i].get();
         if (active) {
-            if (constructionDepth == 0) WakeComponent(c);
+            if (!c->waitingForBuild) WakeComponent(c);
         } else {
             StopRoutines(c);
             if (c->enableCalled) {
@@ -106,6 +108,8 @@ void World::DestroyNow(GameObject* o) {
     for (Component* c : all)
         if (c->awoken) c->OnDestroy();
     if (!life->alive) return;
+    // The routines' frames go before their owners, so no local outlives its component.
+    SweepRoutines();
     for (Component* c : all) {
         if (c->slot >= 0) components[c->slot] = nullptr;
         c->slot = -1;
@@ -128,6 +132,7 @@ void World::DestroyNow(Component* c) {
         c->OnDisable();
     }
     if (c->awoken) c->OnDestroy();
+    SweepRoutines();
     if (c->slot >= 0) components[c->slot] = nullptr;
     c->slot = -1;
     componentsHaveHoles = true;

@@ -79,6 +79,15 @@ TEST_F(LifecycleTest, ATemplateWakesAfterItsBuilderSetTheFields) {
     EXPECT_EQ(o->GetComponent<ReadsFieldInAwake>()->seenInAwake, 7);
 }
 
+TEST_F(LifecycleTest, ATemplateBuilderMayReactivateAnAwakeObject) {
+    GameObject* popup = GameObject::Create("Popup");
+    popup->AddComponent<Recorder>();
+    popup->SetActive(false);
+    Templates::Register("Opener", [popup](GameObject&) { popup->SetActive(true); });
+    Object::Instantiate(Templates::Load("Opener"));
+    EXPECT_EQ(Recorder::journal, (Journal{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable"}));
+}
+
 TEST_F(LifecycleTest, AComponentAddedDuringUpdateStartsOnTheNextFrame) {
     GameObject::Create("spawner")->AddComponent<Spawner>();
     Frames(1);

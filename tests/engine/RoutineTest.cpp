@@ -45,6 +45,16 @@ public:
         co_await WaitForEndOfFrame{};
         log.push_back("eof");
     }
+    // Its local reads the owner when the routine's frame goes away.
+    Routine TouchesOwnerOnTheWayOut() {
+        struct Toucher {
+            Host* host;
+            ~Toucher() { lastWords = host->gameObject()->name; }
+        } toucher{this};
+        co_await WaitForSeconds(10);
+    }
+    static inline std::string lastWords;
+
     Routine Child() {
         log.push_back("child-begin");
         co_await NextFrame{};
@@ -132,6 +142,14 @@ TEST_F(RoutineTest, ARoutineWhoseOwnerIsDestroyedWhileItWaitsNeverResumes) {
     Frames(60);
     EXPECT_EQ(Guard::alive, 0) << "the routine's frame, with its locals, is gone";
     EXPECT_TRUE(SceneManager::GetActiveScene().roots.empty());
+}
+
+TEST_F(RoutineTest, ARoutinesLocalsGoWhileItsOwnerStillExists) {
+    Host::lastWords.clear();
+    host->StartCoroutine(host->TouchesOwnerOnTheWayOut());
+    Object::Destroy(host->gameObject());
+    Frames(1);
+    EXPECT_EQ(Host::lastWords, "host");
 }
 
 TEST_F(RoutineTest, DeactivatingTheObjectStopsItsRoutines) {
