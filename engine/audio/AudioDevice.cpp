@@ -19,6 +19,7 @@ constexpr int channelCount = 32;
 
 struct DeviceState {
     bool open = false;
+    bool enabled = false;
     bool warned = false;
     std::vector<PlayedSound> played;
     // Decoded samples by file path, freed when the device closes.
@@ -83,6 +84,8 @@ void AudioDevice::Close() {
 
 bool AudioDevice::IsOpen() { return State().open; }
 
+void AudioDevice::Enable(bool on) { State().enabled = on; }
+
 const std::vector<PlayedSound>& AudioDevice::Played() { return State().played; }
 
 void AudioDevice::ClearPlayed() { State().played.clear(); }
@@ -95,7 +98,7 @@ void AudioDevice::Reset() {
 int AudioDevice::Start(const AudioClip& clip, float volume, bool loop, bool muted) {
     DeviceState& s = State();
     s.played.push_back({clip.name, volume, Time::unscaledTimeAsDouble, loop, muted});
-    if (!s.open) return -1;
+    if (!s.open && (!s.enabled || s.warned || !Open())) return -1;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

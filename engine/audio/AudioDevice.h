@@ -17,8 +17,9 @@ struct PlayedSound {
 };
 
 // The sound card behind every AudioSource. Open() starts SDL_mixer; when the
-// machine has no sound device the game plays silently after one warning. Headless
-// runs never open it. In every mode each clip started is recorded, so tests and
+// machine has no sound device the game plays silently after one warning. The
+// window enables the device and it opens with the first sound, so a start-up
+// that plays nothing does not wait for the sound card. Headless runs never open it. In every mode each clip started is recorded, so tests and
 // the Driver can see what the player would have heard.
 class AudioDevice {
 public:
@@ -26,6 +27,8 @@ public:
     static bool Open();
     static void Close();
     static bool IsOpen();
+    // Lets the first sound open the device (the window does this; headless does not).
+    static void Enable(bool on);
 
     // Every clip started since the last ClearPlayed, in order.
     static const std::vector<PlayedSound>& Played();

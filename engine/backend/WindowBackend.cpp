@@ -55,12 +55,13 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options,
         return nullptr;
     }
     SDL_StartTextInput();
-    AudioDevice::Open();
+    AudioDevice::Enable(true);
     return b;
 }
 
 WindowBackend::~WindowBackend() {
     AudioDevice::Close();
+    AudioDevice::Enable(false);
     scene.reset();
     if (target) SDL_DestroyTexture(target);
     if (renderer) SDL_DestroyRenderer(renderer);

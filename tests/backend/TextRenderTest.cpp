@@ -1,0 +1,108 @@
+#include "RenderFixture.h"
+
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+Text* Label(GameObject* parent, Vector2 anchor, Vector2 size, const std::string& s, int fontSize = 40) {
+    GameObject* o = GameObject::Create("Label", parent);
+    o->transform.SetAnchors(anchor);
+    o->transform.sizeDelta = size;
+    auto* t = o->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+    t->color = Color(0, 0, 0);
+    return t;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, TextIsDrawnInsideItsRectangle) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* t = Label(canvas, {0.5f, 0.5f}, {600, 200}, "Привет, мир! Hello");
+    t->alignment = TextAnchor::MiddleCenter;
+    Frame();
+    Rect r = RectTransformUtility::ScreenRect(t->gameObject());
+    EXPECT_GT(Count(r, Dark), 500);
+    EXPECT_EQ(Count(Grow(r, 60), Dark) - Count(r, Dark), 0);
+}
+
+TEST_F(RenderTest, CyrillicLettersHaveTheirOwnGlyphs) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* a = Label(canvas, {0.3f, 0.5f}, {200, 200}, "Ж", 100);
+    Text* b = Label(canvas, {0.7f, 0.5f}, {200, 200}, "Ш", 100);
+    a->alignment = b->alignment = TextAnchor::MiddleCenter;
+    Frame();
+    Rect ra = RectTransformUtility::ScreenRect(a->gameObject()), rb = RectTransformUtility::ScreenRect(b->gameObject());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < static_cast<int>(ra.height); ++y)
+        for (int x = 0; x < static_cast<int>(ra.width); ++x) {
+            bool da = Dark(At(ra.x + x, ra.y + y)), db = Dark(At(rb.x + x, rb.y + y));
+            differing += da != db;
+            inked += da;
+        }
+    EXPECT_GT(inked, 300);
+    // A missing glyph would draw the same box for both.
+    EXPECT_GT(differing, 300);
+}
+
+TEST_F(RenderTest, AlignmentMovesTheTextToItsSide) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* left = Label(canvas, {0.5f, 0.7f}, {600, 100}, "Hi");
+    left->alignment = TextAnchor::MiddleLeft;
+    Text* right = Label(canvas, {0.5f, 0.3f}, {600, 100}, "Hi");
+    right->alignment = TextAnchor::MiddleRight;
+    Frame();
+    auto meanX = [&](Text* t) {
+        Rect r = RectTransformUtility::ScreenRect(t->gameObject());
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                if (Dark(At(x, y))) {
+                    sum += x - r.x;
+                    ++n;
+                }
+        return n ? sum / n / r.width : -1.0;
+    };
+    EXPECT_GT(meanX(left), 0);
+    EXPECT_LT(meanX(left), 0.2);
+    EXPECT_GT(meanX(right), 0.8);
+}
+
+TEST_F(RenderTest, BestFitShrinksLongTextIntoItsRectangle) {
+    const std::string longText = "A rather long sentence that would never fit this small box at a large size";
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* fitted = Label(canvas, {0.5f, 0.75f}, {300, 100}, longText, 80);
+    fitted->bestFit = true;
+    fitted->resizeTextMinSize = 5;
+    fitted->resizeTextMaxSize = 80;
+    Text* plain = Label(canvas, {0.5f, 0.25f}, {300, 100}, longText, 80);
+    Frame();
+    Rect rf = RectTransformUtility::ScreenRect(fitted->gameObject());
+    Rect rp = RectTransformUtility::ScreenRect(plain->gameObject());
+    EXPECT_GT(Count(rf, Dark), 200);
+    EXPECT_EQ(Count(Grow(rf, 40), Dark) - Count(Grow(rf, 2), Dark), 0);
+    // The same text at its fixed size runs out of its box.
+    EXPECT_GT(Count({0, 0, 1080, 960}, Dark) - Count(rp, Dark), 100);
+    int size = backend->Renderer().texts.ChosenSize(*fitted, rf.width / 300, static_cast<int>(rf.width),
+                                                    static_cast<int>(rf.height));
+    EXPECT_GE(size, 5);
+    EXPECT_LT(size, 40);
+}
+
+TEST_F(RenderTest, AnUnchangedFrameRendersNoText) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* t = Label(canvas, {0.5f, 0.5f}, {600, 200}, "Coins: 100");
+    Frame();
+    auto& texts = backend->Renderer().texts;
+    std::uint64_t rendered = texts.renderCount;
+    Frame();
+    Frame();
+    EXPECT_EQ(texts.renderCount, rendered);
+    t->text = "Coins: 90";
+    Frame();
+    EXPECT_EQ(texts.renderCount, rendered + 1);
+}
