@@ -132,6 +132,14 @@ namespace detail {
 void ForEachObject(void (*fn)(GameObject*, void*), void* context);
 }  // namespace detail
 
+// The same searches for code outside components (static helpers of the game).
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return Component::FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Component::FindObjectsOfType<T>(includeInactive);
+}
+
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");

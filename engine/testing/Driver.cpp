@@ -10,6 +10,8 @@
 #include "engine/core/Backend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
 #include "engine/ui/Text.h"
@@ -66,6 +68,15 @@ void Driver::Frames(int count) {
 
 void Driver::Seconds(float seconds) { Application::RunFor(seconds); }
 
+bool Driver::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+    double end = Time::unscaledTimeAsDouble + maxSeconds;
+    while (!condition()) {
+        if (Time::unscaledTimeAsDouble >= end) return false;
+        Application::Step();
+    }
+    return true;
+}
+
 bool Driver::Tap(std::string_view path) {
     std::string error;
     if (SimulatedInput::Tap(path, &error)) return true;
@@ -97,6 +108,15 @@ std::optional<Vector2> Driver::ScreenCentre(std::string_view path) const {
     GameObject* o = Find(path);
     if (!o) return std::nullopt;
     return RectTransformUtility::ScreenRect(o).center();
+}
+
+std::vector<std::string> Driver::VisibleTexts() const {
+    std::vector<DrawItem> items;
+    DrawOrder::Collect(items);
+    std::vector<std::string> out;
+    for (const DrawItem& item : items)
+        if (item.kind == DrawItem::Kind::Text) out.push_back(static_cast<Text*>(item.component)->text);
+    return out;
 }
 
 int Driver::SceneIndex() const { return SceneManager::GetActiveScene().buildIndex; }

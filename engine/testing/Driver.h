@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
@@ -47,6 +49,9 @@ public:
     void Frames(int count = 1);
     // Runs frames until this much unscaled time has passed (60 frames a second).
     void Seconds(float seconds);
+    // Runs frames until the condition holds (checked after each frame) or
+    // maxSeconds have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& condition, float maxSeconds = 10);
 
     // Taps the centre of the active object at path; false (and logged) when there is none.
     bool Tap(std::string_view path);
@@ -62,6 +67,8 @@ public:
     // Where the object at path is on the screen, in device pixels (centre).
     std::optional<Vector2> ScreenCentre(std::string_view path) const;
     int SceneIndex() const;
+    // Every text on an active object, in drawing order (what a player could read).
+    std::vector<std::string> VisibleTexts() const;
 
     const LogCapture& Logs() const { return logs; }
     LogCapture& Logs() { return logs; }

@@ -24,8 +24,11 @@ TEST(Driver, BootsTheMenuAndTapsItsButton) {
         EXPECT_EQ(d.TextAt("Canvas/Title"), "Picture Quiz");
         EXPECT_EQ(d.TextAt("Canvas/Play"), "Play") << "the label below the button";
 
+        EXPECT_EQ(d.VisibleTexts(), (std::vector<std::string>{"Picture Quiz", "Play"}));
         EXPECT_TRUE(d.Tap("Canvas/Play"));
         EXPECT_EQ(d.TextAt("Canvas/Title"), "Coming soon");
+        EXPECT_TRUE(d.RunUntil([&] { return d.TextAt("Canvas/Title") == "Coming soon"; }, 0));
+        EXPECT_FALSE(d.RunUntil([] { return false; }, 0.5f));
         EXPECT_TRUE(d.Logs().Contains("Play pressed"));
 
         EXPECT_FALSE(d.Tap("Canvas/Nothing"));
