@@ -1,5 +1,6 @@
 #include "app/Prefabs.h"
 
+#include "app/LevelPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Color.h"
@@ -24,6 +25,7 @@ void RegisterTemplates() {
         text->alignment = TextAnchor::MiddleCenter;
         text->color = Color::White();
     });
+    RegisterLevelTemplates();
 }
 
 }  // namespace app

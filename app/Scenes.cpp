@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/LevelScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -55,6 +56,7 @@ void BuildMenu() {
 
 void RegisterScenes() {
     SceneManager::RegisterScene("Menu", BuildMenu);
+    RegisterLevelScene();
 }
 
 }  // namespace app

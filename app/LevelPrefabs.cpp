@@ -1,0 +1,204 @@
+#include "app/LevelPrefabs.h"
+
+#include "app/LevelLook.h"
+#include "content/ElementType.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/HintPopup.h"
+#include "level/Letter.h"
+#include "level/LetterField.h"
+#include "level/LevelData.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+using content::ElementType;
+
+// The interface text of key, or fallback when the level runs without content.
+std::string Wording(ElementType key, const std::string& fallback) {
+    return level::LevelData::Exists() ? level::LevelData::GetLocalizedValue(key) : fallback;
+}
+
+// A pool letter: a tile in the level colour with its letter in white. It pops
+// in when the pool appears and fades to a faint outline when it is used.
+void BuildLetter(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.sizeDelta = {80, 80};
+    auto* image = root.AddComponent<Image>();
+    image->sprite = ShapeSprites::RoundedRect(96, 96, 22);
+    image->preserveAspect = true;
+    image->SetEnabled(false);
+    root.AddComponent<CanvasGroup>();
+    auto* button = root.AddComponent<Button>();
+    button->pressedColor = Color::FromBytes(215, 215, 215);
+    button->disabledColor = Color::White();
+    auto* animation = root.AddComponent<Animation>();
+    AnimationClip fadeIn;
+    fadeIn.name = "FadeIn";
+    fadeIn.Alpha({{0, 0}, {0.15f, 1}}).Scale({{0, {0.6f, 0.6f, 1}}, {0.15f, Vector3::One()}});
+    animation->AddClip(fadeIn);
+    AnimationClip fadeOut;
+    fadeOut.name = "FadeOut";
+    fadeOut.Alpha({{0, 1}, {0.12f, 0.18f}}).Scale({{0, Vector3::One()}, {0.12f, {0.9f, 0.9f, 1}}});
+    animation->AddClip(fadeOut);
+    auto* letter = root.AddComponent<level::Letter>();
+    Text* label = look::Label(&root, "Text", "", 46, Color::White());
+    label->bestFit = true;
+    label->resizeTextMinSize = 12;
+    label->resizeTextMaxSize = 46;
+    label->SetEnabled(false);
+    letter->textField = label;
+    Ref<level::Letter> self(letter);
+    button->onClick.AddListener([self] {
+        if (self) self->OnClick();
+    });
+}
+
+// An answer slot: a light tile that shows the placed letter in dark ink.
+void BuildLetterField(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.sizeDelta = {39, 60};
+    look::Panel(&root, look::slot, 10);
+    auto* field = root.AddComponent<level::LetterField>();
+    Text* label = look::Label(&root, "Text", "", 40, look::ink);
+    label->bestFit = true;
+    label->resizeTextMinSize = 10;
+    label->resizeTextMaxSize = 40;
+    field->text = label;
+}
+
+// One hint button: its name, and its price beside a coin at "Image/cost".
+Button* HintButton(GameObject* parent, const std::string& name, float y, Color color, const std::string& wording,
+                   bool priced) {
+    GameObject* o = look::Element(parent, name, {0.5f, 1}, {520, 96});
+    o->transform.anchoredPosition = {0, y};
+    look::Panel(o, color, 26);
+    auto* button = o->AddComponent<Button>();
+    Text* text = look::Label(o, "Text", wording, 34, Color::White(), TextAnchor::MiddleLeft);
+    text->gameObject()->transform.sizeDelta = {-180, 0};
+    text->gameObject()->transform.anchoredPosition = {-60, 0};
+    text->bestFit = true;
+    text->resizeTextMinSize = 16;
+    text->resizeTextMaxSize = 34;
+    if (priced) {
+        GameObject* coin = look::Element(o, "Image", {1, 0.5f}, {46, 46});
+        coin->transform.anchoredPosition = {-22, 0};
+        look::Icon(coin, "UI/coin");
+        GameObject* cost = look::Element(coin, "cost", {0, 0.5f}, {110, 50});
+        cost->transform.pivot = {1, 0.5f};
+        cost->transform.anchoredPosition = {-8, 0};
+        auto* price = cost->AddComponent<Text>();
+        price->fontSize = 36;
+        price->bold = true;
+        price->color = Color::White();
+        price->alignment = TextAnchor::MiddleRight;
+    }
+    return button;
+}
+
+// The hints popup: a dimmed screen (a tap on it closes), a card with the
+// character on top, the three hints and the coins side.
+void BuildHintPopup(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* shade = root.AddComponent<Image>();
+    shade->color = look::dim;
+    auto* close = root.AddComponent<Button>();
+    close->pressedColor = close->normalColor;
+    root.AddComponent<Animator>();
+
+    GameObject* card = look::Element(&root, "Panel", {0.5f, 0.5f}, {600, 560});
+    card->transform.anchoredPosition = {0, -40};
+    look::Panel(card, look::panel, 36);
+    // The card keeps taps to itself, so only the shade around it closes the popup.
+    auto* holder = card->AddComponent<Button>();
+    holder->interactable = false;
+    holder->disabledColor = Color::White();
+
+    auto* popup = root.AddComponent<level::HintPopup>();
+    popup->buttons.push_back(HintButton(card, "RevealLetter", -90, look::reveal,
+                                        Wording(ElementType::reveal_a_letter, "Reveal a letter"), true));
+    popup->buttons.push_back(HintButton(card, "RemoveLetters", -200, look::remove,
+                                        Wording(ElementType::remove_letters, "Remove wrong letters"), true));
+    popup->buttons.push_back(HintButton(card, "Solve", -310, look::solve,
+                                        Wording(ElementType::get_an_answer, "Solve"), true));
+    Button* coins = HintButton(card, "GetCoins", -420, look::gold, Wording(ElementType::get_coins, "Get coins"), false);
+    coins->GetComponentInChildren<Text>()->color = look::ink;
+    popup->buttons.push_back(coins);
+
+    GameObject* x = look::Element(card, "Close", {1, 1}, {64, 64});
+    x->transform.anchoredPosition = {-14, -14};
+    look::Panel(x, Color::FromBytes(0, 0, 0, 28), 32);
+    auto* xButton = x->AddComponent<Button>();
+    look::Label(x, "Text", "\u2715", 30, look::ink);
+    Ref<level::HintPopup> self(popup);
+    xButton->onClick.AddListener([self] {
+        if (self) self->Close();
+    });
+
+    // The character peeks over the card's top edge.
+    GameObject* man = look::Element(&root, "HintMan", {0.5f, 0.5f}, {190, 190});
+    man->transform.anchoredPosition = {0, 300};
+    look::Icon(man, "Characters/hintman");
+
+    // The rewarded-coins side, shown by the coins button until the rewarded
+    // video exists: the card turns over to this panel.
+    GameObject* ad = look::Element(&root, "ADcanvas", {0.5f, 0.5f}, {600, 560});
+    ad->transform.anchoredPosition = {0, -40};
+    look::Panel(ad, look::panel, 36);
+    look::Label(ad, "Text", Wording(ElementType::watch_ad_button, "Watch a video"), 40, look::ink);
+    ad->SetActive(false);
+
+    auto* animator = root.GetComponent<Animator>();
+    AnimationClip flip;
+    flip.name = "adFlip";
+    flip.Scale({{0, Vector3::One()}, {0.12f, {0.02f, 1, 1}}, {0.24f, Vector3::One()}}, "Panel")
+        .Active({{0, false}, {0.12f, true}}, "ADcanvas");
+    animator->AddState("adFlip", flip);
+}
+
+// The share button on the hints popup.
+void BuildShare(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0.5f, 0.5f});
+    root.transform.sizeDelta = {300, 80};
+    root.transform.anchoredPosition = {0, -400};
+    GameObject* button = look::Element(&root, "Button", {0.5f, 0.5f}, {300, 80});
+    look::Panel(button, Color::FromBytes(255, 255, 255, 40), 40);
+    button->AddComponent<Button>();
+    look::Label(button, "Text", Wording(ElementType::sharing_button, "Share"), 34, Color::White());
+}
+
+// The notice that tells a desktop player where the shared picture went.
+void BuildShareNotice(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0.5f, 0.5f});
+    root.transform.sizeDelta = {660, 220};
+    look::Panel(&root, Color::FromBytes(20, 24, 40, 235), 30);
+    Text* text = look::Label(&root, "Text", "", 28, Color::White());
+    text->gameObject()->transform.sizeDelta = {-40, -30};
+    text->bestFit = true;
+    text->resizeTextMinSize = 14;
+    text->resizeTextMaxSize = 28;
+}
+
+}  // namespace
+
+void RegisterLevelTemplates() {
+    Templates::Register("Letter", BuildLetter);
+    Templates::Register("LetterField", BuildLetterField);
+    Templates::Register("HintPopup", BuildHintPopup);
+    Templates::Register("Share", BuildShare);
+    Templates::Register("ShareNotice", BuildShareNotice);
+}
+
+}  // namespace app

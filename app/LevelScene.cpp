@@ -1,0 +1,201 @@
+#include "app/LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdManager.h"
+#include "ads/AdMob.h"
+#include "app/LevelLook.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "level/HintPopup.h"
+#include "level/LevelData.h"
+#include "level/LevelKeyboard.h"
+#include "level/LevelManager.h"
+#include "level/UIManager.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+
+constexpr float canvasShortSide = 730;
+constexpr float barHeight = 110;
+constexpr float pictureSide = 640;
+constexpr float answerHeight = 150;
+constexpr float poolHeight = 230;
+constexpr float poolMargin = 36;
+
+void ResetLevelStatics() {
+    level::LevelManager::ResetStatics();
+    level::UIManager::ResetStatics();
+    level::HintPopup::ResetStatics();
+    ads::AdMob::ResetStatics();
+    ads::AdManager::ResetStatics();
+}
+
+// A square bar button with a glyph or an icon.
+Button* BarButton(GameObject* bar, const std::string& name, float x, const std::string& glyph, const std::string& icon) {
+    GameObject* o = look::Element(bar, name, {0, 0.5f}, {84, 84});
+    o->transform.pivot = {0.5f, 0.5f};
+    o->transform.anchoredPosition = {x, 0};
+    look::Panel(o, look::barButton, 24);
+    auto* button = o->AddComponent<Button>();
+    if (!icon.empty()) {
+        GameObject* picture = look::Element(o, "Icon", {0.5f, 0.5f}, {58, 58});
+        look::Icon(picture, icon);
+    } else {
+        look::Label(o, "Text", glyph, 44, Color::White());
+    }
+    return button;
+}
+
+// Coins and the level number at the top, menu and hints at the sides.
+void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
+    GameObject* bar = GameObject::Create("TopBar", canvas);
+    bar->tag = "top_elem";
+    bar->transform.anchorMin = {0, 1};
+    bar->transform.anchorMax = {1, 1};
+    bar->transform.pivot = {0.5f, 1};
+    bar->transform.sizeDelta = {0, barHeight};
+
+    screen.menuButton = BarButton(bar, "MenuButton", 62, "\u2630", "");
+    screen.hintsButton = BarButton(bar, "HintsButton", 158, "", "UI/hint");
+
+    GameObject* levelPill = look::Element(bar, "Level", {0.5f, 0.5f}, {120, 72});
+    look::Panel(levelPill, look::pill, 36)->raycastTarget = false;
+    screen.taskLevel = look::Label(levelPill, "Text", "", 40, Color::White());
+
+    GameObject* coins = look::Element(bar, "Coins", {1, 0.5f}, {200, 72});
+    coins->transform.anchoredPosition = {-20, 0};
+    look::Panel(coins, look::pill, 36)->raycastTarget = false;
+    GameObject* coin = look::Element(coins, "Icon", {0, 0.5f}, {56, 56});
+    coin->transform.anchoredPosition = {10, 0};
+    look::Icon(coin, "UI/coin");
+    Text* count = look::Label(coins, "Text", "", 38, look::gold, TextAnchor::MiddleRight);
+    count->gameObject()->transform.sizeDelta = {-96, 0};
+    count->gameObject()->transform.anchoredPosition = {28, 0};
+    count->gameObject()->tag = "coinText";
+    auto* pulse = count->gameObject()->AddComponent<Animator>();
+    AnimationClip drag;
+    drag.name = "coinDrag";
+    drag.Scale({{0, Vector3::One()}, {0.1f, {1.25f, 1.25f, 1}}, {0.25f, Vector3::One()}});
+    pulse->AddState("coinDrag", drag);
+}
+
+}  // namespace
+
+void BuildLevel() {
+    // Canvas height in canvas units: the short side is always 730.
+    const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    const float free = std::max(0.0f, height - barHeight - pictureSide - answerHeight - poolHeight - poolMargin);
+    const float gap = free / 4;
+
+    GameObject* controller = GameObject::Create("UIManager");
+    auto* screen = controller->AddComponent<level::UIManager>();
+    controller->AddComponent<level::LevelKeyboard>();
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->tag = "main_canvas";
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    GameObject* background = GameObject::Create("Background", canvas);
+    background->transform.Stretch();
+    auto* fill = background->AddComponent<Image>();
+    fill->color = look::background;
+    fill->raycastTarget = false;
+
+    BuildTopBar(canvas, *screen);
+
+    // The picture in its frame, which takes the level colour.
+    float y = -(barHeight + gap);
+    GameObject* frame = look::Element(canvas, "Task", {0.5f, 1}, {pictureSide, pictureSide});
+    frame->tag = "task";
+    frame->transform.anchoredPosition = {0, y};
+    look::Panel(frame, Color::White(), 40)->raycastTarget = false;
+    GameObject* picture = GameObject::Create("Picture", frame);
+    picture->transform.Stretch();
+    picture->transform.sizeDelta = {-36, -36};
+    auto* image = picture->AddComponent<Image>();
+    image->sprite = Resources::LoadSprite("UI/default_picture");
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    screen->taskImage = image;
+    screen->border = frame;
+
+    // The answer slots, with the delete and clear buttons to their right.
+    y -= pictureSide + gap;
+    GameObject* answer = look::Element(canvas, "Answer", {0, 1}, {500, 75});
+    answer->tag = "answer";
+    answer->transform.anchoredPosition = {15, y};
+    auto* row = answer->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 2;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    screen->lettersFields = answer;
+
+    GameObject* cleaning = look::Element(canvas, "Clean", {1, 1}, {190, 75});
+    cleaning->tag = "clear";
+    cleaning->transform.anchoredPosition = {-15, y};
+    auto addCleaner = [&](const std::string& name, float x, const std::string& glyph) {
+        GameObject* o = look::Element(cleaning, name, {0, 0.5f}, {85, 75});
+        o->transform.anchoredPosition = {x, 0};
+        look::Panel(o, look::barButton, 22);
+        look::Label(o, "Text", glyph, 38, Color::White());
+        return o->AddComponent<Button>();
+    };
+    screen->letterDeleteButton = addCleaner("Delete", 0, "\u232B");
+    screen->letterClearButton = addCleaner("Clear", 105, "\u2715");
+
+    // The pool in two rows at the bottom.
+    GameObject* pool = look::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
+    pool->tag = "letters";
+    pool->transform.anchoredPosition = {0, poolMargin};
+    auto* grid = pool->AddComponent<GridLayoutGroup>();
+    // Cells as wide as the screen fitting makes them: a share of 2300 / ratio
+    // per letter, a little more on very tall screens.
+    const float ratio = height / canvasShortSide;
+    int letters = level::LevelData::Exists() ? std::max(1, level::LevelData::Settings().fullLettersCount) : 16;
+    int sizeX = static_cast<int>(std::ceil(2300.0f / ratio)) / letters + (ratio >= 2.0f ? 5 : 0);
+    sizeX = std::clamp(sizeX, 40, 110);
+    grid->cellSize = {static_cast<float>(sizeX), std::round(sizeX * 1.1f)};
+    grid->spacing = {6, 14};
+    grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    grid->constraintCount = 2;
+    grid->childAlignment = TextAnchor::MiddleCenter;
+    screen->lettersBoard = pool;
+
+    GameObject* popups = GameObject::Create("Main", canvas);
+    popups->transform.Stretch();
+    screen->main = popups;
+
+    GameObject* hints = Object::Instantiate(Templates::Load("~PREFABS/HintPopup"), canvas);
+    if (hints) {
+        hints->name = "HintPopup";
+        hints->SetActive(false);
+        screen->hintsPopup = hints;
+    }
+
+    // Created last: the controller prepares the task once the screen exists.
+    GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();
+}
+
+void RegisterLevelScene() {
+    SceneManager::RegisterScene("Level", BuildLevel);
+    Application::AddResetHook(ResetLevelStatics);
+}
+
+}  // namespace app

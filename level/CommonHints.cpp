@@ -1,0 +1,160 @@
+#include "level/CommonHints.h"
+
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/CommonLetters.h"
+#include "level/LetterCase.h"
+#include "level/LevelData.h"
+#include "level/LevelManager.h"
+#include "level/PlaySound.h"
+#include "level/UIManager.h"
+
+namespace Common {
+
+using level::Letter;
+using level::LetterField;
+using level::LevelManager;
+
+namespace {
+
+bool IsSeparator(char32_t c) { return c == U' ' || c == U'_'; }
+
+bool Interactable(const Letter* letter) {
+    auto* button = letter->GetComponent<engine::Button>();
+    return button && button->interactable;
+}
+
+// The pool letter's label in lower case, as one answer character ("" when the
+// label does not lower-case to exactly one).
+std::u32string LowerLabel(const Letter* letter) {
+    return letter->textField ? level::LetterCase::Lower(letter->textField->text) : std::u32string();
+}
+
+}  // namespace
+
+bool EnoughCoinsForHint(int hint) { return EnoughCoinsForHint(hint, true); }
+
+bool EnoughCoinsForHint(int hint, bool isSoundNeeded) {
+    if (hint < 0 || hint >= level::HintPrices::kCount) return false;
+    if (level::LevelData::Coins() >= LevelManager::hintsCost[hint]) return true;
+    if (isSoundNeeded) level::PlaySound("wrong");
+    SetCoinsText();
+    return false;
+}
+
+void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters) {
+    ClearAll(fields);
+    RevealLetter(fields, letters, rightLetters);
+}
+
+bool RevealLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters) {
+    for (const auto& ref : letters) {
+        Letter* letter = ref;
+        if (!letter || rightLetters.empty()) continue;
+        // Exactly one separator is passed per pool letter looked at.
+        if (IsSeparator(rightLetters.front())) rightLetters.erase(0, 1);
+        if (rightLetters.empty()) continue;
+        if (LowerLabel(letter) != std::u32string(1, rightLetters.front())) continue;
+
+        rightLetters.erase(0, 1);
+        if (auto* animation = letter->GetComponent<engine::Animation>()) animation->Play("FadeOut");
+        if (auto* button = letter->GetComponent<engine::Button>()) button->interactable = false;
+        for (const auto& field : fields)
+            if (field && field->isEmpty) {
+                if (field->text) field->text->text = letter->textField->text;
+                field->isEmpty = false;
+                field->isLocked = true;
+                break;
+            }
+        letter->textField->text.clear();
+        return true;
+    }
+    return false;
+}
+
+void RemoveWrongLetters(const level::LetterFields& fields, const level::Letters& letters,
+                        const std::u32string& rightLetters) {
+    ClearAll(fields);
+    std::u32string needed = rightLetters;
+    const size_t n = rightLetters.size();
+    const int cap = n <= 3 ? 3 : (n <= 7 ? 2 : 1);
+    int kept = 0;
+    for (const auto& ref : letters) {
+        Letter* letter = ref;
+        if (!letter || !Interactable(letter)) continue;
+        std::u32string label = LowerLabel(letter);
+        size_t at = label.size() == 1 ? needed.find(label.front()) : std::u32string::npos;
+        if (at != std::u32string::npos) {
+            needed.erase(at, 1);
+            continue;
+        }
+        bool remove = kept >= cap || engine::Random::Range(0, 3) != 0;
+        if (remove)
+            DisableButton(letter->GetComponent<engine::Button>());
+        else
+            ++kept;
+    }
+}
+
+void SolveTask(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters) {
+    ClearAll(fields);
+    while (!rightLetters.empty()) {
+        size_t before = rightLetters.size();
+        RevealLetter(fields, letters, rightLetters);
+        // A label that does not lower-case back to its answer character can never
+        // be matched: stop rather than loop, leaving the rest for the player.
+        if (rightLetters.size() == before) {
+            engine::Log::Warning("Solve stopped: no pool letter matches the next answer character");
+            break;
+        }
+    }
+}
+
+void SetCoinsText() {
+    if (level::UIManager::levelCompleted) return;
+    engine::GameObject* display = engine::GameObject::FindWithTag("coinText");
+    if (!display) return;
+    if (auto* animator = display->GetComponent<engine::Animator>()) animator->Play("coinDrag");
+    if (auto* text = display->GetComponent<engine::Text>()) text->text = std::to_string(level::LevelData::Coins());
+}
+
+void SetUpCost(engine::GameObject* object, int value) {
+    if (!object) return;
+    engine::GameObject* cost = object->Find("Image/cost");
+    engine::Text* label = cost ? cost->GetComponent<engine::Text>() : nullptr;
+    if (label) label->text = std::to_string(value);
+}
+
+void DisableButton(engine::Button* button) {
+    if (!button) return;
+    if (auto* animation = button->GetComponent<engine::Animation>()) animation->Play("FadeOut");
+    button->interactable = false;
+    if (auto* image = button->GetComponent<engine::Image>(); image && image->color.a > 0.9f) image->color.a -= 0.5f;
+}
+
+void EnableButton(engine::Button* button) {
+    if (!button) return;
+    if (auto* animation = button->GetComponent<engine::Animation>()) animation->Play("FadeIn");
+    button->interactable = true;
+    if (auto* image = button->GetComponent<engine::Image>(); image && image->color.a <= 0.5f) image->color.a += 0.5f;
+}
+
+void ChangeColor(engine::Button* button) {
+    auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    const engine::Color step{0, 0.5f, 0.5f, 0};
+    if (image->color == engine::Color::White())
+        image->color = image->color - step;
+    else
+        image->color = image->color + step;
+}
+
+}  // namespace Common

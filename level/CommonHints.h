@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "level/Letter.h"
+#include "level/LetterField.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}
+
+// The paid helps on the letter board, the coin check and display, and the
+// button looks the popups share.
+namespace Common {
+
+// True when the coins cover the hint's price; else "wrong" (when asked) and a
+// refreshed coin display.
+bool EnoughCoinsForHint(int hint);
+bool EnoughCoinsForHint(int hint, bool isSoundNeeded);
+// Clears the board, then reveals the next answer letter.
+void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters);
+// Locks the next answer letter into the first empty slot, consuming rightLetters.
+// Returns whether a letter was revealed.
+bool RevealLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters);
+// Clears the board and takes most wrong letters out of the pool.
+void RemoveWrongLetters(const level::LetterFields& fields, const level::Letters& letters,
+                        const std::u32string& rightLetters);
+// Reveals every remaining answer letter.
+void SolveTask(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters);
+void SetCoinsText();
+// The label at "Image/cost" under object shows value.
+void SetUpCost(engine::GameObject* object, int value);
+void DisableButton(engine::Button* button);
+void EnableButton(engine::Button* button);
+// Toggles a button between white and its selected tint.
+void ChangeColor(engine::Button* button);
+
+}  // namespace Common

@@ -1,0 +1,85 @@
+#include "level/CommonLevel.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "ads/AdManager.h"
+#include "ads/AdMob.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "level/DesktopShare.h"
+#include "level/LetterPool.h"
+#include "level/LevelData.h"
+#include "level/LevelManager.h"
+
+namespace Common {
+
+namespace {
+
+// Local time as 100-nanosecond ticks since 1 January of year 1.
+long long LocalTicks() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    long long sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
+    constexpr long long epochTicks = 621355968000000000LL;
+    return epochTicks + sinceEpoch + static_cast<long long>(local.tm_gmtoff) * 10000000LL;
+}
+
+}  // namespace
+
+void Shuffle(std::u32string& list) {
+    level::LetterPool::Shuffle(list, [](int size) { return engine::Random::Range(0, size); });
+}
+
+void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data) {
+    if (!data) return;
+    try {
+        content::CurrentTask category = level::LevelData::GetData(data->directoryName);
+        if (data->currentLevel > category.dirLength) {
+            level::LevelData::isCategoryCompleted() = true;
+            engine::SceneManager::LoadScene(0);
+        } else {
+            engine::SceneManager::LoadScene(1);
+        }
+        const content::AdsIapSettings& ads = level::LevelData::Settings().adsSettings;
+        bool allowed = level::LevelData::AdsAllowed();
+        if (ads.showAdAfterLevel >= 1 && allowed && !ads::AdManager::doubleCoins && !ads.quorinAds &&
+            (data->currentLevel - 1) % ads.showAdAfterLevel == 0)
+            ads::AdMob::ShowAdMobAD();
+        if (ads.adMobBanner && allowed) ads::AdMob::RequestBanner();
+    } catch (const std::exception&) {
+        engine::Log::Error("Start the game from 'StartMenu' scene. Or some references are broken");
+    }
+}
+
+engine::Routine Share() {
+    // Real time: the closed hint popup must be gone from the picture.
+    co_await engine::WaitForSecondsRealtime(0.1f);
+    const std::string folder = engine::Paths::persistentDataPath();
+    std::error_code ec;
+    std::filesystem::remove(engine::Paths::Join(folder, engine::Prefs::GetString("scr", "defaultScreen.png")), ec);
+    std::string name = "screen" + std::to_string(LocalTicks()) + ".png";
+    engine::Prefs::SetString("scr", name);
+    std::string file = engine::Paths::Join(folder, name);
+    level::DesktopShare::CaptureScreen(file);
+    co_await engine::WaitForSeconds(0.6f);
+    try {
+        std::string title = level::LevelData::GetLocalizedValue(content::ElementType::sharing_title);
+        std::string text = level::LevelData::GetLocalizedValue(content::ElementType::sharing_text) + " " +
+                           level::LevelData::Settings().adsSettings.appUrl;
+        level::DesktopShare::Show(title, text, file);
+    } catch (const std::exception&) {
+        engine::Log::Error("Start the game from 'StartMenu' scene. Or some references are broken");
+    }
+    level::LevelManager::isPaused = false;
+}
+
+}  // namespace Common

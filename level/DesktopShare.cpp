@@ -1,0 +1,46 @@
+#include "level/DesktopShare.h"
+
+#include <SDL.h>
+
+#include "engine/backend/Screenshot.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Text.h"
+#include "level/UIManager.h"
+
+namespace level {
+
+namespace {
+constexpr float noticeSeconds = 4;
+}
+
+bool DesktopShare::CaptureScreen(const std::string& file) {
+    engine::Backend* backend = engine::Application::GetBackend();
+    std::string error;
+    if (!backend || !engine::SaveScreenshot(*backend, file, &error)) {
+        engine::Log::Warning("Screenshot for sharing failed: " + (backend ? error : std::string("no screen")));
+        return false;
+    }
+    return true;
+}
+
+void DesktopShare::Show(const std::string& title, const std::string& text, const std::string& file) {
+    bool copied = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
+    engine::Log::Message("Shared \"" + title + "\": " + file);
+    UIManager* screen = engine::Component::FindObjectOfType<UIManager>();
+    const engine::Template* notice = engine::Templates::Has("ShareNotice") ? engine::Templates::Load("ShareNotice") : nullptr;
+    if (!screen || !screen->main || !notice) return;
+    engine::GameObject* shown = engine::Object::Instantiate(notice, screen->main);
+    if (auto* label = shown->GetComponentInChildren<engine::Text>()) label->text = NoticeText(file, copied);
+    engine::Object::Destroy(shown, noticeSeconds);
+}
+
+std::string DesktopShare::NoticeText(const std::string& file, bool copied) {
+    std::string out = "Screenshot saved:\n" + file;
+    if (copied) out += "\nMessage copied to the clipboard";
+    return out;
+}
+
+}  // namespace level

@@ -1,0 +1,20 @@
+#include "level/LetterField.h"
+
+#include <cmath>
+
+#include "level/LevelData.h"
+#include "level/UIManager.h"
+
+namespace level {
+
+void LetterField::OnDrag(engine::PointerEventData& e) {
+    if (isDragged || !LevelData::Exists() || !LevelData::Settings().removeCleaningButtons) return;
+    if (std::fabs(e.pressPosition.x - e.position.x) > swipeLength) {
+        if (UIManager* screen = FindObjectOfType<UIManager>()) screen->ClearAll();
+        isDragged = true;
+    }
+}
+
+void LetterField::OnEndDrag(engine::PointerEventData&) { isDragged = false; }
+
+}  // namespace level

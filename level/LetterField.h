@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Text.h"
+#include "level/Letter.h"
+
+namespace level {
+
+// One answer slot. It shows the pool letter placed in it (or a letter revealed
+// by a hint, which locks it), marks the slot the delete button takes back next,
+// and, on boards without cleaning buttons, clears the board on a sideways swipe.
+class LetterField : public engine::Component, public engine::IDragHandler, public engine::IEndDragHandler {
+public:
+    // The swipe that clears the board is longer than this, in screen units.
+    static constexpr float swipeLength = 200;
+
+    engine::Ref<engine::Text> text;
+    bool isEmpty = true;
+    bool isLocked = false;
+    bool isLast = false;
+    bool isDragged = false;
+    engine::Ref<Letter> letterReference;
+
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData& e) override;
+
+protected:
+    bool RequiresRect() const override { return true; }
+};
+
+using LetterFields = std::vector<engine::Ref<LetterField>>;
+
+}  // namespace level

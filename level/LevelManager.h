@@ -1,0 +1,91 @@
+#pragma once
+
+#include <any>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ElementType.h"
+#include "content/GameType.h"
+#include "content/LevelInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "level/HintPrices.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace level {
+
+class HintPopup;
+
+// The level controller: prepares one task when the level scene opens (answer,
+// slot layout, letter pool, hint prices), records what every paid help did so a
+// resumed task shows the same state, and closes the task when it is solved.
+// Its state is static because the whole level reads it; it stays after the scene
+// ends until the next level overwrites it. It saves whenever the app is paused,
+// resumed or closed and when the level scene ends.
+class LevelManager : public engine::Component {
+public:
+    // The answer in lower case; without spaces (reversed for right-to-left
+    // languages) for the answer check; and on two lines ("" when one suffices).
+    static inline std::u32string rightAnswer;
+    static inline std::u32string rightAnswerNoSpaces;
+    static inline std::u32string twoLineRightAnswer;
+    static inline std::string imageText;
+    static inline std::string imageDescription;
+    static inline std::vector<std::string> wrongAnswers;
+    static inline int32_t completeLvlCoins = 0;
+    // The player's input on the task is ignored; the level starts paused.
+    static inline bool isPaused = true;
+    // The character of every answer slot, blanks included (" " on one line, "_"
+    // on two), consumed from the front by the letter hints.
+    static inline std::u32string rightAnswerList;
+    // The pool letters in display order.
+    static inline std::u32string fullList;
+    static inline HintPrices::Table hintsCost{};
+    static inline std::shared_ptr<content::LevelInfo> infoTosave;
+    static inline content::GameType type = content::GameType::Default;
+    static inline engine::Event<std::shared_ptr<content::LevelInfo>> OnDataSave;
+    static inline engine::Event<std::shared_ptr<content::LevelInfo>, content::GameType> OnLevelStart;
+
+    // Prepares the task from the data object's current task.
+    void Initialize();
+    // Fills twoLineRightAnswer for the answer.
+    void CalculateIsSecondLineRequired(const std::u32string& answer);
+    // The unshuffled pool (answer letters, then fillers); also fills rightAnswerList.
+    std::u32string CreateListOfLetters(const std::u32string& rndList);
+    // Records what the paid help `hint` did in the task's progress record.
+    void SetLevelState(int hint, const std::any& data);
+    // Writes the three prices on the hint popup's buttons.
+    void ProvideHintsCost(HintPopup* popup);
+
+    // The bet-dependent prices (and the doubled reward) for a bet of value.
+    static void CalculateValuesForHints(int32_t value);
+    // The task is solved: next task, reward, save.
+    static void SetNewGameState();
+    static void SaveCurrentGameState();
+    static const HintPrices::Table& GetCostValues() { return hintsCost; }
+    static std::shared_ptr<content::LevelInfo> GetCurrentState() { return infoTosave; }
+    static void ResetDirectory(std::shared_ptr<content::LevelInfo> data) { infoTosave = std::move(data); }
+    // Asks for the tutorial pointer of this kind at target. The tutorial is not
+    // part of the game yet, so requests are only remembered (lastEducationRequest).
+    static void TryToEducate(content::ElementType kind, engine::GameObject* target);
+    static inline int educationRequests = 0;
+    static inline content::ElementType lastEducationRequest = content::ElementType::education_hints;
+
+    // Back to the state of a fresh program (between runs).
+    static void ResetStatics();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+};
+
+}  // namespace level

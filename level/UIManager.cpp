@@ -1,0 +1,370 @@
+#include "level/UIManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "ads/AdMob.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/LayoutGroup.h"
+#include "level/CommonHints.h"
+#include "level/CommonLetters.h"
+#include "level/CommonLevel.h"
+#include "level/HintPopup.h"
+#include "level/LetterCase.h"
+#include "level/LevelData.h"
+#include "level/LevelManager.h"
+#include "level/PlaySound.h"
+#include "ui/MusicManager.h"
+
+namespace level {
+
+using content::GameType;
+using content::LevelInfo;
+
+namespace {
+
+constexpr const char* startFromMenu = "You should start the game from 'StartMenu' scene. Or some references are broken";
+
+// A scene reference the screen needs is not set; `what` names it.
+class MissingReference : public std::runtime_error {
+public:
+    explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
+};
+
+template <class T>
+T* Need(const engine::Ref<T>& ref, const char* name) {
+    if (!ref) throw MissingReference(name);
+    return ref.get();
+}
+
+std::shared_ptr<engine::Sprite> PlainWhiteSprite() {
+    auto texture = std::make_shared<engine::Texture2D>(1, 1);
+    texture->SetPixel(0, 0, engine::Color::White());
+    texture->Apply();
+    return engine::Sprite::Create(texture, engine::Rect(0, 0, 1, 1), {0.5f, 0.5f});
+}
+
+// The promotion popups in the order they are considered.
+struct Promotion {
+    bool content::DataManagerSettings::*enabled;
+    const char* key;
+    int32_t content::DataManagerSettings::*period;
+    const char* templateName;
+};
+constexpr Promotion promotions[] = {
+    {&content::DataManagerSettings::isRatePopupNeeded, "rate", &content::DataManagerSettings::afterEeachLevel, "RatePopup"},
+    {&content::DataManagerSettings::isWordsPopupNeeded, "promo_words", &content::DataManagerSettings::wordsafterEeachLevel,
+     "WordsPopup"},
+    {&content::DataManagerSettings::isStacksPopupNeeded, "promo_stacks",
+     &content::DataManagerSettings::stacksafterEeachLevel, "StacksPopup"},
+    {&content::DataManagerSettings::isMerchPopupNeeded, "promo_merch", &content::DataManagerSettings::merchafterEeachLevel,
+     "MerchPopup"},
+    {&content::DataManagerSettings::isInstaPopupNeeded, "promo_instagram",
+     &content::DataManagerSettings::instaafterEeachLevel, "InstaPopup"},
+    {&content::DataManagerSettings::isGeneralQuizPopupNeeded, "promo_generalquiz",
+     &content::DataManagerSettings::generalquizafterEeachLevel, "GeneralQuizPopup"},
+};
+
+}  // namespace
+
+void UIManager::Awake() {
+    letterPrefab = engine::Templates::Load("~PREFABS/Letter");
+    letterFieldPrefab = engine::Templates::Load("~PREFABS/LetterField");
+    levelCompleted = false;
+    SubscribeForEvents();
+    if (!LevelData::Exists()) return;
+    const content::DataManagerSettings& settings = LevelData::Settings();
+    if (settings.disablePictureMoveInWithHand && taskImage && taskImage->gameObject()->parent()) {
+        if (auto* animator = taskImage->gameObject()->parent()->GetComponent<engine::Animator>())
+            animator->SetBool("hand", true);
+    }
+    // The debug button arrives with the debug popups; until then there is nothing to add.
+    if (settings.debugButton && border && engine::Templates::Has("DebugButton"))
+        engine::Object::Instantiate(engine::Templates::Load("DebugButton"), border);
+}
+
+void UIManager::SubscribeForEvents() {
+    engine::Ref<UIManager> self(this);
+    try {
+        LevelManager::OnLevelStart += [self](std::shared_ptr<LevelInfo> data, GameType type) {
+            if (self) self->SpawnTask(std::move(data), type);
+        };
+        HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
+            if (self) self->AddButtonsListeneres(popup);
+        };
+        Need(letterDeleteButton, "letterDeleteButton")->onClick.AddListener([self] {
+            if (self) Common::ClearField(self->letterFieldsList);
+        });
+        Need(letterClearButton, "letterClearButton")->onClick.AddListener([self] {
+            if (self) Common::ClearAll(self->letterFieldsList);
+        });
+        Need(hintsButton, "hintsButton")->onClick.AddListener([self] {
+            if (self && !LevelManager::isPaused && self->hintsPopup) self->hintsPopup->SetActive(true);
+        });
+        Need(menuButton, "menuButton")->onClick.AddListener([self] {
+            if (self && !LevelManager::isPaused && self->menuPopup) self->menuPopup->SetActive(true);
+        });
+        if (!LevelData::Exists()) throw NoDataObject();
+        OnHintUsed += [](int hint, const std::any& data) { LevelData::SpendCoins(hint, data); };
+    } catch (const MissingReference& e) {
+        engine::Log::Error(std::string("There is no reference to ") + e.what());
+    } catch (const std::exception&) {
+        engine::Log::Error(startFromMenu);
+    }
+}
+
+void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
+    if (!data || !LevelData::Exists()) {
+        engine::Log::Error(startFromMenu);
+        return;
+    }
+    const content::DataManagerSettings& settings = LevelData::Settings();
+    if (type == GameType::ChoseAnAnswer || settings.removeCleaningButtons) {
+        if (letterDeleteButton && letterDeleteButton->gameObject()->parent())
+            letterDeleteButton->gameObject()->parent()->SetActive(false);
+        if (lettersFields) lettersFields->transform.sizeDelta.x += 200;
+    }
+
+    std::shared_ptr<engine::Sprite> picture =
+        engine::Resources::LoadSprite(data->directoryName + "/" + std::to_string(data->currentLevel));
+    if (!picture || !taskImage) {
+        engine::Log::Warning("You made a mistake in filenames in the Resources folder or there is no required sprite probably");
+    } else if ((type == GameType::ImageText && settings.onlyText) ||
+               (type == GameType::ChoseAnAnswer && settings.withoutImage)) {
+        const std::string& background =
+            type == GameType::ImageText ? settings.backgroundIfOnlyText : settings.backgroundIfWithoutImage;
+        std::shared_ptr<engine::Sprite> sprite = background.empty() ? nullptr : engine::Resources::LoadSprite(background);
+        taskImage->sprite = sprite ? sprite : PlainWhiteSprite();
+        if (auto* parent = taskImage->gameObject()->parent())
+            if (auto* animator = parent->GetComponent<engine::Animator>()) animator->SetBool("hand", true);
+    } else {
+        taskImage->sprite = picture;
+    }
+
+    if (settings.colors.empty()) {
+        engine::Log::Warning("The build has no level colours");
+    } else {
+        int count = static_cast<int>(settings.colors.size());
+        // The last colour of the palette is never picked (unless it is the only one).
+        levelColor = settings.colors[engine::Random::Range(0, std::max(1, count - 1))];
+    }
+    Common::SetCoinsText();
+
+    // The default mode shows the plain picture; the other modes bring their own presenter.
+    if (taskLevel) taskLevel->text = std::to_string(data->currentLevel);
+    if (border)
+        if (auto* frame = border->GetComponent<engine::Image>()) frame->color = levelColor;
+
+    if (type != GameType::ChoseAnAnswer) {
+        letterList = CreateLetterList(LevelManager::fullList);
+        letterFieldsList = CreateLetterFields(LevelManager::rightAnswerList);
+        StartCoroutine(SpawnLetters(letterList, data));
+    }
+    PlaySound("start");
+    OpenPromotionPopups(*data);
+}
+
+void UIManager::OpenPromotionPopups(const LevelInfo& data) {
+    const content::DataManagerSettings& settings = LevelData::Settings();
+    int solved = data.currentLevel - 1;
+    for (const Promotion& p : promotions) {
+        int period = settings.*p.period;
+        if (!(settings.*p.enabled) || engine::Prefs::GetInt(p.key, 0) != 0 || solved == 0 || period == 0 ||
+            solved % period != 0)
+            continue;
+        // Popups whose template is not in the build are left out without a word.
+        if (!engine::Templates::Has(p.templateName) || !main) continue;
+        engine::Object::Instantiate(engine::Templates::Load(p.templateName), main);
+    }
+}
+
+void UIManager::AddButtonsListeneres(HintPopup* popup) {
+    if (HintPopup::needRestart || !popup) return;
+    int first = LevelManager::type == GameType::ChoseAnAnswer ? 6 : 0;
+    engine::Ref<UIManager> self(this);
+    for (int i = 0; i < 3 && i < static_cast<int>(popup->buttons.size()); ++i) {
+        if (!popup->buttons[i]) continue;
+        popup->buttons[i]->onClick.AddListener([self, hint = first + i] {
+            if (self) self->UseHint(hint);
+        });
+    }
+}
+
+void UIManager::UseHint(int index) {
+    if (!Common::EnoughCoinsForHint(index)) return;
+    switch (index) {
+        case 0: Common::RevealOneLetter(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
+        case 1: Common::RemoveWrongLetters(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
+        case 2: Common::SolveTask(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
+        default: break;  // the multiple-choice hints come with their mode
+    }
+    HintEvent(index, {});
+    if (hintsPopup) hintsPopup->SetActive(false);
+}
+
+void UIManager::HintEvent(int hint, std::any obj) { OnHintUsed.Raise(hint, std::move(obj)); }
+
+void UIManager::Update() {
+    CheckForSharing();
+    CheckForRightAnswer();
+}
+
+void UIManager::CheckForSharing() {
+    if (!LevelData::Exists() || !LevelData::isSharing()) return;
+    LevelManager::isPaused = true;
+    LevelData::isSharing() = false;
+    StartCoroutine(Common::Share());
+}
+
+void UIManager::CheckForRightAnswer() {
+    if (LevelManager::isPaused || LevelManager::type == GameType::ChoseAnAnswer) return;
+    if (letterFieldsList.empty()) return;
+    LetterField* last = letterFieldsList.back();
+    if (!last || !last->text || last->text->text.empty()) return;
+    for (const auto& field : letterFieldsList)
+        if (field && field->text) currentAnswer += LetterCase::Lower(field->text->text);
+    if (currentAnswer == LevelManager::rightAnswerNoSpaces) {
+        StartCoroutine(LevelCompleted(0));
+        return;
+    }
+    LevelManager::TryToEducate(content::ElementType::education_hints, hintsButton ? hintsButton->gameObject() : nullptr);
+    currentAnswer.clear();
+}
+
+void UIManager::ClearAll() { Common::ClearAll(letterFieldsList); }
+
+Letters UIManager::CreateLetterList(const std::u32string& chars) {
+    Letters result;
+    if (!letterPrefab || !lettersBoard) return result;
+    engine::Ref<UIManager> self(this);
+    for (char32_t c : chars) {
+        engine::GameObject* copy = engine::Object::Instantiate(letterPrefab, lettersBoard);
+        if (auto* image = copy->GetComponent<engine::Image>()) image->color = levelColor;
+        Letter* letter = copy->GetComponent<Letter>();
+        if (!letter) continue;
+        if (letter->textField) letter->textField->text = LetterCase::UpperLabel(c);
+        letter->Clicked += [self](Letter* clicked) {
+            if (self) Common::LetterClick(clicked, self->letterFieldsList);
+        };
+        result.emplace_back(letter);
+    }
+    return result;
+}
+
+LetterFields UIManager::CreateLetterFields(const std::u32string& chars) {
+    LetterFields result;
+    if (!letterFieldPrefab || !lettersFields) return result;
+    const content::DataManagerSettings& settings = LevelData::Settings();
+    std::vector<engine::GameObject*> created;
+    for (char32_t c : chars) {
+        engine::GameObject* copy = engine::Object::Instantiate(letterFieldPrefab, lettersFields);
+        created.push_back(copy);
+        if (c == U' ' || c == U'_') {
+            if (auto* image = copy->GetComponent<engine::Image>()) image->SetEnabled(false);
+            continue;
+        }
+        LetterField* field = copy->GetComponent<LetterField>();
+        if (!field) continue;
+        result.emplace_back(field);
+        if (settings.removeCleaningButtons) {
+            auto* button = copy->AddComponent<engine::Button>();
+            button->pressedColor = button->normalColor;
+            button->disabledColor = button->normalColor;
+            engine::Ref<LetterField> slot(field);
+            button->onClick.AddListener([slot] { Common::Clear(slot); });
+        }
+    }
+    if (settings.rightToLeftWords && static_cast<int>(chars.size()) <= settings.addSecondLineAfterXLetters) {
+        int count = static_cast<int>(created.size());
+        for (int i = 0; i < count; ++i) created[i]->SetSiblingIndex(count - 1 - i);
+    }
+    return result;
+}
+
+engine::Routine UIManager::SpawnLetters(Letters letters, std::shared_ptr<LevelInfo> data) {
+    for (const auto& ref : letters) {
+        Letter* letter = ref;
+        if (!letter) continue;
+        if (auto* image = letter->GetComponent<engine::Image>()) image->SetEnabled(true);
+        if (letter->textField) letter->textField->SetEnabled(true);
+        if (auto* animation = letter->GetComponent<engine::Animation>()) animation->Play("FadeIn");
+        co_await engine::WaitForSeconds(0.03f);
+    }
+    co_await engine::WaitForSeconds(0.4f);
+    if (data) {
+        for (int i = 0; i < data->lettersOppened; ++i)
+            Common::RevealLetter(letterFieldsList, letters, LevelManager::rightAnswerList);
+        if (data->isLettersRemoved)
+            Common::RemoveWrongLetters(letterFieldsList, letters, LevelManager::rightAnswerList);
+    }
+    LevelManager::isPaused = false;
+}
+
+engine::Routine UIManager::EditLettersFields(int symbolsInLine) {
+    if (!lettersFields || symbolsInLine <= 0) co_return;
+    engine::Ref<engine::GameObject> container = lettersFields;
+    container->transform.sizeDelta.y += 70;
+    if (auto* row = container->GetComponent<engine::HorizontalLayoutGroup>()) engine::Object::Destroy(row);
+    do {
+        co_await engine::NextFrame();
+        if (!container) co_return;
+    } while (container->GetComponent<engine::HorizontalLayoutGroup>());
+
+    bool removeButtons = LevelData::Exists() && LevelData::Settings().removeCleaningButtons;
+    bool rightToLeft = LevelData::Exists() && LevelData::Settings().rightToLeftWords;
+    auto* grid = container->AddComponent<engine::GridLayoutGroup>();
+    grid->spacing = {2, 3};
+    grid->childAlignment = engine::TextAnchor::MiddleCenter;
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+    grid->constraintCount = 2;
+    grid->startCorner =
+        rightToLeft ? engine::GridLayoutGroup::Corner::UpperRight : engine::GridLayoutGroup::Corner::UpperLeft;
+    float base = removeButtons ? 1200.0f : 850.0f;
+    float ratio = static_cast<float>(std::max(engine::Screen::width, engine::Screen::height)) /
+                  static_cast<float>(std::max(1, std::min(engine::Screen::width, engine::Screen::height)));
+    grid->cellSize = {base / ratio / static_cast<float>(symbolsInLine), 65};
+}
+
+engine::Routine UIManager::LevelCompleted(float seconds) {
+    levelCompleted = true;
+    ads::AdMob::bannerHideAllowed = false;
+    OnLevelComplete.Raise();
+    co_await engine::WaitForSeconds(seconds);
+    ads::AdMob::bannerHideAllowed = true;
+    co_await engine::WaitForEndOfFrame();
+
+    bool withoutWinPopup = !LevelData::Exists() || LevelData::Settings().withoutWinPopup;
+    bool simplified = LevelData::Exists() && LevelData::Settings().simplifiedWinPopup;
+    if (!withoutWinPopup && simplified && engine::Templates::Has("SimpleWinPopup") && main) {
+        engine::Object::Instantiate(engine::Templates::Load("SimpleWinPopup"), main);
+    } else if (!withoutWinPopup && !simplified && winPopup) {
+        winPopup->SetActive(true);
+    } else {
+        // No win popup in this build (or none built yet): straight on to the next task.
+        if (ui::MusicManager* player = ui::MusicManager::instance()) player->StopAllSounds();
+        Common::OnLevelComplete(LevelManager::infoTosave);
+    }
+}
+
+void UIManager::OnDestroy() {
+    OnHintUsed.Clear();
+    OnLevelComplete.Clear();
+}
+
+void UIManager::ResetStatics() {
+    levelColor = engine::Color::White();
+    OnHintUsed.Clear();
+    OnLevelComplete.Clear();
+    levelCompleted = false;
+}
+
+}  // namespace level

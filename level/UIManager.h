@@ -1,0 +1,95 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "content/GameType.h"
+#include "content/LevelInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/Letter.h"
+#include "level/LetterField.h"
+
+namespace level {
+
+class HintPopup;
+
+// The task screen: when the level controller announces the task it puts the
+// picture in its level-coloured frame, shows the level number, builds the
+// letter pool and the answer slots and plays the start sound. It wires the
+// screen's buttons, hands the hint popup its three hints, and every frame serves
+// a share request and checks the answer. Its two static events are how the
+// level's parts talk: a hint was used, the level is complete.
+class UIManager : public engine::Component {
+public:
+    // Set by the scene.
+    engine::Ref<engine::Image> taskImage;
+    engine::Ref<engine::Text> taskLevel;
+    engine::Ref<engine::GameObject> border;
+    engine::Ref<engine::GameObject> main;
+    engine::Ref<engine::GameObject> lettersBoard;
+    engine::Ref<engine::GameObject> lettersFields;
+    engine::Ref<engine::Button> letterDeleteButton;
+    engine::Ref<engine::Button> letterClearButton;
+    engine::Ref<engine::Button> menuButton;
+    engine::Ref<engine::Button> hintsButton;
+    engine::Ref<engine::GameObject> hintsPopup;
+    engine::Ref<engine::GameObject> menuPopup;
+    engine::Ref<engine::GameObject> winPopup;
+
+    const engine::Template* letterPrefab = nullptr;
+    const engine::Template* letterFieldPrefab = nullptr;
+    Letters letterList;
+    LetterFields letterFieldsList;
+    // The slot texts joined by the answer check, in lower case.
+    std::u32string currentAnswer;
+
+    static inline engine::Color levelColor = engine::Color::White();
+    // A hint was paid and applied: (hint index, data of the hint).
+    static inline engine::Event<int, std::any> OnHintUsed;
+    static inline engine::Event<> OnLevelComplete;
+    // From the completion of the level until the next task screen: the coin
+    // display is left as it is.
+    static inline bool levelCompleted = false;
+
+    void SubscribeForEvents();
+    // Builds the screen for the task (subscribed to the level start).
+    void SpawnTask(std::shared_ptr<content::LevelInfo> data, content::GameType type);
+    // Wires the hint popup's three hint buttons (subscribed to the popup's announcement).
+    void AddButtonsListeneres(HintPopup* popup);
+    // A hint button of the popup was pressed.
+    void UseHint(int index);
+    // Raises OnHintUsed: the coins are taken and the help recorded.
+    static void HintEvent(int hint, std::any obj);
+    void CheckForSharing();
+    void CheckForRightAnswer();
+    void ClearAll();
+    Letters CreateLetterList(const std::u32string& chars);
+    LetterFields CreateLetterFields(const std::u32string& chars);
+    // Shows the pool letter by letter, then restores the task's saved hints.
+    engine::Routine SpawnLetters(Letters letters, std::shared_ptr<content::LevelInfo> data);
+    // Turns the single row of slots into two rows of symbolsInLine cells.
+    engine::Routine EditLettersFields(int symbolsInLine);
+    // The task is solved: announce it, wait, then show the result.
+    engine::Routine LevelCompleted(float seconds);
+
+    static void ResetStatics();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OpenPromotionPopups(const content::LevelInfo& data);
+};
+
+}  // namespace level
