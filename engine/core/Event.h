@@ -13,6 +13,7 @@ struct Subscription {
     std::uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
 };
+using EventHandle = Subscription;
 
 // A static multicast event: handlers run synchronously in subscription order.
 // A handler may subscribe or unsubscribe (itself or others) while the event is

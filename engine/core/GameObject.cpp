@@ -78,9 +78,10 @@ GameObject* GameObject::root() {
     return o;
 }
 
-void GameObject::SetParent(GameObject* newParent) {
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parentObject) return;
     if (newParent && (newParent == this || newParent->IsChildOf(this))) return;
+    Vector3 world = position();
     GameObject* oldRoot = root();
     bool survivor = oldRoot->dontDestroy;
     auto& from = parentObject ? parentObject->childList : RootListOf(survivor);
@@ -97,6 +98,7 @@ void GameObject::SetParent(GameObject* newParent) {
         dontDestroy = survivor;
         RootListOf(survivor).push_back(std::move(owned));
     }
+    if (worldPositionStays) SetPosition(world);
     bool should = activeFlag && (!parentObject || parentObject->activeInTree);
     if (should != activeInTree) World::Get().SetTreeActive(this, should);
 }

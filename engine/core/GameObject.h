@@ -61,9 +61,9 @@ public:
     GameObject* parent() const { return parentObject; }
     GameObject* root();
     // Moves the object under newParent (null: a root of its scene) as the last child.
-    // The local placement is kept as it is, so the object keeps its place relative
-    // to the new parent.
-    void SetParent(GameObject* newParent);
+    // By default the local placement is kept, so the object keeps its place relative
+    // to the new parent; with worldPositionStays its pivot stays where it is on screen.
+    void SetParent(GameObject* newParent, bool worldPositionStays = false);
     Children children() const { return Children(childList); }
     int childCount() const { return static_cast<int>(childList.size()); }
     GameObject* GetChild(int index) const;

@@ -28,6 +28,9 @@ public:
     bool fillClockwise = true;
     // Fit the sprite inside the rectangle keeping its shape.
     bool preserveAspect = false;
+
+    // Sizes the rectangle to the sprite: 100 canvas units per sprite world unit.
+    void SetNativeSize();
 };
 
 }  // namespace engine

@@ -143,4 +143,13 @@ TEST_F(SceneTest, ReparentingAndSiblingOrder) {
     EXPECT_EQ(SceneManager::GetActiveScene().roots.front().get(), c);
     a->SetParent(a);
     EXPECT_EQ(a->parent(), nullptr) << "an object cannot be its own parent";
+
+    a->transform.localPosition = {3, 0, 0};
+    a->transform.localScale = {2, 2, 1};
+    c->transform.localPosition = {1, 1, 0};
+    c->SetParent(a, true);
+    EXPECT_EQ(c->position(), (Vector3{1, 1, 0})) << "kept in place";
+    EXPECT_EQ(c->transform.localPosition, (Vector3{-1, 0.5f, 0}));
+    c->SetParent(b);
+    EXPECT_EQ(c->transform.localPosition, (Vector3{-1, 0.5f, 0})) << "local placement kept by default";
 }
