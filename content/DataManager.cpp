@@ -1,8 +1,15 @@
 #include "content/DataManager.h"
 
+#include <algorithm>
+
+#include "content/CommonResources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "level/CommonHints.h"
+#include "level/LevelManager.h"
+#include "ui/MusicManager.h"
 
 namespace content {
 
@@ -15,6 +22,7 @@ DataManager::~DataManager() {
 void DataManager::ResetStatics() {
     instance = nullptr;
     showLanguagePopup = nullptr;
+    openSavePopup = nullptr;
 }
 
 void DataManager::Awake() {
@@ -29,7 +37,14 @@ void DataManager::Awake() {
 }
 
 void DataManager::OnDestroy() {
+    if (saveSubscription) level::LevelManager::OnDataSave.Unsubscribe(saveSubscription);
+    saveSubscription = {};
     if (instance == this) instance = nullptr;
+}
+
+void DataManager::Reload() {
+    InitLanguage();
+    InitializeSaveData();
 }
 
 void DataManager::InitializeSaveData() {
@@ -37,11 +52,141 @@ void DataManager::InitializeSaveData() {
     path = engine::Paths::Join(engine::Paths::persistentDataPath(), "saves.json");
     saveStore = std::make_unique<SaveManager>(path, startCoins);
     coins = saveStore->GetCoins();
+    // The store is reopened by the reset commands; one subscription is enough.
+    if (saveSubscription) level::LevelManager::OnDataSave.Unsubscribe(saveSubscription);
+    saveSubscription = level::LevelManager::OnDataSave.Subscribe(
+        [this](std::shared_ptr<LevelInfo> data) { SaveGameState(data); });
     adsSettings.nonpersonalizedAds = engine::Prefs::GetInt("gdpr", 0) == 1;
 }
 
 void DataManager::ResetHintsOnLanguageChange() {
     if (saveStore) LocalizedContent::ResetHintsOnLanguageChange(*saveStore, path);
+}
+
+void DataManager::ReloadDirectory() {
+    auto fresh = std::make_shared<LevelInfo>(currentDir, 1);
+    level::LevelManager::infoTosave = fresh;
+    SaveGameState(fresh);
+}
+
+CurrentTask DataManager::GetData(const std::string& dirName) {
+    currentDir = dirName;
+    const TasksDictionary* category = nullptr;
+    for (const auto& c : levelsData) {
+        if (c.name != dirName) continue;
+        dictionary.gameType = c.gameType;
+        dictionary.localizedDir = c.localizedName;
+        if (!category) category = &c;
+    }
+    if (saveStore) dictionary.savedData = saveStore->GetDirectoryState(dirName);
+    dictionary.currentDir = dirName;
+    if (category) {
+        const int32_t count = static_cast<int32_t>(category->Levels.size());
+        const int32_t current = dictionary.savedData ? dictionary.savedData->currentLevel : 1;
+        if (current >= 1 && current <= count) {
+            const TaskExample& task = category->Levels[static_cast<size_t>(current - 1)];
+            dictionary.rightAnswer = task.rightAnswer;
+            dictionary.imageText = task.imageText;
+            dictionary.imageDescription = task.imageDescription;
+            dictionary.wrongAnswers = task.wrongAnswers;
+            dictionary.levelCost = task.Reward(defaultWinReward);
+        }
+        dictionary.dirLength = count;
+    }
+    return dictionary;
+}
+
+const std::vector<TaskExample>* DataManager::GetTasksInfo(const std::string& dirname) const {
+    for (const auto& c : levelsData)
+        if (c.name == dirname) return &c.Levels;
+    return nullptr;
+}
+
+void DataManager::SpendCoins(int hint, const std::any&) {
+    if (hint < 0 || hint >= static_cast<int>(level::LevelManager::hintsCost.size())) return;
+    coins -= level::LevelManager::hintsCost[static_cast<size_t>(hint)];
+    if (saveStore) saveStore->SetCoinsData(coins);
+    Common::SetCoinsText();
+}
+
+void DataManager::EarnCoins(int32_t value, bool sound) {
+    coins += value;
+    if (sound)
+        if (auto* music = ui::MusicManager::instance()) music->PlaySound("coins");
+    if (saveStore) saveStore->SetCoinsData(coins);
+    Common::SetCoinsText();
+}
+
+void DataManager::SaveGameState(const std::shared_ptr<LevelInfo>& data) {
+    if (!saveStore || !data) return;
+    saveStore->SetDirectoryState(data);
+    saveStore->Save(path);
+}
+
+std::vector<std::string> DataManager::GetUnlockedDirs() const {
+    std::vector<std::string> names;
+    for (const auto& c : levelsData)
+        if (c.orderNumber <= unlockedAtStart) names.push_back(c.name);
+    if (saveStore)
+        for (auto& name : saveStore->GetUnlockedDirectories()) names.push_back(std::move(name));
+    return names;
+}
+
+void DataManager::UnlockNextLevels(const std::vector<std::string>& opened,
+                                   const std::vector<TasksDictionary>& sorted) {
+    if (!saveStore) return;
+    std::vector<std::string> next;
+    for (const auto& c : sorted) {
+        bool seen = std::find(next.begin(), next.end(), c.name) != next.end();
+        bool open = std::find(opened.begin(), opened.end(), c.name) != opened.end();
+        if (!seen && !open) next.push_back(c.name);
+    }
+    const size_t step = unlockStep > 0 ? static_cast<size_t>(unlockStep) : 0;
+    if (next.size() > step) next.resize(step);
+    for (const auto& name : next) saveStore->SetDirectoryState(saveStore->GetDirectoryState(name));
+}
+
+bool DataManager::IsAdsAllowed() const { return saveStore && saveStore->GetAds(); }
+
+void DataManager::CheckIsPopupNeeded(const std::string& saveString) {
+    if (!saveStore) return;
+    if (saveStore->Compare(saveString)) {
+        saveStore->Save(path);
+        return;
+    }
+    GpPopup(saveString);
+}
+
+void DataManager::GpPopup(const std::string& saveString) {
+    std::string error;
+    auto data = SaveManager::StringToStruct(saveString, &error);
+    if (!data) {
+        engine::Log::Error("Cloud save not readable: " + error);
+        return;
+    }
+    const engine::Template* popupTemplate = Common::CreateFromPrefab("SavePopup");
+    engine::GameObject* canvas = engine::GameObject::FindWithTag("main_canvas");
+    if (!popupTemplate || !canvas) {
+        engine::Log::Warning("The cloud save popup cannot open: no \"SavePopup\" template or \"main_canvas\"");
+        return;
+    }
+    engine::GameObject* popup = Instantiate(popupTemplate, canvas);
+    if (openSavePopup) {
+        engine::Ref<DataManager> self(this);
+        openSavePopup(popup, *data, [self](const DataToSave& accepted) {
+            if (self) self->SaveFromGP(accepted);
+        });
+    }
+}
+
+void DataManager::SaveFromGP(const DataToSave& data) {
+    if (!saveStore) return;
+    saveStore->SetCoinsData(data.coinsCount);
+    coins = data.coinsCount;
+    saveStore->SetAds(data.ads);
+    for (const auto& record : data.levelsInfo) if (record) saveStore->SetDirectoryState(std::make_shared<LevelInfo>(*record));
+    saveStore->Save(path);
+    Common::LoadScene(0);
 }
 
 }  // namespace content

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "content/CurrentTask.h"
+#include "content/DataToSave.h"
 #include "content/DataManagerSettings.h"
 #include "content/LocalizedContent.h"
 #include "content/SaveManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace content {
 
@@ -46,10 +49,51 @@ public:
 
     // Chooses the language at start and loads it.
     void InitLanguage() { LocalizedContent::InitLanguage(showLanguagePopup); }
+    // Loads the language again, then reopens the save store.
+    void Reload();
     // Opens the save store from "saves.json" in the player's folder.
     void InitializeSaveData();
     // Clears the revealed letters of every saved category and writes the save.
     void ResetHintsOnLanguageChange();
+    // Restarts the selected category from its first task and saves.
+    void ReloadDirectory();
+
+    // Selects the category and describes its current task. For a completed
+    // category only dirLength is filled; for a name that is not configured the
+    // mode, title and task fields keep the previous call's values.
+    CurrentTask GetData(const std::string& dirName);
+    CurrentTask GetData() { return GetData(currentDir); }
+    // The tasks of the category, or null when no category has that name.
+    const std::vector<TaskExample>* GetTasksInfo(const std::string& dirname) const;
+
+    int32_t GetCoinsCount() const { return coins; }
+    // Pays for hint at the level's price for it; the balance is checked by the caller.
+    void SpendCoins(int hint, const std::any& obj = {});
+    // Credits coins, with the "coins" sound when asked. Neither writes the file.
+    void EarnCoins(int32_t value, bool sound);
+    // Stores the record and writes the save file.
+    void SaveGameState(const std::shared_ptr<LevelInfo>& data);
+    // Categories open from the start, then every category the save has a record of.
+    std::vector<std::string> GetUnlockedDirs() const;
+    // Opens the next unlockStep categories of sorted that are not in opened.
+    void UnlockNextLevels(const std::vector<std::string>& opened, const std::vector<TasksDictionary>& sorted);
+    // Whether the save allows advertisements.
+    bool IsAdsAllowed() const;
+
+    // A cloud copy arrived: keep the local save when it covers the cloud one,
+    // otherwise offer the cloud copy to the player.
+    void CheckIsPopupNeeded(const std::string& saveString);
+    // Opens the "SavePopup" with the cloud progress.
+    void GpPopup(const std::string& saveString);
+    // The player took the cloud copy: its coins, flag and records replace the
+    // local ones (local-only categories stay), the file is written, the menu opens.
+    void SaveFromGP(const DataToSave& data);
+
+    // The popup that offers a cloud copy: built by the menus, which this module
+    // cannot see. Given the cloud progress and what to call when it is accepted.
+    using SavePopupOpener = std::function<void(engine::GameObject* popup, const DataToSave& data,
+                                               std::function<void(const DataToSave&)> accept)>;
+    static inline SavePopupOpener openSavePopup;
 
 protected:
     void Awake() override;
@@ -58,6 +102,9 @@ protected:
 private:
     static inline DataManager* instance = nullptr;
     std::unique_ptr<SaveManager> saveStore;
+    // The save on the level's save event; kept so reopening the store does not
+    // subscribe twice.
+    engine::Subscription saveSubscription;
 };
 
 }  // namespace content
