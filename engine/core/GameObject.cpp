@@ -25,14 +25,6 @@ std::string_view FirstSegment(std::string_view path, std::string_view& rest) {
     return path.substr(0, slash);
 }
 
-GameObject* FindNamed(GameObject* o, std::string_view name) {
-    if (o->IsDestroying() || !o->activeInHierarchy()) return nullptr;
-    if (o->name == name) return o;
-    for (GameObject* c : o->children())
-        if (GameObject* f = FindNamed(c, name)) return f;
-    return nullptr;
-}
-
 void Visit(GameObject* o, void (*fn)(GameObject*, void*), void* context) {
     fn(o, context);
     // By index: fn may add children.
@@ -161,24 +153,25 @@ std::string GameObject::PathName() const {
 }
 
 GameObject* GameObject::FindByPath(std::string_view path) {
-    World& w = World::Get();
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    bool fromRoot = !path.empty() && path.front() == '/';
+    if (fromRoot) path.remove_prefix(1);
     std::string_view rest;
     std::string_view first = FirstSegment(path, rest);
-    bool isPath = path.find('/') != std::string_view::npos;
-    for (auto* list : {&w.activeScene.roots, &w.survivors.roots}) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            GameObject* r = (*list)[i].get();
-            if (isPath) {
-                if (r->name != first || r->destroying) continue;
-                GameObject* f = r->Find(rest);
-                if (f && f->activeInHierarchy()) return f;
-            } else if (GameObject* f = FindNamed(r, path)) {
-                return f;
-            }
-        }
-    }
-    return nullptr;
+    struct Search {
+        std::string_view first, rest;
+        bool fromRoot;
+        GameObject* found;
+    } s{first, rest, fromRoot, nullptr};
+    detail::ForEachObject(
+        [](GameObject* o, void* ctx) {
+            auto* s = static_cast<Search*>(ctx);
+            if (s->found || (s->fromRoot && o->parent()) || o->name != s->first) return;
+            if (!o->activeInHierarchy() || o->IsDestroying()) return;
+            GameObject* f = o->Find(s->rest);
+            if (f && f->activeInHierarchy()) s->found = f;
+        },
+        &s);
+    return s.found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {

@@ -77,8 +77,9 @@ public:
     // "Canvas/Panel/Button" from a root of the loaded scenes, or a single name anywhere.
     std::string PathName() const;
 
-    // The first active object at the path ("Canvas/Panel/Button" starts at a root
-    // of a loaded scene) or with the name, when the path has no "/".
+    // The first active object at the path: "Canvas/Panel/Button" is a Button under
+    // a Panel under any object named Canvas ("/Canvas/..." only at a root); a name
+    // without "/" is any object of that name.
     static GameObject* FindByPath(std::string_view path);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

@@ -113,6 +113,9 @@ TEST_F(SceneTest, FindsByPathTagAndType) {
     EXPECT_EQ(panel->Find("Hidden"), hidden) << "child paths see inactive children";
     EXPECT_EQ(GameObject::FindByPath("Canvas/Panel/Image/cost"), cost);
     EXPECT_EQ(GameObject::FindByPath("cost"), cost);
+    EXPECT_EQ(GameObject::FindByPath("Image/cost"), cost) << "a path may start below the roots";
+    EXPECT_EQ(GameObject::FindByPath("/Image/cost"), nullptr) << "a leading / starts at a root";
+    EXPECT_EQ(GameObject::FindByPath("/Canvas/Panel"), panel);
     EXPECT_EQ(GameObject::FindByPath("Canvas/Panel/Hidden"), nullptr) << "global search: active only";
     EXPECT_EQ(GameObject::FindWithTag("coinText"), cost);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("coinText").size(), 1u);
