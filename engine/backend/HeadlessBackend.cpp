@@ -39,7 +39,7 @@ void HeadlessBackend::Resize(int width, int height) {
 void HeadlessBackend::PollEvents(std::vector<InputEvent>&) {}
 
 void HeadlessBackend::Render() {
-    if (renderer) DrawScene();
+    if (renderer && FollowResolution()) scene->Draw(deviceWidth, deviceHeight);
 }
 
 void HeadlessBackend::Present() {

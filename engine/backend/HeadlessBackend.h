@@ -23,7 +23,8 @@ public:
     bool IsRealTime() const override { return false; }
 
 protected:
-    bool BindTarget() override { return true; }
+    // The surface still holds the last frame.
+    bool BeginCapture() override { return true; }
     void Resize(int width, int height) override;
 
 private:

@@ -212,6 +212,7 @@ SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_p
         m.copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!m.copy) return nullptr;
         SDL_SetTextureBlendMode(m.copy, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(m.copy, SDL_ScaleModeLinear);
         m.pixels.assign(static_cast<size_t>(w) * h, Color32{});
         m.width = w;
         m.height = h;

@@ -23,18 +23,16 @@ void SdlBackend::Attach(SDL_Renderer* r) {
     scene = std::make_unique<SceneRenderer>(renderer);
 }
 
-void SdlBackend::DrawScene() {
+bool SdlBackend::FollowResolution() {
     if (Screen::width != deviceWidth || Screen::height != deviceHeight) Resize(Screen::width, Screen::height);
-    if (!scene || !BindTarget()) return;
-    scene->Draw(deviceWidth, deviceHeight);
-    UnbindTarget();
+    return scene != nullptr;
 }
 
 bool SdlBackend::Capture(Texture2D& out) {
-    if (!renderer || !scene || !BindTarget()) return false;
+    if (!renderer || !scene || !BeginCapture()) return false;
     std::vector<Color32> rows(static_cast<size_t>(deviceWidth) * deviceHeight);
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), deviceWidth * 4) == 0;
-    UnbindTarget();
+    EndCapture();
     if (!ok) {
         Log::Error("Screen capture failed");
         return false;

@@ -22,6 +22,8 @@ public:
 
     // The scene renderer, for its caches and counters.
     SceneRenderer& Renderer() { return *scene; }
+    // The SDL renderer drawing the device screen (benchmarks compare against it).
+    SDL_Renderer* NativeRenderer() const { return renderer; }
     int DeviceWidth() const { return deviceWidth; }
     int DeviceHeight() const { return deviceHeight; }
 
@@ -29,13 +31,14 @@ protected:
     SdlBackend(int width, int height);
     // Starts drawing with the renderer (after the subclass made it).
     void Attach(SDL_Renderer* renderer);
-    // Makes the device screen the renderer's target; false when that failed.
-    virtual bool BindTarget() = 0;
-    virtual void UnbindTarget() {}
+    // Makes the renderer's target hold the last frame at device size, for reading
+    // it back; false when that failed.
+    virtual bool BeginCapture() = 0;
+    virtual void EndCapture() {}
     // Follows a changed device resolution (Screen::SetResolution).
     virtual void Resize(int width, int height) = 0;
-    // Draws the scenes into the device screen.
-    void DrawScene();
+    // Resizes when the resolution changed; false when there is nothing to draw with.
+    bool FollowResolution();
 
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneRenderer> scene;

@@ -211,7 +211,10 @@ TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, i
     block.width = layout.width;
     block.height = layout.height;
     SDL_FreeSurface(canvas);
-    if (block.texture) SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+    if (block.texture) {
+        SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(block.texture, SDL_ScaleModeLinear);
+    }
     return block;
 }
 

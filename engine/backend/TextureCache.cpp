@@ -23,6 +23,7 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
                                    texture.height());
         if (!e.copy) return nullptr;
         SDL_SetTextureBlendMode(e.copy, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.copy, SDL_ScaleModeLinear);
         e.life = texture.LifeToken();
         changed = {0, 0, texture.width(), texture.height()};
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -50,10 +51,6 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options,
         return nullptr;
     }
     b->Attach(r);
-    if (!b->CreateTarget()) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
-    }
     SDL_StartTextInput();
     AudioDevice::Enable(true);
     return b;
@@ -70,24 +67,38 @@ WindowBackend::~WindowBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool WindowBackend::CreateTarget() {
-    if (target) SDL_DestroyTexture(target);
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, deviceWidth, deviceHeight);
-    if (target) SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-    return target != nullptr;
+bool WindowBackend::BeginCapture() {
+    if (!target)
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, deviceWidth, deviceHeight);
+    if (!target || SDL_SetRenderTarget(renderer, target) != 0) return false;
+    scene->Draw(deviceWidth, deviceHeight);
+    return true;
 }
 
-bool WindowBackend::BindTarget() { return target && SDL_SetRenderTarget(renderer, target) == 0; }
-
-void WindowBackend::UnbindTarget() { SDL_SetRenderTarget(renderer, nullptr); }
+void WindowBackend::EndCapture() { SDL_SetRenderTarget(renderer, nullptr); }
 
 void WindowBackend::Resize(int width, int height) {
     deviceWidth = width;
     deviceHeight = height;
-    if (!CreateTarget()) Log::Error("Screen target could not be made");
+    if (target) SDL_DestroyTexture(target);
+    target = nullptr;
 }
 
-void WindowBackend::Render() { DrawScene(); }
+void WindowBackend::Render() {
+    if (!FollowResolution()) return;
+    // The scene is drawn in device pixels; the viewport and scale put it in the
+    // letterboxed area. Clearing covers the whole window, so the bars are black.
+    SDL_FRect area = ScreenArea();
+    float k = area.w / deviceWidth;
+    // SDL scales the viewport too, so it is given in device pixels.
+    SDL_RenderSetScale(renderer, k, k);
+    SDL_Rect viewport{static_cast<int>(std::lround(area.x / k)), static_cast<int>(std::lround(area.y / k)),
+                      deviceWidth, deviceHeight};
+    SDL_RenderSetViewport(renderer, &viewport);
+    scene->Draw(deviceWidth, deviceHeight);
+    SDL_RenderSetScale(renderer, 1, 1);
+    SDL_RenderSetViewport(renderer, nullptr);
+}
 
 SDL_FRect WindowBackend::ScreenArea() const {
     int ow = 0, oh = 0;
@@ -97,13 +108,7 @@ SDL_FRect WindowBackend::ScreenArea() const {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
-void WindowBackend::Present() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_FRect area = ScreenArea();
-    if (target) SDL_RenderCopyF(renderer, target, nullptr, &area);
-    SDL_RenderPresent(renderer);
-}
+void WindowBackend::Present() { SDL_RenderPresent(renderer); }
 
 Vector2 WindowBackend::ToDevice(float windowX, float windowY) const {
     // Window coordinates and drawable pixels differ on high-density displays.

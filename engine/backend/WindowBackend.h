@@ -18,9 +18,11 @@ struct WindowOptions {
     std::string title = "Picture Quiz";
 };
 
-// The game in a resizable desktop window. The device screen is drawn into an
-// offscreen target of its own size and shown scaled to fit, with black bars;
-// pointer positions are mapped back to device pixels (bottom-left origin). F11
+// The game in a resizable desktop window. The device screen is drawn scaled to
+// fit the window, with black bars; pointer positions are mapped back to device
+// pixels (bottom-left origin). A capture draws the same frame once more into an
+// offscreen target of the device's own size, so screenshots are full size and
+// look like the headless ones, while ordinary frames cost no extra copy. F11
 // switches full screen; minimising, focus changes and closing become the frame
 // loop's pause, focus and quit events.
 class WindowBackend : public SdlBackend {
@@ -34,6 +36,7 @@ public:
     void Present() override;
     bool IsRealTime() const override { return true; }
 
+    SDL_Window* NativeWindow() const { return window; }
     void SetFullscreen(bool on);
     bool IsFullscreen() const;
     // Where the device screen sits in the window's drawable pixels.
@@ -42,13 +45,12 @@ public:
     Vector2 ToDevice(float windowX, float windowY) const;
 
 protected:
-    bool BindTarget() override;
-    void UnbindTarget() override;
+    bool BeginCapture() override;
+    void EndCapture() override;
     void Resize(int width, int height) override;
 
 private:
     WindowBackend(int width, int height);
-    bool CreateTarget();
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
     int FingerSlot(long long fingerId, bool pressing);
 
