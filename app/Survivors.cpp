@@ -1,0 +1,68 @@
+#include "app/Survivors.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "content/DataManager.h"
+#include "content/SettingsLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "ui/MusicManager.h"
+
+namespace app {
+
+namespace {
+
+content::DataManagerSettings& Settings() {
+    static content::DataManagerSettings settings;
+    return settings;
+}
+
+// Every sound file under Resources/Sounds, by name, in a stable order.
+std::vector<std::shared_ptr<engine::AudioClip>> EffectClips() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(engine::Paths::Join(engine::Paths::resourcesPath(), "Sounds"), ec))
+        if (entry.is_regular_file()) names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (const auto& name : names)
+        if (auto clip = engine::Resources::LoadAudioClip("Sounds/" + name)) clips.push_back(clip);
+    return clips;
+}
+
+}  // namespace
+
+bool LoadBuildSettings() {
+    Settings() = content::DataManagerSettings();
+    return content::SettingsLoader::LoadAndLog(engine::Paths::Join(engine::Paths::dataPath(), "settings.json"),
+                                               Settings());
+}
+
+const content::DataManagerSettings& BuildSettings() { return Settings(); }
+
+void CreateSurvivors() {
+    using engine::GameObject;
+    // The data object reads its settings in Awake, so they are set on a
+    // deactivated object and woken afterwards.
+    GameObject* dataObject = GameObject::Create("DataManager");
+    dataObject->SetActive(false);
+    auto* data = dataObject->AddComponent<content::DataManager>();
+    static_cast<content::DataManagerSettings&>(*data) = Settings();
+    dataObject->SetActive(true);
+
+    // One sound player for the whole run: a second one would play the music twice.
+    if (ui::MusicManager::instance()) return;
+    GameObject* soundObject = GameObject::Create("MusicManager");
+    auto* music = soundObject->AddComponent<ui::MusicManager>();
+    music->sounds = EffectClips();
+    music->musicPlayer.clip = engine::Resources::LoadAudioClip("Music/music");
+    music->musicPlayer.loop = true;
+    music->musicPlayer.SetVolume(0.5f);
+}
+
+}  // namespace app
