@@ -163,7 +163,11 @@ void BuildHintPopup(GameObject& root) {
     flip.name = "adFlip";
     flip.Scale({{0, Vector3::One()}, {0.12f, {0.02f, 1, 1}}, {0.24f, Vector3::One()}}, "Panel")
         .Active({{0, false}, {0.12f, true}}, "ADcanvas");
+    AnimationClip still;
+    still.name = "idle";
+    animator->AddState("idle", still);
     animator->AddState("adFlip", flip);
+    animator->SetDefaultState("idle");
 }
 
 // The share button on the hints popup.

@@ -92,7 +92,11 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     AnimationClip drag;
     drag.name = "coinDrag";
     drag.Scale({{0, Vector3::One()}, {0.1f, {1.25f, 1.25f, 1}}, {0.25f, Vector3::One()}});
+    AnimationClip still;
+    still.name = "idle";
+    pulse->AddState("idle", still);
     pulse->AddState("coinDrag", drag);
+    pulse->SetDefaultState("idle");
 }
 
 }  // namespace

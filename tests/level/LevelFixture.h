@@ -1,0 +1,130 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/DataManager.h"
+#include "content/LevelInfo.h"
+#include "content/SettingsLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/BackendFactory.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Paths.h"
+#include "engine/testing/Driver.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "level/LevelManager.h"
+#include "level/UIManager.h"
+#include "ui/MusicManager.h"
+
+// The real game booted headless on the level fixture pack: a data object and a
+// sound player as the start scene makes them, then the level scene of a chosen
+// task. Tests play it through taps, keys and drags.
+class LevelTest : public ::testing::Test {
+protected:
+    using Settings = std::function<void(content::DataManager&)>;
+
+    void TearDown() override { driver.reset(); }
+
+    // Boots the game and creates the start scene's long-lived objects; settings
+    // come from the fixture's settings.json, then from tweak.
+    void Boot(const Settings& tweak = {}, int width = 1080, int height = 1920, bool drawn = false, int seed = 7) {
+        engine::Driver::Options options;
+        if (drawn) options.backend = engine::CreateHeadlessBackend(width, height);
+        options.assetsDir = std::string(PQ_FIXTURES_DIR) + "/level";
+        options.screenWidth = width;
+        options.screenHeight = height;
+        options.seed = seed;
+        driver.reset();
+        driver = std::make_unique<engine::Driver>(std::move(options));
+        ASSERT_TRUE(driver->Booted()) << driver->BootError();
+        driver->Frames(1);
+
+        engine::GameObject* holder = engine::GameObject::Create("DataManager");
+        holder->SetActive(false);
+        data = holder->AddComponent<content::DataManager>();
+        auto report = content::SettingsLoader::LoadFile(engine::Paths::Join(engine::Paths::dataPath(), "settings.json"),
+                                                        "settings.json", *data);
+        ASSERT_TRUE(report.Ok());
+        if (tweak) tweak(*data);
+        holder->SetActive(true);
+
+        engine::GameObject* player = engine::GameObject::Create("MusicManager");
+        auto* music = player->AddComponent<ui::MusicManager>();
+        for (const char* name : {"blup", "delete", "wrong", "menus", "start", "coins"})
+            music->sounds.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""}));
+        driver->Frames(1);
+        engine::AudioDevice::ClearPlayed();
+    }
+
+    // Opens the level scene on task `task` of the category.
+    void Play(const std::string& category, int task = 1) {
+        if (task > 1) data->saveInstance()->SetDirectoryState(std::make_shared<content::LevelInfo>(category, task));
+        data->currentDir = category;
+        engine::SceneManager::LoadScene(1);
+        driver->Frames(1);
+    }
+
+    // Lets the pool appear and the board come alive.
+    void WaitForBoard() {
+        driver->Seconds(1.2f);
+        ASSERT_FALSE(level::LevelManager::isPaused);
+    }
+
+    level::UIManager& Screen() {
+        auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+
+    void TapObject(engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        driver->TapAt(engine::RectTransformUtility::ScreenRect(object).center());
+    }
+    void TapObject(engine::Component* component) { TapObject(component ? component->gameObject() : nullptr); }
+
+    // The first pool letter showing label (upper case) that can still be tapped.
+    level::Letter* PoolLetter(const std::string& label) {
+        for (const auto& ref : Screen().letterList) {
+            level::Letter* letter = ref;
+            auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
+            if (button && button->interactable && letter->textField->text == label) return letter;
+        }
+        ADD_FAILURE() << "no tappable pool letter " << label;
+        return nullptr;
+    }
+
+    // The slot texts in slot order, "." for an empty slot.
+    std::string Slots() {
+        std::string out;
+        for (const auto& field : Screen().letterFieldsList)
+            out += field->text->text.empty() ? std::string(".") : field->text->text;
+        return out;
+    }
+
+    // Opens the hints popup with the top bar's button.
+    void OpenHints() {
+        ASSERT_TRUE(driver->Tap("Canvas/TopBar/HintsButton"));
+        ASSERT_TRUE(driver->IsActive("Canvas/HintPopup"));
+    }
+
+    std::string Cost(const std::string& button) {
+        return driver->TextAt("Canvas/HintPopup/Panel/" + button + "/Image/cost").value_or("none");
+    }
+
+    int SoundsNamed(const std::string& name) {
+        int n = 0;
+        for (const auto& played : engine::AudioDevice::Played()) n += played.name == name;
+        return n;
+    }
+
+    std::unique_ptr<engine::Driver> driver;
+    content::DataManager* data = nullptr;
+};
