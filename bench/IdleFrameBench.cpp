@@ -8,6 +8,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -122,6 +123,39 @@ void BM_IdleFrame(benchmark::State& state) {
     Application::Reset();
     Log::SetStderr(true);
 }
+// The same scene with a finger going down and up on a letter every other frame:
+// the event system's hit test walks the drawing order twice per tap.
+void BM_TapFrame(benchmark::State& state) {
+    Log::SetStderr(false);
+    Application::Reset();
+    UiModule::Install();
+    BuildScene();
+    for (int i = 0; i < 10; ++i) Application::Step();
+    InputEvent down;
+    down.type = InputEvent::Type::PointerDown;
+    down.position = {300, 1700};
+    InputEvent up = down;
+    up.type = InputEvent::Type::PointerUp;
+    bool pressed = false;
+    // One tap first, so the per-pointer state has its size.
+    Application::QueueInput(down);
+    Application::Step();
+    Application::QueueInput(up);
+    Application::Step();
+
+    long long before = allocations.load();
+    for (auto _ : state) {
+        Application::QueueInput(pressed ? up : down);
+        pressed = !pressed;
+        Application::Step();
+    }
+    long long made = allocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    Application::Reset();
+    Log::SetStderr(true);
+}
 }  // namespace
 
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapFrame)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Vector.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ public:
     // Spread of the emission direction around straight up, in degrees (360: all round).
     float coneAngle = 360;
     bool fadeOut = true;
+
+    ParticleSystem() { SetDrawTag(static_cast<int>(DrawTag::Particles)); }
 
     void Play();
     // Stops emitting; live particles finish their lives.

@@ -47,6 +47,10 @@ public:
     void StopCoroutine(const Coroutine& routine);
     void StopAllCoroutines();
 
+    // What the renderer draws for this component: 0 for nothing, else a tag the
+    // drawable types set (DrawTag in ui/DrawOrder.h), so the drawing order needs no casts.
+    int drawTag() const { return drawTagValue; }
+
     // The first active component of type T in the loaded scenes.
     template <class T> static T* FindObjectOfType(bool includeInactive = false);
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
@@ -65,6 +69,7 @@ protected:
     // UI components return true: their object (and the children made under it
     // afterwards) is placed by its rectangle.
     virtual bool RequiresRect() const { return false; }
+    void SetDrawTag(int tag) { drawTagValue = tag; }
 
 private:
     friend class GameObject;
@@ -78,6 +83,7 @@ private:
     bool destroying = false;
     bool waitingForBuild = false;  // added while a template or scene was being built
     int slot = -1;  // index in the engine's component list
+    int drawTagValue = 0;
 };
 
 }  // namespace engine

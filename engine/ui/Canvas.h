@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     bool overrideSorting = false;
+
+    Canvas() { SetDrawTag(static_cast<int>(DrawTag::Canvas)); }
 
     bool isRootCanvas() const;
     // Device pixels per canvas unit (from the CanvasScaler, 1 without one).

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -21,29 +18,29 @@ struct Walk {
 
 void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group) {
     if (!o->activeInHierarchy() || o->IsDestroying()) return;
-    if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->enabled() && (!inCanvas || canvas->overrideSorting)) {
+    const auto& components = o->Components();
+    for (const auto& owned : components) {
+        Component* c = owned.get();
+        if (c->drawTag() != static_cast<int>(DrawTag::Canvas) || !c->enabled()) continue;
+        auto* canvas = static_cast<Canvas*>(c);
+        if (inCanvas && !canvas->overrideSorting) break;
         inCanvas = true;
         order = canvas->sortingOrder;
         group = ++w.groups;
+        break;
     }
-    for (const auto& owned : o->Components()) {
+    for (const auto& owned : components) {
         Component* c = owned.get();
-        if (!c->enabled()) continue;
-        DrawItem::Kind kind;
-        int itemOrder = order;
-        if (dynamic_cast<Image*>(c)) {
-            kind = DrawItem::Kind::Image;
-        } else if (dynamic_cast<Text*>(c)) {
-            kind = DrawItem::Kind::Text;
-        } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-            kind = DrawItem::Kind::Sprite;
-            if (!inCanvas) itemOrder = s->sortingOrder;
-        } else if (dynamic_cast<ParticleSystem*>(c)) {
-            kind = DrawItem::Kind::Particles;
-        } else {
-            continue;
-        }
+        auto tag = static_cast<DrawTag>(c->drawTag());
+        if (tag == DrawTag::None || tag == DrawTag::Canvas || !c->enabled()) continue;
+        DrawItem::Kind kind = tag == DrawTag::Sprite  ? DrawItem::Kind::Sprite
+                              : tag == DrawTag::Image ? DrawItem::Kind::Image
+                              : tag == DrawTag::Text  ? DrawItem::Kind::Text
+                                                      : DrawItem::Kind::Particles;
+        // UI graphics need a canvas; world sprites sort by their own order.
         if (!inCanvas && (kind == DrawItem::Kind::Image || kind == DrawItem::Kind::Text)) continue;
+        int itemOrder = order;
+        if (kind == DrawItem::Kind::Sprite && !inCanvas) itemOrder = static_cast<SpriteRenderer*>(c)->sortingOrder;
         w.out.push_back({kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++});
     }
     for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group);

@@ -7,6 +7,9 @@ namespace engine {
 class Component;
 class GameObject;
 
+// The drawTag() of the component types the drawing order looks at.
+enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas };
+
 // One thing to draw, in the order the screen shows it (later on top).
 struct DrawItem {
     enum class Kind { Sprite, Image, Text, Particles };

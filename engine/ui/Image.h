@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ public:
     bool fillClockwise = true;
     // Fit the sprite inside the rectangle keeping its shape.
     bool preserveAspect = false;
+
+    Image() { SetDrawTag(static_cast<int>(DrawTag::Image)); }
 
     // Sizes the rectangle to the sprite: 100 canvas units per sprite world unit.
     void SetNativeSize();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/gfx/Color.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ public:
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+
+    SpriteRenderer() { SetDrawTag(static_cast<int>(DrawTag::Sprite)); }
 };
 
 }  // namespace engine

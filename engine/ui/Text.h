@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -30,7 +31,10 @@ public:
     // Font name as the resources know it; empty is the game's default font.
     std::string font;
 
-    Text() { raycastTarget = false; }
+    Text() {
+        raycastTarget = false;
+        SetDrawTag(static_cast<int>(DrawTag::Text));
+    }
 };
 
 }  // namespace engine
