@@ -4,6 +4,7 @@
 
 #include "app/Prefabs.h"
 #include "app/Scenes.h"
+#include "app/Survivors.h"
 #include "content/DataManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,10 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     Paths::SetPersistentDataPath(data);
     Prefs::Reset();
     Log::OpenFile(Paths::Join(data, "picture-quiz.log"));
+    if (!LoadBuildSettings()) {
+        if (error) *error = "the build settings have problems (listed above)";
+        return false;
+    }
 
     Screen::SetResolution(options.screenWidth, options.screenHeight);
     int seed = options.seed ? *options.seed
