@@ -6,10 +6,10 @@
 
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
+#include "content/CommonResources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "level/DesktopShare.h"
@@ -45,9 +45,9 @@ void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data) {
         content::CurrentTask category = level::LevelData::GetData(data->directoryName);
         if (data->currentLevel > category.dirLength) {
             level::LevelData::isCategoryCompleted() = true;
-            engine::SceneManager::LoadScene(0);
+            Common::LoadScene(0);
         } else {
-            engine::SceneManager::LoadScene(1);
+            Common::LoadScene(1);
         }
         const content::AdsIapSettings& ads = level::LevelData::Settings().adsSettings;
         bool allowed = level::LevelData::AdsAllowed();

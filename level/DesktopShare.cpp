@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "content/CommonResources.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -30,7 +31,7 @@ void DesktopShare::Show(const std::string& title, const std::string& text, const
     bool copied = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
     engine::Log::Message("Shared \"" + title + "\": " + file);
     UIManager* screen = engine::Component::FindObjectOfType<UIManager>();
-    const engine::Template* notice = engine::Templates::Has("ShareNotice") ? engine::Templates::Load("ShareNotice") : nullptr;
+    const engine::Template* notice = Common::CreateFromPrefab("ShareNotice");
     if (!screen || !screen->main || !notice) return;
     engine::GameObject* shown = engine::Object::Instantiate(notice, screen->main);
     if (auto* label = shown->GetComponentInChildren<engine::Text>()) label->text = NoticeText(file, copied);

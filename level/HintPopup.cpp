@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "content/CommonResources.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -37,11 +38,12 @@ void HintPopup::Awake() {
         ChangeButtonText(buttons[2], ElementType::chanse_to_mistake);
     }
     if (!LevelData::Exists() || !LevelData::Settings().adsSettings.sharing) return;
-    if (!engine::Templates::Has("Share")) {
+    const engine::Template* shareButton = Common::CreateFromPrefab("Share");
+    if (!shareButton) {
         engine::Log::Warning("Template not found: ~PREFABS/Share");
         return;
     }
-    engine::GameObject* copy = Instantiate(engine::Templates::Load("Share"), gameObject());
+    engine::GameObject* copy = Instantiate(shareButton, gameObject());
     copy->SetAsFirstSibling();
     share = copy->GetComponentInChildren<engine::Button>(true);
     engine::Ref<HintPopup> self(this);

@@ -4,16 +4,15 @@
 #include <exception>
 
 #include "ads/AdMob.h"
+#include "content/CommonResources.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Prefs.h"
-#include "engine/io/Resources.h"
 #include "engine/ui/LayoutGroup.h"
 #include "level/CommonHints.h"
 #include "level/CommonLetters.h"
@@ -77,8 +76,8 @@ constexpr Promotion promotions[] = {
 }  // namespace
 
 void UIManager::Awake() {
-    letterPrefab = engine::Templates::Load("~PREFABS/Letter");
-    letterFieldPrefab = engine::Templates::Load("~PREFABS/LetterField");
+    letterPrefab = Common::CreateFromPrefab("Letter");
+    letterFieldPrefab = Common::CreateFromPrefab("LetterField");
     levelCompleted = false;
     SubscribeForEvents();
     if (!LevelData::Exists()) return;
@@ -88,8 +87,8 @@ void UIManager::Awake() {
             animator->SetBool("hand", true);
     }
     // The debug button arrives with the debug popups; until then there is nothing to add.
-    if (settings.debugButton && border && engine::Templates::Has("DebugButton"))
-        engine::Object::Instantiate(engine::Templates::Load("DebugButton"), border);
+    if (settings.debugButton && border)
+        if (const engine::Template* debug = Common::CreateFromPrefab("DebugButton")) engine::Object::Instantiate(debug, border);
 }
 
 void UIManager::SubscribeForEvents() {
@@ -135,14 +134,14 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
     }
 
     std::shared_ptr<engine::Sprite> picture =
-        engine::Resources::LoadSprite(data->directoryName + "/" + std::to_string(data->currentLevel));
+        Common::CreateSprite(data->directoryName + "/" + std::to_string(data->currentLevel));
     if (!picture || !taskImage) {
         engine::Log::Warning("You made a mistake in filenames in the Resources folder or there is no required sprite probably");
     } else if ((type == GameType::ImageText && settings.onlyText) ||
                (type == GameType::ChoseAnAnswer && settings.withoutImage)) {
         const std::string& background =
             type == GameType::ImageText ? settings.backgroundIfOnlyText : settings.backgroundIfWithoutImage;
-        std::shared_ptr<engine::Sprite> sprite = background.empty() ? nullptr : engine::Resources::LoadSprite(background);
+        std::shared_ptr<engine::Sprite> sprite = background.empty() ? nullptr : Common::CreateSprite(background);
         taskImage->sprite = sprite ? sprite : PlainWhiteSprite();
         if (auto* parent = taskImage->gameObject()->parent())
             if (auto* animator = parent->GetComponent<engine::Animator>()) animator->SetBool("hand", true);
@@ -182,8 +181,8 @@ void UIManager::OpenPromotionPopups(const LevelInfo& data) {
             solved % period != 0)
             continue;
         // Popups whose template is not in the build are left out without a word.
-        if (!engine::Templates::Has(p.templateName) || !main) continue;
-        engine::Object::Instantiate(engine::Templates::Load(p.templateName), main);
+        const engine::Template* popup = Common::CreateFromPrefab(p.templateName);
+        if (popup && main) engine::Object::Instantiate(popup, main);
     }
 }
 
@@ -329,9 +328,7 @@ engine::Routine UIManager::EditLettersFields(int symbolsInLine) {
     grid->startCorner =
         rightToLeft ? engine::GridLayoutGroup::Corner::UpperRight : engine::GridLayoutGroup::Corner::UpperLeft;
     float base = removeButtons ? 1200.0f : 850.0f;
-    float ratio = static_cast<float>(std::max(engine::Screen::width, engine::Screen::height)) /
-                  static_cast<float>(std::max(1, std::min(engine::Screen::width, engine::Screen::height)));
-    grid->cellSize = {base / ratio / static_cast<float>(symbolsInLine), 65};
+    grid->cellSize = {base / Common::CheckScreenRatio() / static_cast<float>(symbolsInLine), 65};
 }
 
 engine::Routine UIManager::LevelCompleted(float seconds) {
@@ -344,8 +341,9 @@ engine::Routine UIManager::LevelCompleted(float seconds) {
 
     bool withoutWinPopup = !LevelData::Exists() || LevelData::Settings().withoutWinPopup;
     bool simplified = LevelData::Exists() && LevelData::Settings().simplifiedWinPopup;
-    if (!withoutWinPopup && simplified && engine::Templates::Has("SimpleWinPopup") && main) {
-        engine::Object::Instantiate(engine::Templates::Load("SimpleWinPopup"), main);
+    const engine::Template* simplePopup = simplified ? Common::CreateFromPrefab("SimpleWinPopup") : nullptr;
+    if (!withoutWinPopup && simplePopup && main) {
+        engine::Object::Instantiate(simplePopup, main);
     } else if (!withoutWinPopup && !simplified && winPopup) {
         winPopup->SetActive(true);
     } else {

@@ -69,7 +69,7 @@ protected:
         if (task > 1) data->saveInstance()->SetDirectoryState(std::make_shared<content::LevelInfo>(category, task));
         data->currentDir = category;
         engine::SceneManager::LoadScene(1);
-        driver->Frames(1);
+        driver->Frames(2);
     }
 
     // Lets the pool appear and the board come alive.
