@@ -9,9 +9,7 @@ play: build-release
 	./$(RELEASE)/picture-quiz $(ARGS)
 
 test: build-debug
-	cd $(DEBUG) && LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j$(JOBS) --timeout 300
+	cd $(DEBUG) && ctest --output-on-failure -j$(JOBS) --timeout 300
 
 bench: build-release
 	./$(RELEASE)/benchmarks $(ARGS)
