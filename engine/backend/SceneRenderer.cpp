@@ -114,13 +114,47 @@ void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& 
     if (q.flipX) dst.x = q.x + q.w - x - w;
     if (q.flipY) dst.y = q.y + q.h - y - h;
     ++drawCalls;
-    if (q.angle == 0 && !q.flipX && !q.flipY) {
-        SDL_RenderCopyF(renderer, texture, &src, &dst);
+    if (q.angle == 0) {
+        // Edges on whole pixels, so the pieces of a sliced image meet without seams.
+        int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
+        if (!q.flipX && !q.flipY) {
+            SDL_RenderCopy(renderer, texture, &src, &snapped);
+            return;
+        }
+        int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(renderer, texture, &src, &snapped, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    SDL_FPoint centre{q.x + q.w / 2 - dst.x, q.y + q.h / 2 - dst.y};
-    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer, texture, &src, &dst, q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    // Turned pieces are drawn as two triangles each: pieces that share an edge
+    // share its vertices, so no background shows between them.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    SDL_Color tint{255, 255, 255, 255};
+    SDL_GetTextureColorMod(texture, &tint.r, &tint.g, &tint.b);
+    SDL_GetTextureAlphaMod(texture, &tint.a);
+    float radians = static_cast<float>(q.angle * 3.14159265358979 / 180.0);
+    float cs = std::cos(radians), sn = std::sin(radians);
+    float cx = q.x + q.w / 2, cy = q.y + q.h / 2;
+    auto turned = [&](float px, float py) {
+        float dx = px - cx, dy = py - cy;
+        return SDL_FPoint{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs};
+    };
+    float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
+    float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
+    if (q.flipX) std::swap(u0, u1);
+    if (q.flipY) std::swap(v0, v1);
+    SDL_Vertex v[4] = {
+        {turned(dst.x, dst.y), tint, {u0, v0}},
+        {turned(dst.x + dst.w, dst.y), tint, {u1, v0}},
+        {turned(dst.x + dst.w, dst.y + dst.h), tint, {u1, v1}},
+        {turned(dst.x, dst.y + dst.h), tint, {u0, v1}},
+    };
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, v, 4, index, 6);
 }
 
 void SceneRenderer::FillQuad(const Quad& q, Color tint) {
