@@ -190,7 +190,8 @@ SDL_Texture* SceneRenderer::PixelatedCopy(const Sprite& sprite, const std::share
                        std::max(1, static_cast<int>(sprite.rect.width)));
     int v = std::clamp(static_cast<int>(std::lround(material->GetFloat("_PixelCountV", 1))), 1,
                        std::max(1, static_cast<int>(sprite.rect.height)));
-    Pixelated& p = pixelated[material.get()];
+    Pixelated& p = pixelated[{material.get(), tex.id()}];
+    p.lastFrame = frame;
     bool fresh = p.copy && p.owner.lock() == material && p.textureId == tex.id() && p.version == tex.version() &&
                  p.generation == tex.generation() && p.countU == u && p.countV == v && p.rect == sprite.rect;
     if (!fresh) {
@@ -234,7 +235,8 @@ SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_p
     int w = pic.width(), h = pic.height();
     src = SdlRect(sprite.rect, h);
     if (w <= 0 || h <= 0 || mask.width() <= 0 || mask.height() <= 0) return nullptr;
-    Masked& m = masked[material.get()];
+    Masked& m = masked[{material.get(), pic.id()}];
+    m.lastFrame = frame;
     RectInt block;
     RectInt pictureBlock;
     bool same = m.copy && m.owner.lock() == material && m.pictureId == pic.id() && m.maskId == mask.id() &&
@@ -490,9 +492,10 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
 
 void SceneRenderer::Sweep() {
     textures.Sweep();
-    auto dropExpired = [](auto& cache) {
+    // A copy goes when its material is gone or it was not drawn for a while.
+    auto dropExpired = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.owner.expired()) {
+            if (it->second.owner.expired() || frame - it->second.lastFrame > sweepEvery) {
                 if (it->second.copy) SDL_DestroyTexture(it->second.copy);
                 it = cache.erase(it);
             } else {

@@ -66,6 +66,7 @@ private:
         std::uint64_t textureId = 0, version = 0, generation = 0;
         int countU = 0, countV = 0;
         Rect rect;
+        int lastFrame = 0;
     };
     struct Masked {
         std::weak_ptr<Material> owner;
@@ -74,6 +75,7 @@ private:
         int width = 0, height = 0;
         std::uint64_t pictureId = 0, pictureVersion = 0, pictureGeneration = 0;
         std::uint64_t maskId = 0, maskVersion = 0, maskGeneration = 0;
+        int lastFrame = 0;
     };
 
     Quad QuadOf(const Matrix2D& toWorld, Vector2 lo, Vector2 hi) const;
@@ -102,8 +104,20 @@ private:
     int screenHeight = 0;
     int frame = 0;
     std::vector<DrawItem> items;
-    std::unordered_map<const Material*, Pixelated> pixelated;
-    std::unordered_map<const Material*, Masked> masked;
+    // Derived pictures per material and source texture, so one material shared
+    // by several images keeps one picture for each.
+    struct DerivedKey {
+        const Material* material;
+        std::uint64_t textureId;
+        bool operator==(const DerivedKey&) const = default;
+    };
+    struct DerivedKeyHash {
+        std::size_t operator()(const DerivedKey& k) const {
+            return std::hash<const void*>()(k.material) ^ std::hash<std::uint64_t>()(k.textureId * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<DerivedKey, Pixelated, DerivedKeyHash> pixelated;
+    std::unordered_map<DerivedKey, Masked, DerivedKeyHash> masked;
     std::vector<std::uint8_t> scratch;
 };
 
