@@ -12,7 +12,7 @@ test: build-debug
 	cd $(DEBUG) && ctest --output-on-failure -j$(JOBS) --timeout 300
 
 bench: build-release
-	./$(RELEASE)/benchmarks $(ARGS)
+	./$(RELEASE)/bench/benchmarks $(ARGS)
 
 build-release:
 	scripts/deps.sh build
