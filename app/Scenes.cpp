@@ -1,6 +1,9 @@
 #include "app/Scenes.h"
 
 #include "app/LevelScene.h"
+#include "app/Survivors.h"
+#include "content/CommonResources.h"
+#include "content/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -31,8 +34,10 @@ GameObject* MakeCanvas() {
     return canvas;
 }
 
-// Until the menus exist: the game's title and a Play button.
+// Until the menus exist: the game's title and a Play button that opens the
+// first category.
 void BuildMenu() {
+    CreateSurvivors();
     GameObject* canvas = MakeCanvas();
     GameObject* title = GameObject::Create("Title", canvas);
     title->transform.SetAnchors({0.5f, 0.75f});
@@ -46,10 +51,11 @@ void BuildMenu() {
     play->name = "Play";
     play->transform.SetAnchors({0.5f, 0.4f});
     play->Find("Text")->GetComponent<Text>()->text = "Play";
-    Ref<Text> titleText = text;
-    play->GetComponent<Button>()->onClick.AddListener([titleText] {
-        Log::Message("Play pressed");
-        if (titleText) titleText->text = "Coming soon";
+    play->GetComponent<Button>()->onClick.AddListener([] {
+        content::DataManager* data = content::DataManager::Instance();
+        if (!data || data->levelsData.empty()) return;
+        data->GetData(data->levelsData.front().name);
+        Common::LoadScene(1);
     });
 }
 }  // namespace
