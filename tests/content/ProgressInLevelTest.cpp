@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/DataManager.h"
+#include "content/SaveManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/InputEvent.h"
+#include "engine/testing/Driver.h"
+
+using content::DataManager;
+
+namespace {
+
+// The sample build played through its scenes: coins earned in a level reach the
+// file with the level's own saves, not before.
+TEST(ProgressInLevel, EarnedCoinsAreSavedWhenTheGameQuitsFromALevel) {
+    engine::Driver driver;
+    ASSERT_TRUE(driver.Booted()) << driver.BootError();
+    driver.Frames(2);
+    ASSERT_TRUE(driver.Tap("Canvas/Play"));
+    driver.Seconds(1.5f);
+    ASSERT_EQ(driver.SceneIndex(), 1);
+    DataManager* data = DataManager::Instance();
+    ASSERT_NE(data, nullptr);
+    const std::string savePath = data->path;
+    const int before = data->GetCoinsCount();
+    const bool fileBefore = std::filesystem::exists(savePath);
+    const auto stamp = fileBefore ? std::filesystem::last_write_time(savePath) : std::filesystem::file_time_type{};
+
+    data->EarnCoins(50, false);
+    EXPECT_EQ(data->GetCoinsCount(), before + 50);
+    EXPECT_EQ(std::filesystem::exists(savePath), fileBefore);
+    if (fileBefore) {
+        EXPECT_EQ(std::filesystem::last_write_time(savePath), stamp) << "earning writes nothing";
+    }
+
+    engine::InputEvent quit;
+    quit.type = engine::InputEvent::Type::Quit;
+    engine::Application::QueueInput(quit);
+    driver.Frames(1);
+    EXPECT_EQ(content::SaveManager(savePath, 0).GetCoins(), before + 50);
+}
+
+}  // namespace
