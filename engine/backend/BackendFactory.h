@@ -9,8 +9,11 @@ namespace engine {
 
 // The one line the program prints when asked for a window on a machine with no display.
 inline constexpr const char* noDisplayMessage =
-    "No display found: run without a window with: picture-quiz --headless --script FILE";
+    "No display found; to play without a window run: picture-quiz --headless --script FILE";
 
+// Both register the sound recorder's reset with the frame loop, so each new run
+// starts with an empty record.
+//
 // The desktop window showing a width x height device screen; null (and the
 // reason in error) when no window can be opened. Sounds played with it are heard.
 std::unique_ptr<Backend> CreateWindowBackend(int width, int height, bool fullscreen, std::string* error = nullptr);
