@@ -136,6 +136,16 @@ TEST_F(WindowInputTest, KeysByNameWithTheBackKeyAsEscape) {
     for (const auto& e : events) EXPECT_EQ(e.type, InputEvent::Type::KeyDown);
 }
 
+TEST_F(WindowInputTest, F11SwitchesFullScreenBackAndForth) {
+    ASSERT_FALSE(window->IsFullscreen());
+    Key(SDLK_F11);
+    Poll();
+    EXPECT_TRUE(window->IsFullscreen());
+    Key(SDLK_F11);
+    Poll();
+    EXPECT_FALSE(window->IsFullscreen());
+}
+
 TEST_F(WindowInputTest, TypedTextArrivesAsUtf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
