@@ -66,13 +66,13 @@ void BuildLetter(GameObject& root) {
 // An answer slot: a light tile that shows the placed letter in dark ink.
 void BuildLetterField(GameObject& root) {
     root.transform.isRect = true;
-    root.transform.sizeDelta = {39, 60};
-    look::Panel(&root, look::slot, 10);
+    root.transform.sizeDelta = {39, 72};
+    look::Panel(&root, look::slot, 12);
     auto* field = root.AddComponent<level::LetterField>();
-    Text* label = look::Label(&root, "Text", "", 40, look::ink);
+    Text* label = look::Label(&root, "Text", "", 44, look::ink);
     label->bestFit = true;
     label->resizeTextMinSize = 10;
-    label->resizeTextMaxSize = 40;
+    label->resizeTextMaxSize = 44;
     field->text = label;
 }
 
@@ -177,7 +177,7 @@ void BuildShare(GameObject& root) {
     root.transform.sizeDelta = {300, 80};
     root.transform.anchoredPosition = {0, -400};
     GameObject* button = look::Element(&root, "Button", {0.5f, 0.5f}, {300, 80});
-    look::Panel(button, Color::FromBytes(255, 255, 255, 40), 40);
+    look::Panel(button, Color::FromBytes(126, 87, 194), 40);
     button->AddComponent<Button>();
     look::Label(button, "Text", Wording(ElementType::sharing_button, "Share"), 34, Color::White());
 }

@@ -33,10 +33,28 @@ using namespace engine;
 
 constexpr float canvasShortSide = 730;
 constexpr float barHeight = 110;
-constexpr float pictureSide = 640;
 constexpr float answerHeight = 150;
 constexpr float poolHeight = 230;
 constexpr float poolMargin = 36;
+
+// Sizes the slots of a one-line answer to the row: as wide as they can be up to
+// a comfortable tile, narrower when a long answer needs the room. (Once the
+// slots stand in two rows the grid sizes them.)
+class SlotRowFit : public Component {
+public:
+    float maxWidth = 64;
+
+protected:
+    bool RequiresRect() const override { return true; }
+    void LateUpdate() override {
+        auto* row = GetComponent<HorizontalLayoutGroup>();
+        int count = gameObject()->childCount();
+        if (!row || count == 0) return;
+        float room = (gameObject()->RectSize().x - row->spacing * static_cast<float>(count - 1)) / static_cast<float>(count);
+        float width = std::min(maxWidth, room);
+        for (GameObject* slot : gameObject()->children()) slot->transform.sizeDelta.x = width;
+    }
+};
 
 void ResetLevelStatics() {
     level::LevelManager::ResetStatics();
@@ -104,6 +122,8 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
 void BuildLevel() {
     // Canvas height in canvas units: the short side is always 730.
     const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    // Taller screens give the picture a little more room and spread the rest.
+    const float pictureSide = std::clamp(640 + (height - 1298) * 0.18f, 600.0f, 690.0f);
     const float free = std::max(0.0f, height - barHeight - pictureSide - answerHeight - poolHeight - poolMargin);
     const float gap = free / 4;
 
@@ -140,18 +160,25 @@ void BuildLevel() {
     screen->border = frame;
 
     // The answer slots, with the delete and clear buttons to their right.
-    y -= pictureSide + gap;
+    // Centred in the band between the picture and the pool, so a second line
+    // grows into the band evenly.
+    const float bandTop = barHeight + gap + pictureSide;
+    const float bandBottom = height - poolMargin - poolHeight;
+    y = -(bandTop + bandBottom) / 2;
     GameObject* answer = look::Element(canvas, "Answer", {0, 1}, {500, 75});
+    answer->transform.pivot = {0, 0.5f};
     answer->tag = "answer";
     answer->transform.anchoredPosition = {15, y};
     auto* row = answer->AddComponent<HorizontalLayoutGroup>();
-    row->spacing = 2;
+    row->spacing = 4;
     row->childAlignment = TextAnchor::MiddleCenter;
     row->childForceExpandWidth = false;
     row->childForceExpandHeight = false;
+    answer->AddComponent<SlotRowFit>();
     screen->lettersFields = answer;
 
     GameObject* cleaning = look::Element(canvas, "Clean", {1, 1}, {190, 75});
+    cleaning->transform.pivot = {1, 0.5f};
     cleaning->tag = "clear";
     cleaning->transform.anchoredPosition = {-15, y};
     auto addCleaner = [&](const std::string& name, float x, const std::string& glyph) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "LevelFixture.h"
 #include "engine/core/Utf8.h"
 #include "engine/ui/Text.h"
@@ -157,7 +159,9 @@ TEST_P(SwipeTest, ClearsOnlyBeyondTwoHundredUnitsAndOncePerDrag) {
     TapObject(PoolLetter("A"));
     TapObject(PoolLetter("B"));
     engine::AudioDevice::ClearPlayed();
-    engine::Vector2 from = engine::RectTransformUtility::ScreenRect(Screen().letterFieldsList[0]->gameObject()).center();
+    engine::Vector2 centre = engine::RectTransformUtility::ScreenRect(Screen().letterFieldsList[0]->gameObject()).center();
+    // Whole pixels, so that the distance is exactly what the case says.
+    engine::Vector2 from{std::round(centre.x), std::round(centre.y)};
     float far = GetParam().distance;
     driver->Drag(from, {from.x + far, from.y}, 4);
     EXPECT_EQ(Slots(), GetParam().clears ? "...." : "AB..");

@@ -9,7 +9,6 @@
 
 #include "content/DataManager.h"
 #include "content/LevelInfo.h"
-#include "content/SettingsLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/BackendFactory.h"
@@ -38,7 +37,7 @@ protected:
     void Boot(const Settings& tweak = {}, int width = 1080, int height = 1920, bool drawn = false, int seed = 7) {
         engine::Driver::Options options;
         if (drawn) options.backend = engine::CreateHeadlessBackend(width, height);
-        options.assetsDir = std::string(PQ_FIXTURES_DIR) + "/level";
+        options.assetsDir = assets;
         options.screenWidth = width;
         options.screenHeight = height;
         options.seed = seed;
@@ -47,20 +46,17 @@ protected:
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
         driver->Frames(1);
 
-        engine::GameObject* holder = engine::GameObject::Create("DataManager");
-        holder->SetActive(false);
-        data = holder->AddComponent<content::DataManager>();
-        auto report = content::SettingsLoader::LoadFile(engine::Paths::Join(engine::Paths::dataPath(), "settings.json"),
-                                                        "settings.json", *data);
-        ASSERT_TRUE(report.Ok());
+        // The menu made the data object from the pack's settings.json and the
+        // sound player; the test's own settings go on top and the save store is
+        // opened again so that a changed start balance counts.
+        data = content::DataManager::Instance();
+        ASSERT_NE(data, nullptr);
         if (tweak) tweak(*data);
-        holder->SetActive(true);
-
-        engine::GameObject* player = engine::GameObject::Create("MusicManager");
-        auto* music = player->AddComponent<ui::MusicManager>();
+        data->InitializeSaveData();
+        ui::MusicManager* music = ui::MusicManager::instance();
+        ASSERT_NE(music, nullptr);
         for (const char* name : {"blup", "delete", "wrong", "menus", "start", "coins"})
-            music->sounds.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""}));
-        driver->Frames(1);
+            music->soundsBag[name] = std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""});
         engine::AudioDevice::ClearPlayed();
     }
 
@@ -125,6 +121,8 @@ protected:
         return n;
     }
 
+    // The pack the game plays: the level fixture unless a test picks another ("" is the sample build).
+    std::string assets = std::string(PQ_FIXTURES_DIR) + "/level";
     std::unique_ptr<engine::Driver> driver;
     content::DataManager* data = nullptr;
 };

@@ -219,6 +219,10 @@ TEST_F(LevelFlowTest, LevelOpenedWithoutTheStartSceneLogsAndGoesOn) {
     options.assetsDir = std::string(PQ_FIXTURES_DIR) + "/level";
     driver = std::make_unique<engine::Driver>(std::move(options));
     driver->Frames(1);
+    // As if the level scene were the first one opened: no data object.
+    engine::Object::Destroy(content::DataManager::Instance()->gameObject());
+    driver->Frames(1);
+    ASSERT_EQ(content::DataManager::Instance(), nullptr);
     engine::SceneManager::LoadScene(1);
     driver->Frames(3);
     EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Error,
