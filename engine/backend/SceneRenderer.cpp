@@ -158,7 +158,9 @@ void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& 
 }
 
 void SceneRenderer::FillQuad(const Quad& q, Color tint) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // An opaque fill replaces what is below, which the software renderer does far
+    // faster than blending.
+    SDL_SetRenderDrawBlendMode(renderer, tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++drawCalls;
     if (q.angle == 0) {
         SDL_SetRenderDrawColor(renderer, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
