@@ -1,0 +1,304 @@
+#include "app/MenuScene.h"
+
+#include <algorithm>
+
+#include "app/LevelLook.h"
+#include "app/MenuPrefabs.h"
+#include "app/Survivors.h"
+#include "app/WinPrefabs.h"
+#include "content/CommonResources.h"
+#include "content/ElementType.h"
+#include "content/LocalizedText.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/SocialSdk.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "ui/BrowserTitle.h"
+#include "ui/CoinsCounter.h"
+#include "ui/DirectoryPopup.h"
+#include "ui/MainMenuManager.h"
+#include "ui/MusicManager.h"
+#include "ui/ScrollContent.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+using content::ElementType;
+
+constexpr float canvasShortSide = 730;
+constexpr float headerHeight = 132;
+// The page a player reaches with "More games".
+constexpr const char* moreGamesLink = "https://example.com/more-games";
+
+// A label whose text is the interface text of key, in upper case.
+Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
+    Text* text = look::Label(parent, name, "", fontSize, color);
+    auto* localized = text->gameObject()->AddComponent<content::LocalizedText>();
+    localized->key = key;
+    localized->isToUpperNeeded = true;
+    return text;
+}
+
+// A wide rounded button with a localized label.
+Button* WideButton(GameObject* parent, const std::string& name, float y, Vector2 size, Color color, Color ink,
+                   ElementType key, int fontSize) {
+    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, size);
+    o->transform.anchoredPosition = {0, y};
+    look::Panel(o, color, static_cast<int>(size.y / 2));
+    auto* button = o->AddComponent<Button>();
+    Wording(o, "Text", key, fontSize, ink);
+    return button;
+}
+
+// A round button with a glyph, for the settings row and the headers.
+Button* RoundButton(GameObject* parent, const std::string& name, Vector2 point, Vector2 offset, int radius,
+                    const std::string& glyph, int fontSize) {
+    GameObject* o = look::Element(parent, name, point, {2.0f * radius, 2.0f * radius});
+    o->transform.pivot = {0.5f, 0.5f};
+    o->transform.anchoredPosition = offset;
+    auto* image = o->AddComponent<Image>();
+    image->sprite = ShapeSprites::Circle(radius);
+    image->color = menu::glass;
+    auto* button = o->AddComponent<Button>();
+    look::Label(o, "Text", glyph, fontSize, Color::White());
+    return button;
+}
+
+// Soft rings and discs behind everything, so the dark screen has some depth.
+void Decorate(GameObject* canvas) {
+    struct Spot {
+        Vector2 point;
+        Vector2 offset;
+        int radius;
+        int outline;
+        Color color;
+    };
+    const Spot spots[] = {
+        {{0, 1}, {40, -170}, 190, 0, Color::FromBytes(94, 112, 230, 46)},
+        {{1, 1}, {-30, -420}, 120, 18, Color::FromBytes(255, 196, 54, 40)},
+        {{1, 0}, {-60, 260}, 230, 0, Color::FromBytes(67, 160, 71, 34)},
+        {{0, 0}, {70, 120}, 110, 16, Color::FromBytes(229, 57, 53, 40)},
+        {{0.5f, 0.5f}, {-250, 40}, 36, 0, Color::FromBytes(255, 255, 255, 22)},
+        {{0.5f, 0.5f}, {270, 140}, 22, 0, Color::FromBytes(255, 255, 255, 26)},
+    };
+    int i = 0;
+    for (const Spot& s : spots) {
+        GameObject* o = look::Element(canvas, "Spot" + std::to_string(i++), s.point,
+                                      {2.0f * s.radius, 2.0f * s.radius});
+        o->transform.pivot = {0.5f, 0.5f};
+        o->transform.anchoredPosition = s.offset;
+        auto* image = o->AddComponent<Image>();
+        image->sprite = ShapeSprites::Circle(s.radius, s.outline);
+        image->color = s.color;
+        image->raycastTarget = false;
+    }
+}
+
+// The coins pill of a header.
+void CoinsPill(GameObject* parent, Vector2 point, Vector2 offset) {
+    GameObject* coins = look::Element(parent, "Coins", point, {196, 72});
+    coins->transform.anchoredPosition = offset;
+    look::Panel(coins, Color::FromBytes(0, 0, 0, 90), 36)->raycastTarget = false;
+    GameObject* coin = look::Element(coins, "Icon", {0, 0.5f}, {56, 56});
+    coin->transform.anchoredPosition = {8, 0};
+    look::Icon(coin, "UI/coin");
+    Text* count = look::Label(coins, "Text", "", 36, menu::gold, TextAnchor::MiddleRight);
+    count->gameObject()->transform.sizeDelta = {-90, 0};
+    count->gameObject()->transform.anchoredPosition = {22, 0};
+    coins->AddComponent<ui::CoinsCounter>()->text = count;
+}
+
+// The title, the character, Play, About, More games and the settings row.
+GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float height) {
+    GameObject* buttons = GameObject::Create("Buttons", canvas);
+    buttons->transform.Stretch();
+
+    GameObject* title = look::Element(buttons, "Title", {0.5f, 1}, {660, 120});
+    title->transform.anchoredPosition = {0, -std::max(110.0f, height * 0.1f)};
+    look::Label(title, "Text", "PICTURE", 96, Color::White());
+    GameObject* quiz = look::Element(buttons, "Subtitle", {0.5f, 1}, {420, 96});
+    quiz->transform.anchoredPosition = {0, title->transform.anchoredPosition.y - 122};
+    look::Panel(quiz, menu::play, 48)->raycastTarget = false;
+    look::Label(quiz, "Text", "QUIZ", 70, menu::night);
+
+    GameObject* man = look::Element(buttons, "MenuMan", {0.5f, 0.5f}, {300, 300});
+    man->transform.anchoredPosition = {0, 175};
+    look::Icon(man, "Characters/menuman");
+
+    menu.play = WideButton(buttons, "Play", -60, {470, 140}, menu::play, menu::night, ElementType::play_button, 62);
+    GameObject* glyph = look::Element(menu.play->gameObject(), "Glyph", {0, 0.5f}, {90, 90});
+    glyph->transform.anchoredPosition = {34, 0};
+    look::Label(glyph, "Text", "\u25B6", 46, menu::night);
+    menu.about = WideButton(buttons, "About", -215, {400, 104}, menu::glass, Color::White(), ElementType::about_button, 40);
+    menu.exit = WideButton(buttons, "MoreGames", -340, {400, 104}, menu::glass, Color::White(), ElementType::quit_button, 40);
+
+    // The settings row; the language and consent buttons show when the build has them.
+    GameObject* row = look::Element(buttons, "Settings", {0.5f, 0}, {500, 120});
+    row->transform.anchoredPosition = {0, std::max(56.0f, height * 0.045f)};
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 34;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    menu.music = RoundButton(row, "Music", {0.5f, 0.5f}, {0, 0}, 52, "\u266B", 50);
+    menu.sounds = RoundButton(row, "Sounds", {0.5f, 0.5f}, {0, 0}, 52, "\u266A", 50);
+    std::string code = Prefs::GetString("language", "english").substr(0, 2);
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    menu.language = RoundButton(row, "Language", {0.5f, 0.5f}, {0, 0}, 52, code, 34);
+    menu.language->gameObject()->SetActive(false);
+    menu.gdpr = RoundButton(row, "Privacy", {0.5f, 0.5f}, {0, 0}, 52, "\u2139", 46);
+    menu.gdpr->gameObject()->SetActive(false);
+    return buttons;
+}
+
+// The about panel: the game's text on a card; a tap on the close button hides it.
+GameObject* BuildAbout(GameObject* canvas) {
+    GameObject* about = GameObject::Create("About", canvas);
+    about->transform.Stretch();
+    auto* shade = about->AddComponent<Image>();
+    shade->color = menu::shade;
+    GameObject* card = look::Element(about, "Card", {0.5f, 0.5f}, {620, 620});
+    look::Panel(card, menu::card, 40);
+    GameObject* man = look::Element(about, "MenuMan", {0.5f, 0.5f}, {200, 200});
+    man->transform.anchoredPosition = {0, 360};
+    look::Icon(man, "Characters/menuman");
+    GameObject* heading = look::Element(card, "Heading", {0.5f, 1}, {520, 90});
+    heading->transform.anchoredPosition = {0, -40};
+    Wording(heading, "Text", ElementType::about_button, 44, menu::ink);
+    GameObject* body = look::Element(card, "Body", {0.5f, 1}, {540, 380});
+    body->transform.anchoredPosition = {0, -140};
+    Text* text = Wording(body, "Text", ElementType::about_text, 30, menu::ink);
+    text->gameObject()->GetComponent<content::LocalizedText>()->isToUpperNeeded = false;
+    text->bold = false;
+    text->bestFit = true;
+    text->resizeTextMinSize = 16;
+    text->resizeTextMaxSize = 32;
+    text->lineSpacing = 1.15f;
+    Button* close = WideButton(card, "Close", -250, {300, 90}, menu::accent, Color::White(), ElementType::back_button, 36);
+    Ref<GameObject> self(about);
+    close->onClick.AddListener([self] {
+        if (ui::MusicManager* player = ui::MusicManager::instance()) player->PlaySound("blup");
+        if (self) self->SetActive(false);
+    });
+    about->SetActive(false);
+    return about;
+}
+
+// The category browser: a header with back, title and coins over a scrolling
+// grid of cards. Built inactive: the cards are made when it first opens.
+GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
+    GameObject* panel = GameObject::Create("Directories", canvas);
+    panel->SetActive(false);
+    panel->transform.Stretch();
+    auto* fill = panel->AddComponent<Image>();
+    fill->color = menu::night;
+    fill->raycastTarget = false;
+
+    // Body -> Scroll -> Viewport -> Content: the screen shape adjustment widens
+    // the body, three levels above the cards' container.
+    GameObject* body = GameObject::Create("Body", panel);
+    body->transform.Stretch();
+    body->transform.sizeDelta = {-40, -headerHeight};
+    body->transform.anchoredPosition = {0, -headerHeight / 2};
+    GameObject* scroll = GameObject::Create("Scroll", body);
+    scroll->transform.Stretch();
+    auto* catcher = scroll->AddComponent<Image>();
+    catcher->color = Color(0, 0, 0, 0);
+    GameObject* viewport = GameObject::Create("Viewport", scroll);
+    viewport->transform.Stretch();
+    GameObject* content = GameObject::Create("Content", viewport);
+    content->transform.anchorMin = {0, 1};
+    content->transform.anchorMax = {1, 1};
+    content->transform.pivot = {0.5f, 1};
+    content->transform.sizeDelta = {0, 0};
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {320, 330};
+    grid->spacing = {24, 26};
+    grid->padding.top = 26;
+    grid->padding.bottom = 40;
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    auto* scroller = scroll->AddComponent<ui::ScrollContent>();
+    scroller->content = content;
+
+    // The header is drawn after the cards, so cards scrolled up pass beneath it.
+    GameObject* header = look::Element(panel, "Header", {0.5f, 1}, {canvasShortSide, headerHeight});
+    header->transform.anchorMin = {0, 1};
+    header->transform.anchorMax = {1, 1};
+    header->transform.sizeDelta = {0, headerHeight};
+    auto* headerFill = header->AddComponent<Image>();
+    headerFill->color = menu::deep;
+    menu.back = RoundButton(header, "Back", {0, 0.5f}, {70, 0}, 44, "\u2190", 44);
+    GameObject* heading = look::Element(header, "Title", {0.5f, 0.5f}, {330, 80});
+    auto* title = heading->AddComponent<ui::BrowserTitle>();
+    title->text = look::Label(heading, "Text", "", 40, Color::White());
+    title->text->bestFit = true;
+    title->text->resizeTextMinSize = 18;
+    title->text->resizeTextMaxSize = 40;
+    title->topLevelKey = ElementType::sharing_title;
+    CoinsPill(header, {1, 0.5f}, {-20, 0});
+
+    auto* browser = content->AddComponent<ui::DirectoryPopup>();
+    browser->directoryButtonPrefab = Common::CreateFromPrefab("DirectoryButton");
+    browser->galleryPrefab = Common::CreateFromPrefab("Gallery");
+    browser->back = menu.back;
+    browser->mainTransform = canvas;
+    browser->defaultPicture = Resources::LoadSprite("UI/default_picture");
+    return panel;
+}
+
+}  // namespace
+
+void BuildMenuScene() {
+    CreateSurvivors();
+    const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->tag = "main_canvas";
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    GameObject* background = GameObject::Create("Background", canvas);
+    background->transform.Stretch();
+    auto* fill = background->AddComponent<Image>();
+    fill->color = menu::night;
+    fill->raycastTarget = false;
+    Decorate(canvas);
+
+    GameObject* menuObject = GameObject::Create("MainMenu");
+    auto* menu = menuObject->AddComponent<ui::MainMenuManager>();
+    menu->mainTransform = canvas;
+    menu->moreGamesLink = moreGamesLink;
+    menu->buttons = BuildButtons(canvas, *menu, height);
+    CoinsPill(menu->buttons, {1, 1}, {-20, -24});
+    menu->directories = BuildDirectories(canvas, *menu);
+    menu->aboutTransform = BuildAbout(canvas);
+}
+
+void RegisterMenuScene() {
+    SceneManager::RegisterScene("Menu", BuildMenuScene);
+    RegisterMenuTemplates();
+    RegisterWinTemplates();
+    Application::AddResetHook(ui::DirectoryPopup::ResetStatics);
+    Application::AddResetHook([] {
+        LinkOpener::Reset();
+        AnalyticsSdk::Reset();
+        SocialSdk::Reset();
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,252 @@
+#include "app/WinPrefabs.h"
+
+#include "app/LevelLook.h"
+#include "app/MenuPrefabs.h"
+#include "content/ElementType.h"
+#include "content/LocalizedText.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "ui/MultiplyCoinsButton.h"
+#include "ui/SimpleWinPopup.h"
+#include "ui/WinPopup.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+using content::ElementType;
+
+Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
+    Text* text = look::Label(parent, name, "", fontSize, color);
+    auto* localized = text->gameObject()->AddComponent<content::LocalizedText>();
+    localized->key = key;
+    localized->isToUpperNeeded = true;
+    return text;
+}
+
+Button* WideButton(GameObject* parent, const std::string& name, Vector2 size, Color color, Color ink,
+                   ElementType key, int fontSize) {
+    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, size);
+    look::Panel(o, color, static_cast<int>(size.y / 2));
+    auto* button = o->AddComponent<Button>();
+    Wording(o, "Text", key, fontSize, ink);
+    return button;
+}
+
+// The reward under the answer: a coin and the signed amount.
+Text* RewardPill(GameObject* parent, float y) {
+    GameObject* pill = look::Element(parent, "Reward", {0.5f, 0.5f}, {230, 80});
+    pill->transform.anchoredPosition = {0, y};
+    look::Panel(pill, Color::FromBytes(0, 0, 0, 90), 40)->raycastTarget = false;
+    GameObject* coin = look::Element(pill, "Coin", {0, 0.5f}, {62, 62});
+    coin->transform.anchoredPosition = {12, 0};
+    look::Icon(coin, "UI/coin");
+    Text* cost = look::Label(pill, "Text", "", 44, menu::gold);
+    cost->gameObject()->transform.sizeDelta = {-70, 0};
+    cost->gameObject()->transform.anchoredPosition = {30, 0};
+    return cost;
+}
+
+// The column the continue button stands in; buttons added later line up under it.
+GameObject* ButtonColumn(GameObject* parent, float y) {
+    GameObject* column = look::Element(parent, "Buttons", {0.5f, 0}, {460, 380});
+    column->transform.anchoredPosition = {0, y};
+    auto* grid = column->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {440, 104};
+    grid->spacing = {0, 20};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    return column;
+}
+
+// The full win popup: the screen turns to the level colour, the character
+// cheers over the solved picture, the answer and reward follow, and fireworks go
+// off from four launch points.
+void BuildWinPopup(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* backdrop = root.AddComponent<Image>();
+    backdrop->color = Color::White();
+    auto* popup = root.AddComponent<ui::WinPopup>();
+    popup->loseman = Resources::LoadSprite("Characters/loseman");
+    popup->scaledCanvas = Resources::LoadSprite("UI/text_background");
+    popup->mainTransform = &root;
+
+    GameObject* glow = look::Element(&root, "Glow", {0.5f, 1}, {700, 700});
+    glow->transform.anchoredPosition = {0, 40};
+    auto* glowImage = glow->AddComponent<Image>();
+    glowImage->sprite = ShapeSprites::Circle(350);
+    glowImage->color = Color::FromBytes(255, 255, 255, 40);
+    glowImage->raycastTarget = false;
+
+    GameObject* header = look::Element(&root, "Header", {0.5f, 1}, {660, 100});
+    header->transform.anchoredPosition = {0, -60};
+    Wording(header, "Text", ElementType::level_complete_header, 64, Color::White());
+
+    GameObject* frame = look::Element(&root, "Frame", {0.5f, 1}, {500, 500});
+    frame->transform.anchoredPosition = {0, -190};
+    auto* frameImage = look::Panel(frame, Color::White(), 40);
+    frameImage->raycastTarget = false;
+    popup->wincanvas = frameImage;
+    GameObject* picture = look::Element(frame, "Image", {0.5f, 0.5f}, {460, 460});
+    auto* image = picture->AddComponent<Image>();
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    popup->image = image;
+
+    GameObject* man = look::Element(&root, "WinMan", {0.5f, 1}, {230, 230});
+    man->transform.anchoredPosition = {250, -560};
+    look::Icon(man, "Characters/winman");
+
+    GameObject* answer = look::Element(&root, "Answer", {0.5f, 1}, {640, 96});
+    answer->transform.anchoredPosition = {0, -720};
+    popup->answer = look::Label(answer, "Text", "", 64, Color::White());
+    popup->answer->bestFit = true;
+    popup->answer->resizeTextMinSize = 24;
+    popup->answer->resizeTextMaxSize = 64;
+    GameObject* middle = look::Element(&root, "Middle", {0.5f, 1}, {10, 10});
+    middle->transform.anchoredPosition = {0, -860};
+    popup->cost = RewardPill(middle, 0);
+
+    GameObject* column = ButtonColumn(&root, 60);
+    popup->continueButton =
+        WideButton(column, "Continue", {440, 104}, menu::card, menu::ink, ElementType::continue_button, 44);
+
+    GameObject* launchers = look::Element(&root, "Fireworks", {0.5f, 0.5f}, {730, 1000});
+    launchers->transform.anchoredPosition = {0, 120};
+    const Vector2 points[] = {{-230, 330}, {220, 420}, {-170, -80}, {250, 60}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* p = look::Element(launchers, "Point" + std::to_string(i + 1), {0.5f, 0.5f}, {10, 10});
+        p->transform.anchoredPosition = points[i];
+    }
+    popup->fireworksCanvas = launchers;
+
+    // The frame pops in; the text-only layout lets the frame settle a little lower.
+    auto* animator = root.AddComponent<Animator>();
+    AnimationClip still;
+    still.name = "idle";
+    AnimationClip picturePop;
+    picturePop.name = "winPopup1";
+    picturePop.Scale({{0, {0.6f, 0.6f, 1}}, {0.18f, {1.06f, 1.06f, 1}}, {0.3f, Vector3::One()}}, "Frame");
+    AnimationClip textPop;
+    textPop.name = "winPopup2";
+    textPop.Scale({{0, {0.8f, 0.8f, 1}}, {0.25f, Vector3::One()}}, "Frame");
+    animator->AddState("idle", still);
+    animator->AddState("winPopup1", picturePop);
+    animator->AddState("winPopup2", textPop);
+    animator->OnBool("winPopup1", true, "winPopup1");
+    animator->OnBool("winPopup2", true, "winPopup2");
+    animator->SetDefaultState("idle");
+}
+
+// The plain popup: a card with the answer, the reward and the buttons.
+void BuildSimpleWinPopup(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* shade = root.AddComponent<Image>();
+    shade->color = menu::shade;
+    auto* popup = root.AddComponent<ui::SimpleWinPopup>();
+    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {620, 820});
+    look::Panel(card, menu::night, 44);
+    GameObject* header = look::Element(card, "Header", {0.5f, 1}, {560, 90});
+    header->transform.anchoredPosition = {0, -40};
+    Wording(header, "Text", ElementType::level_complete_header, 52, Color::White());
+    GameObject* answer = look::Element(card, "Answer", {0.5f, 1}, {560, 90});
+    answer->transform.anchoredPosition = {0, -150};
+    popup->answer = look::Label(answer, "Text", "", 56, Color::White());
+    popup->answer->bestFit = true;
+    popup->answer->resizeTextMinSize = 22;
+    popup->answer->resizeTextMaxSize = 56;
+    GameObject* middle = look::Element(card, "Middle", {0.5f, 1}, {10, 10});
+    middle->transform.anchoredPosition = {0, -300};
+    popup->cost = RewardPill(middle, 0);
+    GameObject* column = ButtonColumn(card, 30);
+    popup->continueButton =
+        WideButton(column, "Continue", {440, 104}, menu::play, menu::night, ElementType::continue_button, 44);
+    popup->description =
+        WideButton(column, "Description", {440, 104}, menu::glass, Color::White(), ElementType::education_description, 34);
+    popup->description->gameObject()->SetActive(false);
+    GameObject* twice = look::Element(column, "DoubleCoins", {0.5f, 0.5f}, {440, 104});
+    look::Panel(twice, menu::gold, 52);
+    twice->AddComponent<Button>();
+    auto* multiply = twice->AddComponent<ui::MultiplyCoinsButton>();
+    multiply->multiplayer = look::Label(twice, "Text", "X2", 48, menu::night);
+    popup->doubleCoins = twice->GetComponent<Button>();
+    twice->SetActive(false);
+}
+
+// One firework: a burst of sparks that fly out, droop and fade.
+void BuildFirework(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.sizeDelta = {10, 10};
+    auto* sparks = root.AddComponent<ParticleSystem>();
+    sparks->burstCount = 70;
+    sparks->maxParticles = 90;
+    sparks->startSpeed = 520;
+    sparks->startSize = 16;
+    sparks->startLifetime = 1.3f;
+    sparks->gravity = -380;
+    sparks->coneAngle = 360;
+    GameObject* core = GameObject::Create("Core", &root);
+    auto* flash = core->AddComponent<ParticleSystem>();
+    flash->burstCount = 24;
+    flash->maxParticles = 30;
+    flash->startSpeed = 180;
+    flash->startSize = 26;
+    flash->startLifetime = 0.6f;
+    flash->coneAngle = 360;
+}
+
+// Rain over a lost task: drops fall from the top of the screen for a while.
+void BuildRainDrop(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0.5f, 1});
+    root.transform.sizeDelta = {10, 10};
+    root.transform.anchoredPosition = {0, 40};
+    auto* rain = root.AddComponent<ParticleSystem>();
+    rain->startColor = Color::FromBytes(170, 205, 255, 210);
+    rain->burstCount = 10;
+    rain->rateOverTime = 45;
+    rain->looping = true;
+    rain->duration = 4;
+    rain->maxParticles = 220;
+    rain->startSpeed = 60;
+    rain->coneAngle = 20;
+    rain->gravity = -900;
+    rain->startSize = 10;
+    rain->startLifetime = 2.2f;
+    rain->shapeRadius = 380;
+    rain->fadeOut = false;
+}
+
+// The reward multiplier offered with the full popup.
+void BuildMultiplyCoins(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.sizeDelta = {440, 104};
+    look::Panel(&root, menu::gold, 52);
+    root.AddComponent<Button>();
+    auto* multiply = root.AddComponent<ui::MultiplyCoinsButton>();
+    multiply->multiplayer = look::Label(&root, "Text", "X2", 48, menu::night);
+}
+
+}  // namespace
+
+void RegisterWinTemplates() {
+    Templates::Register("WinPopup", BuildWinPopup);
+    Templates::Register("SimpleWinPopup", BuildSimpleWinPopup);
+    Templates::Register("Firework", BuildFirework);
+    Templates::Register("RainDrop", BuildRainDrop);
+    Templates::Register("MultiplyCoins", BuildMultiplyCoins);
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Appends one JSON object per line to a file in the player's data folder: the
+// desktop stand-in for an SDK that would send the events to its service, so a
+// player (or a script) can read what the game reported.
+class EventFile {
+public:
+    // Appends the record to <persistent data folder>/fileName; false (logged) when it cannot.
+    static bool Append(const std::string& fileName, const nlohmann::json& record);
+};
+
+}  // namespace engine

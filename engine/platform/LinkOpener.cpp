@@ -1,0 +1,59 @@
+#include "engine/platform/LinkOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+std::unique_ptr<LinkOpener>& Slot() {
+    static std::unique_ptr<LinkOpener> opener = std::make_unique<DesktopLinkOpener>();
+    return opener;
+}
+}  // namespace
+
+bool LinkOpener::IsSafeLink(const std::string& url) {
+    const bool http = url.rfind("http://", 0) == 0 && url.size() > 7;
+    const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
+    if (!http && !https) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool LinkOpener::OpenURL(const std::string& url) {
+    if (!IsSafeLink(url)) {
+        Log::Warning("Link refused: only http and https links are opened");
+        return false;
+    }
+    return Current().Open(url);
+}
+
+LinkOpener& LinkOpener::Current() { return *Slot(); }
+
+void LinkOpener::SetCurrent(std::unique_ptr<LinkOpener> opener) {
+    Slot() = opener ? std::move(opener) : std::make_unique<DesktopLinkOpener>();
+}
+
+void LinkOpener::Reset() { Slot() = std::make_unique<DesktopLinkOpener>(); }
+
+bool DesktopLinkOpener::Open(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string link = url;
+    char* argv[] = {program.data(), link.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("Link opener could not start xdg-open");
+        return false;
+    }
+    // xdg-open hands the link to the browser and exits; reaping it keeps no zombie.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Opens a web page in the player's browser. Only http and https links are
+// opened, and never through a shell, so a link from a build or a server cannot
+// run commands. The game asks LinkOpener::OpenURL; a test swaps in a recorder.
+class LinkOpener {
+public:
+    virtual ~LinkOpener() = default;
+
+    // Hands the link to the platform; false when it could not be started.
+    virtual bool Open(const std::string& url) = 0;
+
+    // True for an http:// or https:// link without spaces or control characters.
+    static bool IsSafeLink(const std::string& url);
+    // Opens the link with the current opener, or logs why it is refused.
+    static bool OpenURL(const std::string& url);
+    // The opener in use (the desktop one unless a test set another).
+    static LinkOpener& Current();
+    static void SetCurrent(std::unique_ptr<LinkOpener> opener);
+    // Back to the desktop opener (between runs).
+    static void Reset();
+};
+
+// The desktop opener: xdg-open started with posix_spawnp, the link as its one argument.
+class DesktopLinkOpener : public LinkOpener {
+public:
+    bool Open(const std::string& url) override;
+};
+
+// Keeps every link it is asked to open, for tests.
+class RecordingLinkOpener : public LinkOpener {
+public:
+    std::vector<std::string> opened;
+
+    bool Open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "modes/Gallery.h"
+
+#include "content/CommonResources.h"
+#include "content/DataManager.h"
+#include "content/UpperCase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "ui/MusicManager.h"
+
+namespace modes {
+
+namespace {
+void Blup() {
+    if (ui::MusicManager* player = ui::MusicManager::instance()) player->PlaySound("blup");
+}
+}  // namespace
+
+void Gallery::OnStart(const std::string& name) {
+    pool.clear();
+    dirName = name;
+    content::DataManager* data = content::DataManager::Instance();
+    if (data) {
+        if (directory) directory->text = content::ToUpperForDevice(data->GetData(dirName).localizedDir);
+        if (const auto* tasks = data->GetTasksInfo(dirName)) levelsData = *tasks;
+    }
+    engine::Ref<Gallery> self(this);
+    if (arrowRight) arrowRight->onClick.AddListener([self] {
+        if (self) self->OnArrowRight();
+    });
+    if (arrowLeft) arrowLeft->onClick.AddListener([self] {
+        if (self) self->OnArrowLeft();
+    });
+    SetValues(counter);
+    if (back) back->onClick.AddListener([self] {
+        if (self) engine::Object::Destroy(self->gameObject());
+    });
+}
+
+void Gallery::SetValues(int taskNumber) {
+    if (taskNumber < 0 || taskNumber >= static_cast<int>(levelsData.size())) return;
+    const content::TaskExample& t = levelsData[static_cast<size_t>(taskNumber)];
+    content::DataManager* data = content::DataManager::Instance();
+    const int32_t coins = t.cost != 0 ? t.cost : (data ? data->defaultWinReward : 0);
+    if (task) task->text = content::ToUpperForDevice(t.rightAnswer);
+    if (reward) reward->text = "+" + std::to_string(coins);
+    if (number) number->text = std::to_string(t.number);
+    if (image) {
+        auto cached = pool.find(taskNumber);
+        image->sprite = cached != pool.end() ? cached->second : CreateSprite();
+    }
+}
+
+std::shared_ptr<engine::Sprite> Gallery::CreateSprite() {
+    auto sprite = Common::CreateSprite(dirName + "\\" + std::to_string(counter + 1));
+    pool[counter] = sprite;
+    return sprite;
+}
+
+void Gallery::OnArrowRight() {
+    if (counter < static_cast<int32_t>(levelsData.size()) - 1) {
+        ++counter;
+        SetValues(counter);
+        Blup();
+    }
+}
+
+void Gallery::OnArrowLeft() {
+    if (counter >= 1) {
+        --counter;
+        SetValues(counter);
+        Blup();
+    }
+}
+
+void Gallery::Update() {
+    if (engine::Input::GetKeyDown("escape")) engine::Object::Destroy(gameObject());
+}
+
+}  // namespace modes

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/TaskExample.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace modes {
+
+// Leafs through the tasks of a finished category one at a time: the picture,
+// the answer, the reward and the task's number, with arrows to the next and the
+// previous task. Pictures seen once are kept while the gallery is open. The back
+// button or the back key closes it.
+class Gallery : public engine::Component {
+public:
+    // Set by the template.
+    engine::Ref<engine::Button> back;
+    engine::Ref<engine::Button> arrowRight;
+    engine::Ref<engine::Button> arrowLeft;
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::Text> directory;
+    engine::Ref<engine::Text> task;
+    engine::Ref<engine::Text> reward;
+    engine::Ref<engine::Text> number;
+
+    int32_t counter = 0;
+    std::string dirName;
+    std::vector<content::TaskExample> levelsData;
+    std::map<int, std::shared_ptr<engine::Sprite>> pool;
+
+    // Opens the gallery on the first task of the category.
+    void OnStart(const std::string& dirName);
+    // Shows the task at counter (callers pass counter).
+    void SetValues(int taskNumber);
+    // Loads the picture of the task at counter and keeps it.
+    std::shared_ptr<engine::Sprite> CreateSprite();
+    void OnArrowRight();
+    void OnArrowLeft();
+
+protected:
+    void Update() override;
+};
+
+}  // namespace modes

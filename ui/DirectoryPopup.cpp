@@ -1,0 +1,334 @@
+#include "ui/DirectoryPopup.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "content/CommonResources.h"
+#include "content/DataManager.h"
+#include "content/ElementType.h"
+#include "content/UpperCase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
+#include "modes/Gallery.h"
+#include "ui/MusicManager.h"
+
+namespace ui {
+
+namespace {
+
+using content::DataManager;
+using content::GameType;
+
+constexpr const char* tasksDataMissing = "You should set up Tasks Data in Data Manager";
+// Decoding a picture takes a few milliseconds; the browser spends at most this
+// much of a frame on them, so it opens at once and fills its pictures in.
+constexpr double pictureBudgetSeconds = 0.006;
+
+void Play(const std::string& sound) {
+    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
+}
+
+void SetText(engine::GameObject* button, const char* child, const std::string& text) {
+    if (engine::GameObject* o = button->Find(child))
+        if (auto* label = o->GetComponent<engine::Text>()) label->text = text;
+}
+
+engine::Image* ChildImage(engine::GameObject* button, const char* child) {
+    engine::GameObject* o = button->Find(child);
+    return o ? o->GetComponent<engine::Image>() : nullptr;
+}
+
+}  // namespace
+
+void DirectoryPopup::Awake() {
+    if (!directoryButtonPrefab) directoryButtonPrefab = Common::CreateFromPrefab("DirectoryButton");
+    if (!galleryPrefab) galleryPrefab = Common::CreateFromPrefab("Gallery");
+    currentState = "main";
+    CheckResolution();
+    StartCoroutine(SpawnDirectories());
+}
+
+void DirectoryPopup::OnDisable() {
+    if (back) back->gameObject()->SetActive(true);
+}
+
+void DirectoryPopup::Update() {
+    if (nextPicture >= pendingPictures.size()) return;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        PendingPicture& p = pendingPictures[nextPicture++];
+        if (p.image) p.image->sprite = Common::CreateSprite(p.path);
+    } while (nextPicture < pendingPictures.size() &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < pictureBudgetSeconds);
+    if (nextPicture >= pendingPictures.size()) {
+        pendingPictures.clear();
+        nextPicture = 0;
+    }
+}
+
+void DirectoryPopup::LoadPendingPictures() {
+    for (; nextPicture < pendingPictures.size(); ++nextPicture) {
+        PendingPicture& p = pendingPictures[nextPicture];
+        if (p.image) p.image->sprite = Common::CreateSprite(p.path);
+    }
+    pendingPictures.clear();
+    nextPicture = 0;
+}
+
+std::vector<content::TasksDictionary> DirectoryPopup::Ordered() const {
+    std::vector<content::TasksDictionary> ordered = DataManager::Instance()->levelsData;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.orderNumber < b.orderNumber; });
+    return ordered;
+}
+
+engine::Routine DirectoryPopup::SpawnDirectories() {
+    if (!DataManager::Instance() || !DataManager::Instance()->isLocalizedTextReady)
+        co_await engine::WaitUntil([] { return DataManager::Instance() && DataManager::Instance()->isLocalizedTextReady; });
+    DataManager& data = *DataManager::Instance();
+    if (!directoryButtonPrefab) {
+        engine::Log::Error(tasksDataMissing);
+        co_return;
+    }
+    std::vector<content::TasksDictionary> ordered = Ordered();
+
+    if (data.enableLevelLocking) {
+        openedDirs = data.GetUnlockedDirs();
+        if (CheckIsCompleted()) {
+            data.UnlockNextLevels(*openedDirs, ordered);
+            openedDirs = data.GetUnlockedDirs();
+        }
+    } else {
+        openedDirs.reset();
+    }
+
+    if (data.enableSubcategories) {
+        subDirs.emplace();
+        subDirsOrder.clear();
+        subDirs->emplace("main", SubData(""));
+        subDirsOrder.push_back("main");
+        for (const auto& group : data.subCategories)
+            if (subDirs->emplace(group.localizedTitle, SubData(group.iconName)).second)
+                subDirsOrder.push_back(group.localizedTitle);
+    } else {
+        subDirs.reset();
+    }
+
+    for (const auto& category : ordered) {
+        engine::GameObject* o = engine::Object::Instantiate(directoryButtonPrefab, gameObject());
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button) {
+            engine::Log::Error(tasksDataMissing);
+            co_return;
+        }
+        o->name = category.name;
+        SetDirectoryData(button, category.name);
+    }
+    if (subDirs) {
+        for (const auto& key : subDirsOrder) {
+            if (key == "main") continue;
+            engine::GameObject* o = engine::Object::Instantiate(directoryButtonPrefab, gameObject());
+            auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+            if (!button) {
+                engine::Log::Error(tasksDataMissing);
+                co_return;
+            }
+            o->name = "Group " + key;
+            SetMainCategoryData(button, key);
+        }
+    }
+}
+
+bool DirectoryPopup::CheckIsCompleted() {
+    if (!openedDirs) return true;
+    DataManager& data = *DataManager::Instance();
+    for (const auto& name : *openedDirs) {
+        content::CurrentTask task = data.GetData(name);
+        int solved = task.savedData ? task.savedData->currentLevel - 1 : 0;
+        float progress = task.dirLength > 0 ? static_cast<float>(solved) / static_cast<float>(task.dirLength) : 0.0f;
+        if (progress < 1.0f) return false;
+    }
+    return true;
+}
+
+bool DirectoryPopup::CheckIsLocked(const std::string& name) const {
+    if (!openedDirs) return false;
+    if (openedDirs->empty()) return true;
+    return std::find(openedDirs->begin(), openedDirs->end(), name) == openedDirs->end();
+}
+
+const content::TasksDictionary* DirectoryPopup::Category(const std::string& name) const {
+    for (const auto& c : DataManager::Instance()->levelsData)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+bool DirectoryPopup::ShowsIcon(const content::TasksDictionary& category) const {
+    const DataManager& data = *DataManager::Instance();
+    return (category.gameType == GameType::ChoseAnAnswer && data.withoutImage) ||
+           (category.gameType == GameType::ImageText && data.onlyText);
+}
+
+std::string DirectoryPopup::PicturePath(const std::string& name, int solved) const {
+    const content::TasksDictionary* category = Category(name);
+    if (category && ShowsIcon(*category)) return name + "\\icon";
+    return name + "\\" + std::to_string(solved);
+}
+
+std::shared_ptr<engine::Sprite> DirectoryPopup::CreateSprite(const std::string& name) {
+    int solved = currentInfo ? currentInfo->currentLevel - 1 : 0;
+    auto sprite = Common::CreateSprite(PicturePath(name, solved));
+    if (!sprite)
+        engine::Log::Error("No sprite (" + std::to_string(solved) + ") or (icon) founded in " + name);
+    return sprite;
+}
+
+void DirectoryPopup::RequestPicture(engine::Image* image, const std::string& name, int solved) {
+    std::string path = PicturePath(name, solved);
+    if (engine::Resources::FindFile(engine::Resources::Normalize(path), {".png", ".jpg", ".jpeg"}).empty()) {
+        engine::Log::Error("No sprite (" + std::to_string(solved) + ") or (icon) founded in " + name);
+        return;
+    }
+    if (image) pendingPictures.push_back({image, name, path});
+}
+
+std::shared_ptr<engine::Sprite> DirectoryPopup::CreateIcon(const std::string& iconName) {
+    auto sprite = Common::CreateSprite(iconName);
+    if (!sprite) engine::Log::Error("No sprite (" + iconName + ") founded in Resources");
+    return sprite;
+}
+
+void DirectoryPopup::SpawnGallery(const std::string& name) {
+    engine::GameObject* o = engine::Object::Instantiate(galleryPrefab, mainTransform);
+    if (!o) return;
+    if (auto* gallery = o->GetComponent<modes::Gallery>()) gallery->OnStart(name);
+}
+
+void DirectoryPopup::SetProgressBar(engine::GameObject* button, float progress) {
+    if (engine::GameObject* bar = button->Find("Bar/ProgressBar"))
+        bar->transform.anchoredPosition.x += progress * bar->RectSize().x;
+}
+
+void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string& name) {
+    DataManager& data = *DataManager::Instance();
+    engine::GameObject* o = button->gameObject();
+    currentTask = data.GetData(name);
+    currentInfo = currentTask.savedData;
+    const int solved = currentInfo ? currentInfo->currentLevel - 1 : 0;
+    const int total = currentTask.dirLength;
+    const float progress = total > 0 ? static_cast<float>(solved) / static_cast<float>(total) : 0.0f;
+    const bool completed = progress >= 1.0f;
+
+    if (engine::Image* picture = ChildImage(o, "Image")) {
+        if (solved == 0) {
+            picture->sprite = defaultPicture;
+        } else {
+            picture->sprite = nullptr;
+            RequestPicture(picture, name, solved);
+        }
+    }
+    SetText(o, "Text1", content::ToUpperForDevice(currentTask.localizedDir));
+
+    engine::Ref<DirectoryPopup> self(this);
+    if (CheckIsLocked(name)) {
+        SetText(o, "Text2", content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
+        button->onClick.AddListener([] { Play("wrong"); });
+        if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
+        // The card's padlock, where the template has one.
+        if (engine::GameObject* padlock = o->Find("Lock")) padlock->SetActive(true);
+    } else {
+        SetText(o, "Text2", std::to_string(solved) + "/" + std::to_string(total));
+        SetProgressBar(o, progress);
+        if (!completed) {
+            button->onClick.AddListener([name] {
+                if (DataManager* d = DataManager::Instance()) d->currentDir = name;
+                Common::LoadScene(1);
+            });
+        } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
+            button->onClick.AddListener([] { Play("wrong"); });
+        } else {
+            button->onClick.AddListener([self, name] {
+                if (self) self->SpawnGallery(name);
+            });
+        }
+    }
+    HandleButton(button, true);
+    if (subDirs) {
+        HandleButton(button, false);
+        AddToSubcategory(button, name, completed);
+    }
+}
+
+void DirectoryPopup::AddToSubcategory(engine::Button* button, const std::string& name, bool isCompleted) {
+    for (const auto& group : DataManager::Instance()->subCategories) {
+        if (std::find(group.subcategories.begin(), group.subcategories.end(), name) == group.subcategories.end())
+            continue;
+        auto it = subDirs->find(group.localizedTitle);
+        if (it == subDirs->end()) continue;
+        it->second.pool.push_back(button);
+        if (isCompleted) ++it->second.completeDirs;
+    }
+}
+
+void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::string& key) {
+    engine::GameObject* o = button->gameObject();
+    subDirs->at("main").pool.push_back(button);
+    const SubData& group = subDirs->at(key);
+    const int count = static_cast<int>(group.pool.size());
+    const int done = group.completeDirs;
+    if (engine::Image* picture = ChildImage(o, "Image")) {
+        auto icon = CreateIcon(group.iconName);
+        picture->sprite = icon ? icon : defaultPicture;
+    }
+    SetText(o, "Text1", content::ToUpperForDevice(key));
+    SetText(o, "Text2", std::to_string(done) + "/" + std::to_string(count));
+    SetProgressBar(o, count > 0 ? static_cast<float>(done) / static_cast<float>(count) : 0.0f);
+    engine::Ref<DirectoryPopup> self(this);
+    button->onClick.AddListener([self, key] {
+        Play("blup");
+        if (self) self->SwitchCategories(key);
+    });
+    HandleButton(button, true);
+}
+
+void DirectoryPopup::SwitchCategories(const std::string& key) {
+    if (!subDirs) return;
+    auto open = subDirs->find(currentState);
+    if (open != subDirs->end())
+        for (auto& button : open->second.pool) HandleButton(button, false);
+    currentState = key;
+    auto next = subDirs->find(key);
+    if (next != subDirs->end())
+        for (auto& button : next->second.pool) HandleButton(button, true);
+}
+
+void DirectoryPopup::HandleButton(engine::Button* button, bool enabled) {
+    if (!button) return;
+    engine::Transform& content = transform();
+    if (enabled) {
+        content.sizeDelta.y += button->transform().sizeDelta.y;
+    } else {
+        content.sizeDelta = {0, 0};
+    }
+    button->gameObject()->SetActive(enabled);
+}
+
+void DirectoryPopup::CheckResolution() {
+    const int w = engine::Screen::width;
+    const int h = engine::Screen::height;
+    if (w <= 0 || h <= 0) return;
+    if (h / w > 1 || w / h >= 2) {
+        if (mainTransform)
+            if (auto* scaler = mainTransform->GetComponent<engine::CanvasScaler>())
+                scaler->referenceResolution = scaler->referenceResolution + engine::Vector2{0, 120};
+        engine::GameObject* frame = gameObject()->parent();
+        for (int i = 1; i < 3 && frame; ++i) frame = frame->parent();
+        if (frame) frame->transform.sizeDelta = frame->transform.sizeDelta + engine::Vector2{100, 0};
+    }
+}
+
+}  // namespace ui

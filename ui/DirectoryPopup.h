@@ -1,0 +1,101 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/CurrentTask.h"
+#include "content/LevelInfo.h"
+#include "content/TasksDictionary.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "ui/SubData.h"
+
+namespace ui {
+
+// The category browser: one button per category with its picture, title and
+// progress, locked categories greyed out, and with groups enabled one button per
+// group first. It sits on the scrolling container of the browser panel and
+// builds its buttons once, when the panel is first shown. An open unfinished
+// category loads the level scene, a finished one opens its gallery.
+class DirectoryPopup : public engine::Component {
+public:
+    // Set by the scene.
+    const engine::Template* directoryButtonPrefab = nullptr;
+    const engine::Template* galleryPrefab = nullptr;
+    engine::Ref<engine::Button> back;
+    engine::Ref<engine::GameObject> mainTransform;
+    std::shared_ptr<engine::Sprite> defaultPicture;
+
+    // Names of the unlocked categories; none while level locking is off.
+    std::optional<std::vector<std::string>> openedDirs;
+    std::shared_ptr<content::LevelInfo> currentInfo;
+    content::CurrentTask currentTask;
+    // With groups enabled: one entry per group title, plus "main" for the top level.
+    std::optional<std::map<std::string, SubData>> subDirs;
+    // Group titles in the order their entries were added ("main" first).
+    std::vector<std::string> subDirsOrder;
+
+    // "main" while the top level is shown, else the title of the open group.
+    static inline std::string currentState = "main";
+
+    // Hides the buttons of the open group and shows those of key.
+    void SwitchCategories(const std::string& key);
+    // Shows or hides a button, keeping the content's height in step.
+    void HandleButton(engine::Button* button, bool enabled);
+    bool CheckIsLocked(const std::string& name) const;
+    // True when every unlocked category is completed (also when none is).
+    bool CheckIsCompleted();
+    // The category's picture now: its icon for text-only modes, else its last solved task.
+    std::shared_ptr<engine::Sprite> CreateSprite(const std::string& name);
+    std::shared_ptr<engine::Sprite> CreateIcon(const std::string& iconName);
+    void SpawnGallery(const std::string& name);
+    void AddToSubcategory(engine::Button* button, const std::string& name, bool isCompleted);
+    void SetDirectoryData(engine::Button* button, const std::string& name);
+    void SetMainCategoryData(engine::Button* button, const std::string& key);
+    // Makes the buttons; waits for the content first.
+    engine::Routine SpawnDirectories();
+    // Widens the browser on tall or wide screens.
+    void CheckResolution();
+
+    // Pictures still waiting to be decoded (the browser decodes them a few per frame).
+    int PendingPictures() const { return static_cast<int>(pendingPictures.size()); }
+    // Decodes every waiting picture now.
+    void LoadPendingPictures();
+
+    static void ResetStatics() { currentState = "main"; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    struct PendingPicture {
+        engine::Ref<engine::Image> image;
+        std::string name;
+        std::string path;
+    };
+
+    // Whether the category shows its icon instead of a task picture.
+    bool ShowsIcon(const content::TasksDictionary& category) const;
+    const content::TasksDictionary* Category(const std::string& name) const;
+    // The resource path of the category's picture, for solved tasks.
+    std::string PicturePath(const std::string& name, int solved) const;
+    // Asks for the category's picture: decoded later, or logged now when it is missing.
+    void RequestPicture(engine::Image* image, const std::string& name, int solved);
+    std::vector<content::TasksDictionary> Ordered() const;
+    static void SetProgressBar(engine::GameObject* button, float progress);
+
+    std::vector<PendingPicture> pendingPictures;
+    std::size_t nextPicture = 0;
+};
+
+}  // namespace ui

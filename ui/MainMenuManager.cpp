@@ -1,0 +1,142 @@
+#include "ui/MainMenuManager.h"
+
+#include <filesystem>
+
+#include "content/CommonResources.h"
+#include "content/DataManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/ui/Image.h"
+#include "level/LevelManager.h"
+#include "ui/CommonSound.h"
+#include "ui/DirectoryPopup.h"
+#include "ui/MusicManager.h"
+
+namespace ui {
+
+namespace {
+
+void Play(const std::string& sound) {
+    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// Builds the template under parent; null (the template logged itself) when there is none.
+engine::GameObject* Spawn(const std::string& name, engine::GameObject* parent) {
+    const engine::Template* prefab = Common::CreateFromPrefab(name);
+    return prefab ? engine::Object::Instantiate(prefab, parent) : nullptr;
+}
+
+void Dim(const engine::Ref<engine::Button>& button) {
+    if (!button) return;
+    if (auto* image = button->GetComponent<engine::Image>()) image->color.a -= 0.5f;
+}
+
+}  // namespace
+
+void MainMenuManager::Awake() {
+    content::DataManager* data = content::DataManager::Instance();
+    if (!data) return;
+    if (data->adsSettings.googlePlaySaves) gpButton = Spawn("GP_button", mainTransform);
+    // The debug button's commands come with the consent and cloud-save popups.
+    if (data->debugButton) Spawn("DebugButton", mainTransform);
+}
+
+void MainMenuManager::Start() {
+    level::LevelManager::isPaused = true;
+    StartCoroutine(Initialize());
+}
+
+engine::Routine MainMenuManager::Initialize() {
+    if (!MusicManager::instance()) co_await engine::WaitUntil([] { return MusicManager::instance() != nullptr; });
+    SetShown(directories, false);
+    MusicManager* player = MusicManager::instance();
+    if (!player->isMusic) Dim(music);
+    if (!player->isSounds) Dim(sounds);
+
+    engine::Ref<MainMenuManager> self(this);
+    if (play) play->onClick.AddListener([self] {
+        if (self) self->PlayHandler();
+    });
+    if (about) about->onClick.AddListener([self] {
+        if (!self) return;
+        SetShown(self->aboutTransform, true);
+        Play("blup");
+        SetShown(self->gpButton, false);
+    });
+    if (exit) exit->onClick.AddListener([self] {
+        if (self) engine::LinkOpener::OpenURL(self->moreGamesLink);
+    });
+    if (back) back->onClick.AddListener([self] {
+        if (self) self->BackHandler();
+    });
+    if (music) music->onClick.AddListener([self] {
+        if (self) Common::MusicClick(self->music);
+    });
+    if (sounds) sounds->onClick.AddListener([self] {
+        if (self) Common::SoundsClick(self->sounds);
+    });
+
+    content::DataManager* data = content::DataManager::Instance();
+    if (data && data->adsSettings.GDPRconsent) {
+        if (data->adsSettings.gdprButton && gdpr) {
+            gdpr->gameObject()->SetActive(true);
+            gdpr->onClick.AddListener([self] {
+                if (self) Spawn("GDPR", self->mainTransform);
+            });
+        }
+        if (engine::Prefs::GetInt("confirmed", 0) == 0 && data->adsSettings.consentOnStart)
+            Spawn("GDPR_dialog", mainTransform);
+    }
+    if (data && data->Languages.size() >= 2 && language) {
+        language->gameObject()->SetActive(true);
+        language->onClick.AddListener([self] {
+            if (!self) return;
+            if (self->languagePopup) {
+                self->languagePopup->SetActive(true);
+            } else {
+                engine::Log::Message("Language popup is not part of this menu yet");
+            }
+            Play("blup");
+        });
+    }
+    if (data && data->isCategoryCompleted) {
+        data->isCategoryCompleted = false;
+        PlayHandler();
+    }
+}
+
+void MainMenuManager::PlayHandler() {
+    Play("blup");
+    SetShown(aboutTransform, false);
+    SetShown(buttons, false);
+    SetShown(socialpanel, false);
+    SetShown(directories, true);
+    SetShown(gpButton, false);
+}
+
+void MainMenuManager::BackHandler() {
+    Play("blup");
+    if (DirectoryPopup::currentState != "main") {
+        if (auto* browser = FindObjectOfType<DirectoryPopup>()) browser->SwitchCategories("main");
+        return;
+    }
+    SetShown(directories, false);
+    SetShown(buttons, true);
+    SetShown(socialpanel, true);
+    SetShown(gpButton, true);
+}
+
+void MainMenuManager::ClearSavedData() {
+    std::error_code ec;
+    const std::string file = engine::Paths::Join(engine::Paths::persistentDataPath(), "saves.json");
+    if (std::filesystem::exists(file, ec)) std::filesystem::remove(file, ec);
+}
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#include "ui/SimpleWinPopup.h"
+
+#include "content/DataManager.h"
+#include "content/GameType.h"
+#include "content/UpperCase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
+#include "level/CommonLevel.h"
+#include "level/LevelManager.h"
+#include "ui/MusicManager.h"
+#include "ui/RewardText.h"
+
+namespace ui {
+
+void SimpleWinPopup::Awake() {
+    using level::LevelManager;
+    // The choose-an-answer mode plays its own sound.
+    if (LevelManager::type != content::GameType::ChoseAnAnswer)
+        if (MusicManager* player = MusicManager::instance()) player->PlaySound("trill");
+    if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
+    if (cost) cost->text = RewardText(LevelManager::completeLvlCoins);
+    if (continueButton) continueButton->onClick.AddListener([] {
+        if (MusicManager* player = MusicManager::instance()) player->StopAllSounds();
+        Common::OnLevelComplete(LevelManager::infoTosave);
+    });
+    content::DataManager* data = content::DataManager::Instance();
+    if (!data) return;
+    if (description && data->imageDescriptionButton && !LevelManager::imageDescription.empty())
+        description->gameObject()->SetActive(true);
+    if (doubleCoins && data->multipleCoinsAdReward && LevelManager::completeLvlCoins >= 1)
+        doubleCoins->gameObject()->SetActive(true);
+}
+
+}  // namespace ui

@@ -1,0 +1,152 @@
+#include "ui/WinPopup.h"
+
+#include "content/CommonResources.h"
+#include "content/DataManager.h"
+#include "content/GameType.h"
+#include "content/UpperCase.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
+#include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/SocialSdk.h"
+#include "engine/ui/Canvas.h"
+#include "level/CommonLevel.h"
+#include "level/LevelManager.h"
+#include "level/UIManager.h"
+#include "ui/MusicManager.h"
+#include "ui/RewardText.h"
+
+namespace ui {
+
+namespace {
+using content::GameType;
+using level::LevelManager;
+
+void Play(const std::string& sound) {
+    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
+}
+}  // namespace
+
+void WinPopup::Awake() {
+    engine::SocialSdk& social = engine::SocialSdk::Current();
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+    } else {
+        engine::Ref<WinPopup> self(this);
+        social.Init([self] {
+            if (self) self->InitCallback();
+        }, &WinPopup::OnHideUnity);
+    }
+    engine::AnalyticsSdk::Current().SetAnalyticsCollectionEnabled(true);
+    firework = Common::CreateFromPrefab("Firework");
+}
+
+void WinPopup::InitCallback() {
+    engine::SocialSdk& social = engine::SocialSdk::Current();
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+    } else {
+        engine::Log::Message("Failed to Initialize the Facebook SDK");
+    }
+}
+
+void WinPopup::OnHideUnity(bool isGameShown) { engine::Time::timeScale = isGameShown ? 1.0f : 0.0f; }
+
+void WinPopup::Start() {
+    Initialize();
+    content::DataManager* data = content::DataManager::Instance();
+    if (data && data->disableFireworks) return;
+    if (LevelManager::completeLvlCoins > 0) {
+        StartCoroutine(SpawnFireWorks(1.0f, 0.3f));
+    } else {
+        StartCoroutine(Common::SpawnResourcesObject("~PREFABS/RainDrop", 1.0f, "rain", mainTransform));
+    }
+}
+
+void WinPopup::Initialize() {
+    content::DataManager* data = content::DataManager::Instance();
+    const int32_t reward = LevelManager::completeLvlCoins;
+    engine::GameObject* man = gameObject()->Find("WinMan");
+    if (data && data->disableCharacters) {
+        if (man) {
+            man->SetActive(false);
+        } else {
+            engine::Log::Warning("Character not founded");
+        }
+    } else if (reward <= 0 && man) {
+        if (auto* picture = man->GetComponent<engine::Image>()) picture->sprite = loseman;
+    }
+
+    engine::GameObject* buttonsParent = continueButton ? continueButton->gameObject()->parent() : nullptr;
+    if (data && data->multipleCoinsAdReward && reward >= 1)
+        StartCoroutine(Common::SpawnResourcesObject("~PREFABS/MultiplyCoins", 1.7f, "", buttonsParent));
+    if (data && data->imageDescriptionButton && !LevelManager::imageDescription.empty())
+        StartCoroutine(Common::SpawnResourcesObject("~PREFABS/DescriptionButton", 1.0f, "", buttonsParent));
+
+    const GameType type = LevelManager::type;
+    const bool textOnly = data && ((type == GameType::ChoseAnAnswer && data->withoutImage) ||
+                                   (type == GameType::ImageText && data->onlyText));
+    if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool(textOnly ? "winPopup2" : "winPopup1", true);
+    if (textOnly && wincanvas) wincanvas->sprite = scaledCanvas;
+
+    if (type == GameType::FourImages) {
+        if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image)
+            engine::Object::Instantiate(pictures, image->gameObject());
+    } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag("winImage")) {
+        auto* source = taskPicture->GetComponent<engine::Image>();
+        if (source && image) image->sprite = source->sprite;
+    } else {
+        engine::Log::Warning("Win popup: no object tagged winImage");
+    }
+
+    if (auto* own = GetComponent<engine::Image>()) own->color = level::UIManager::levelColor;
+    if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
+    if (cost) cost->text = RewardText(reward);
+
+    engine::Ref<WinPopup> self(this);
+    if (continueButton) continueButton->onClick.AddListener([self] {
+        if (self) self->Continue();
+    });
+    if (engine::GameObject* coins = engine::GameObject::FindWithTag("coinText"))
+        if (auto* canvas = coins->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = 1;
+    Play(reward > 0 ? "finish" : "loose");
+}
+
+void WinPopup::Continue() {
+    engine::SocialSdk::Current().LogAppEvent(
+        "fb_mobile_level_achieved", std::nullopt,
+        {{"fb_content_id", "win_pixel"}, {"fb_description", "+1 More Win!"}, {"fb_success", "1"}});
+    engine::AnalyticsSdk::Current().LogEvent(engine::AnalyticsSdk::EventLevelEnd);
+    if (MusicManager* player = MusicManager::instance()) player->StopAllSounds();
+    Common::OnLevelComplete(LevelManager::infoTosave);
+}
+
+engine::Routine WinPopup::SpawnFireWorks(float delay, float shortDelay) {
+    while (LevelManager::isPaused) {
+        co_await engine::WaitForSeconds(delay);
+        if (!fireworksCanvas) co_return;
+        std::vector<engine::Ref<engine::GameObject>> points;
+        for (engine::GameObject* child : fireworksCanvas->children()) points.emplace_back(child);
+        for (auto& point : points) {
+            if (point) Fire(point.get());
+            co_await engine::WaitForSeconds(shortDelay);
+        }
+    }
+}
+
+void WinPopup::Fire(engine::GameObject* parent) {
+    engine::GameObject* shot = engine::Object::Instantiate(firework, parent);
+    if (!shot) return;
+    shot->transform.localScale = {0.5f, 0.5f, 0};
+    const engine::Color color(engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f),
+                              engine::Random::Range(0.0f, 1.0f), 1.0f);
+    for (auto* particles : shot->GetComponentsInChildren<engine::ParticleSystem>(true)) particles->startColor = color;
+    Play("firework");
+    engine::Object::Destroy(shot, 2.0f);
+}
+
+}  // namespace ui
