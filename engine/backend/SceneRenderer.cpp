@@ -104,6 +104,8 @@ SceneRenderer::Quad SceneRenderer::QuadOf(const Matrix2D& toWorld, Vector2 lo, V
 }
 
 void SceneRenderer::SetTint(SDL_Texture* texture, Color tint) {
+    // An opaque picture drawn at full alpha replaces what is below: no blending.
+    SDL_SetTextureBlendMode(texture, sourceOpaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(texture, Byte(tint.a));
 }
@@ -177,12 +179,13 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
 }
 
 SDL_Texture* SceneRenderer::SourceFor(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src) {
+    sourceOpaque = false;
     if (!sprite.texture) return nullptr;
     if (material && material->shader == Material::pixelateShader) return PixelatedCopy(sprite, material, src);
     if (material && material->shader == Material::alphaMaskShader && material->TexturePointer("_Alpha"))
         return MaskedCopy(sprite, material, src);
     src = SdlRect(sprite.rect, sprite.texture->height());
-    return textures.Get(*sprite.texture);
+    return textures.Get(*sprite.texture, &sourceOpaque);
 }
 
 SDL_Texture* SceneRenderer::PixelatedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material,
@@ -360,6 +363,7 @@ void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const 
     const float startAngles[4] = {-90, 0, 90, 180};
     float start = startAngles[std::clamp(image.fillOrigin, 0, 3)] * pi / 180;
     float sweep = std::clamp(image.fillAmount, 0.0f, 1.0f) * 2 * pi * (image.fillClockwise ? -1 : 1);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_Color c = SdlColor(tint);
     auto vertex = [&](Vector2 uv) {
         Vector2 p = q.At(uv.x, uv.y);
@@ -448,6 +452,7 @@ void SceneRenderer::DrawText(const DrawItem& item) {
         x = std::round(q.x + x) - q.x;
         y = std::round(q.y + y) - q.y;
     }
+    sourceOpaque = false;
     SetTint(block.texture, tint);
     Quad upright = q;
     upright.flipX = false;
@@ -480,6 +485,7 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
     SDL_Texture* texture = textures.Get(*dot->texture);
     if (!texture) return;
     SDL_Rect src{0, 0, dot->texture->width(), dot->texture->height()};
+    sourceOpaque = false;
     float groupAlpha = item.inCanvas ? CanvasGroup::AlphaOf(item.object) : 1;
     Matrix2D toWorld = item.object->LocalToWorld();
     for (const ParticleSystem::Particle& p : particles) {

@@ -100,6 +100,8 @@ private:
     void Sweep();
 
     SDL_Renderer* renderer;
+    // Whether the texture SourceFor returned last is fully opaque.
+    bool sourceOpaque = false;
     int screenWidth = 0;
     int screenHeight = 0;
     int frame = 0;

@@ -12,7 +12,14 @@ TextureCache::TextureCache(SDL_Renderer* r) : renderer(r) {}
 
 TextureCache::~TextureCache() { Clear(); }
 
-SDL_Texture* TextureCache::Get(const Texture2D& texture) {
+bool TextureCache::AllOpaque(const Texture2D& texture, const RectInt& block) {
+    for (int y = block.y; y < block.yMax(); ++y)
+        for (int x = block.x; x < block.xMax(); ++x)
+            if (texture.GetPixel32(x, y).a != 255) return false;
+    return true;
+}
+
+SDL_Texture* TextureCache::Get(const Texture2D& texture, bool* opaque) {
     if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
     Entry& e = entries[texture.id()];
     RectInt changed;
@@ -26,8 +33,14 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
         SDL_SetTextureScaleMode(e.copy, SDL_ScaleModeLinear);
         e.life = texture.LifeToken();
         changed = {0, 0, texture.width(), texture.height()};
+        e.opaque = AllOpaque(texture, changed);
+    } else if (e.opaque && !changed.Empty()) {
+        // A block can only take opacity away as far as we know; regaining it
+        // would need a scan of the whole picture.
+        e.opaque = AllOpaque(texture, changed);
     }
     if (!changed.Empty()) Upload(e.copy, texture.Data(), texture.width(), texture.height(), changed);
+    if (opaque) *opaque = e.opaque;
     e.version = texture.version();
     e.generation = texture.generation();
     return e.copy;

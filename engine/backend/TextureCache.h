@@ -24,8 +24,10 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The up-to-date copy of texture; null for an empty texture.
-    SDL_Texture* Get(const Texture2D& texture);
+    // The up-to-date copy of texture; null for an empty texture. opaque (when
+    // given) tells whether every pixel is known to be fully opaque, so the copy
+    // can be drawn without blending.
+    SDL_Texture* Get(const Texture2D& texture, bool* opaque = nullptr);
     // Frees copies whose textures are gone.
     void Sweep();
     // Frees every copy.
@@ -44,7 +46,10 @@ private:
         std::uint64_t version = 0;
         std::uint64_t generation = 0;
         std::weak_ptr<const int> life;
+        bool opaque = false;
     };
+
+    static bool AllOpaque(const Texture2D& texture, const RectInt& block);
 
     SDL_Renderer* renderer;
     std::unordered_map<std::uint64_t, Entry> entries;

@@ -6,6 +6,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -66,6 +67,36 @@ TEST_F(RenderTest, TintAndGroupAlphaBlendOverWhatIsBelow) {
     Color32 grey = At(RectTransformUtility::ScreenRect(half).center().x, 960);
     EXPECT_NEAR(grey.r, 128, 6);
     EXPECT_TRUE(Near(At(RectTransformUtility::ScreenRect(hidden).center().x, 960), white));
+}
+
+TEST_F(RenderTest, OpaquePicturesBlendOnlyWhenTinted) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    auto picture = SolidSprite(16, 16, Color(0, 0, 0));
+    GameObject* solid = Element(canvas, {0.3f, 0.5f}, {200, 200});
+    solid->AddComponent<Image>()->sprite = picture;
+    GameObject* faded = Element(canvas, {0.7f, 0.5f}, {200, 200});
+    auto* image = faded->AddComponent<Image>();
+    image->sprite = picture;
+    image->color = Color(1, 1, 1, 0.5f);
+    // A label after them draws with blending whatever the pictures did.
+    GameObject* label = Element(canvas, {0.5f, 0.2f}, {400, 100});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Hi";
+    text->color = Color(0, 0, 0);
+    Frame();
+    EXPECT_TRUE(Near(At(RectTransformUtility::ScreenRect(solid).center().x, 960), {0, 0, 0, 255}));
+    EXPECT_NEAR(At(RectTransformUtility::ScreenRect(faded).center().x, 960).r, 128, 6);
+    Rect r = RectTransformUtility::ScreenRect(label);
+    int dark = Count(r, Dark);
+    EXPECT_GT(dark, 50);
+    EXPECT_LT(dark, r.width * r.height / 2);
+    // The picture turns partly transparent: it is blended from then on.
+    picture->texture->SetPixel(0, 0, Color(0, 0, 0, 0));
+    picture->texture->Apply();
+    Frame();
+    Rect rs = RectTransformUtility::ScreenRect(solid);
+    EXPECT_GT(At(rs.x + 2, rs.y + 2).r, 100);
+    EXPECT_TRUE(Near(At(rs.center().x, rs.center().y), {0, 0, 0, 255}));
 }
 
 TEST_F(RenderTest, HorizontalFillShowsOnlyItsPart) {
