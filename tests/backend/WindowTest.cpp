@@ -133,13 +133,14 @@ TEST_F(WindowTest, TheRealWindowShowsTheGameAndAnswersAClick) {
 
     // The game runs in its window; the script takes a picture before and after the click.
     fs::path before = dir / "before.png", after = dir / "after.png";
-    std::ofstream(dir / "script.txt") << "wait 1\nscreenshot " << before.string() << "\nwait 3\nscreenshot "
-                                      << after.string() << "\nquit\n";
+    fs::path still = dir / "still.png";
+    std::ofstream(dir / "script.txt") << "wait 1\nscreenshot " << before.string() << "\nwait 0.5\nscreenshot "
+                                      << still.string() << "\nwait 3\nscreenshot " << after.string() << "\nquit\n";
     // Leak checks belong to the other tests: X11 and D-Bus keep allocations the
     // sanitizer cannot trace through, which says nothing about the game.
     pid_t game = Spawn("env ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + display.name + " " + PQ_BINARY + " --data-dir " + (dir / "data").string() +
                        " --script " + (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(before); }, 30)) << "no first screenshot";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(still); }, 30)) << "no first screenshots";
 
     std::string env = "DISPLAY=" + display.name + " ";
     std::string window = Output(env + "xdotool search --name 'Picture Quiz' | head -n 1");
@@ -157,8 +158,9 @@ TEST_F(WindowTest, TheRealWindowShowsTheGameAndAnswersAClick) {
     EXPECT_NEAR(static_cast<double>(width) / height, 1080.0 / 1920.0, 0.01);
     EXPECT_LE(height, 1024);
 
-    // The menu's Play button sits at 40 % of the height from the bottom, centred.
-    int x = width / 2, y = static_cast<int>(height * 0.6);
+    // The menu's Play button is centred, 60 canvas units below the middle of the
+    // screen (the short side is 730 units).
+    int x = width / 2, y = static_cast<int>(height * (0.5 + 60.0 * 1080 / 730 / 1920));
     std::system((env + "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
                  " click 1").c_str());
 
@@ -177,13 +179,23 @@ TEST_F(WindowTest, TheRealWindowShowsTheGameAndAnswersAClick) {
     int status = -1;
     ASSERT_TRUE(WaitFor([&] { return waitpid(game, &status, WNOHANG) == game; }, 60)) << "the game did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    Texture2D a, b;
+    Texture2D a, s, b;
     ASSERT_TRUE(LoadPng(before, a));
+    ASSERT_TRUE(LoadPng(still, s));
     ASSERT_TRUE(LoadPng(after, b));
     EXPECT_EQ(a.width(), 1080);
     EXPECT_EQ(a.height(), 1920);
-    // The click changed what the game shows.
-    EXPECT_NE(a.GetPixels32(), b.GetPixels32());
+    // The click opened another screen: far more changed than the menu's own
+    // movement changes in the same time.
+    auto changed = [](const Texture2D& p, const Texture2D& q) {
+        int n = 0;
+        std::vector<Color32> x = p.GetPixels32(), y = q.GetPixels32();
+        for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+            n += std::abs(x[i].r - y[i].r) + std::abs(x[i].g - y[i].g) + std::abs(x[i].b - y[i].b) > 30;
+        return static_cast<double>(n) / x.size();
+    };
+    EXPECT_GT(changed(a, b), 0.2);
+    EXPECT_LT(changed(a, s), 0.1);
     std::string log;
     engine::AtomicFile::Read((dir / "log.txt").string(), log);
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
