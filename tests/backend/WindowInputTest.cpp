@@ -9,9 +9,18 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/backend/HeadlessBackend.h"
 #include "engine/backend/WindowBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/gfx/ShapeSprites.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
 
 using namespace engine;
 
@@ -119,6 +128,66 @@ TEST_F(WindowInputTest, AWiderWindowLetterboxesAndIgnoresPressesOnTheBars) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NEAR(events[0].position.x, 540, 5);
     EXPECT_NEAR(events[0].position.y, 960, 5);
+}
+
+TEST_F(WindowInputTest, FingersArePointersNumberedFromZero) {
+    SDL_FRect area = window->ScreenArea();
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    float cx = (area.x + area.w / 2) / width, cy = (area.y + area.h / 2) / height;
+    finger(SDL_FINGERDOWN, 77, cx, cy);
+    finger(SDL_FINGERDOWN, 78, cx, cy);
+    finger(SDL_FINGERUP, 77, cx, cy);
+    finger(SDL_FINGERDOWN, 79, cx, cy);
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].pointerId, 0);
+    EXPECT_EQ(events[1].pointerId, 1);
+    EXPECT_EQ(events[2].type, InputEvent::Type::PointerUp);
+    EXPECT_EQ(events[2].pointerId, 0);
+    // The freed first slot goes to the next finger.
+    EXPECT_EQ(events[3].pointerId, 0);
+    EXPECT_NEAR(events[0].position.x, 540, 5);
+    EXPECT_NEAR(events[0].position.y, 960, 5);
+}
+
+TEST_F(WindowInputTest, TheWindowDrawsWhatTheHeadlessScreenDraws) {
+    Application::Reset();
+    UiModule::Install();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    GameObject* panel = GameObject::Create("Panel", canvas);
+    panel->transform.sizeDelta = {400, 300};
+    auto* image = panel->AddComponent<Image>();
+    image->sprite = ShapeSprites::RoundedPanel(24);
+    image->type = Image::Type::Sliced;
+    image->color = Color(0.9f, 0.3f, 0.2f);
+    GameObject* label = GameObject::Create("Label", panel);
+    label->transform.Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->text = "Привет";
+    text->fontSize = 60;
+    text->alignment = TextAnchor::MiddleCenter;
+    UiModule::LayoutPass();
+
+    HeadlessBackend headless(Screen::width, Screen::height);
+    headless.Render();
+    Texture2D fromHeadless, fromWindow;
+    ASSERT_TRUE(headless.Capture(fromHeadless));
+    LeakCheck(false);
+    window->Render();
+    window->Present();
+    LeakCheck(true);
+    ASSERT_TRUE(window->Capture(fromWindow));
+    EXPECT_EQ(fromWindow.GetPixels32(), fromHeadless.GetPixels32());
+    Application::Reset();
 }
 
 TEST_F(WindowInputTest, KeysByNameWithTheBackKeyAsEscape) {
