@@ -2,6 +2,7 @@
 
 #include "app/LevelLook.h"
 #include "content/ElementType.h"
+#include "content/LocalizedText.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,6 @@
 #include "level/HintPopup.h"
 #include "level/Letter.h"
 #include "level/LetterField.h"
-#include "level/LevelData.h"
 
 namespace app {
 
@@ -23,9 +23,11 @@ namespace {
 using namespace engine;
 using content::ElementType;
 
-// The interface text of key, or fallback when the level runs without content.
-std::string Wording(ElementType key, const std::string& fallback) {
-    return level::LevelData::Exists() ? level::LevelData::GetLocalizedValue(key) : fallback;
+// A label that shows the interface text of key in the current language.
+Text* Wording(GameObject* parent, ElementType key, int fontSize, Color color, TextAnchor alignment) {
+    Text* text = look::Label(parent, "Text", "", fontSize, color, alignment);
+    text->gameObject()->AddComponent<content::LocalizedText>()->key = key;
+    return text;
 }
 
 // A pool letter: a tile in the level colour with its letter in white. It pops
@@ -77,13 +79,13 @@ void BuildLetterField(GameObject& root) {
 }
 
 // One hint button: its name, and its price beside a coin at "Image/cost".
-Button* HintButton(GameObject* parent, const std::string& name, float y, Color color, const std::string& wording,
+Button* HintButton(GameObject* parent, const std::string& name, float y, Color color, ElementType wording,
                    bool priced) {
     GameObject* o = look::Element(parent, name, {0.5f, 1}, {520, 96});
     o->transform.anchoredPosition = {0, y};
     look::Panel(o, color, 26);
     auto* button = o->AddComponent<Button>();
-    Text* text = look::Label(o, "Text", wording, 34, Color::White(), TextAnchor::MiddleLeft);
+    Text* text = Wording(o, wording, 34, Color::White(), TextAnchor::MiddleLeft);
     text->gameObject()->transform.sizeDelta = {-180, 0};
     text->gameObject()->transform.anchoredPosition = {-60, 0};
     text->bestFit = true;
@@ -125,13 +127,10 @@ void BuildHintPopup(GameObject& root) {
     holder->disabledColor = Color::White();
 
     auto* popup = root.AddComponent<level::HintPopup>();
-    popup->buttons.push_back(HintButton(card, "RevealLetter", -90, look::reveal,
-                                        Wording(ElementType::reveal_a_letter, "Reveal a letter"), true));
-    popup->buttons.push_back(HintButton(card, "RemoveLetters", -200, look::remove,
-                                        Wording(ElementType::remove_letters, "Remove wrong letters"), true));
-    popup->buttons.push_back(HintButton(card, "Solve", -310, look::solve,
-                                        Wording(ElementType::get_an_answer, "Solve"), true));
-    Button* coins = HintButton(card, "GetCoins", -420, look::gold, Wording(ElementType::get_coins, "Get coins"), false);
+    popup->buttons.push_back(HintButton(card, "RevealLetter", -90, look::reveal, ElementType::reveal_a_letter, true));
+    popup->buttons.push_back(HintButton(card, "RemoveLetters", -200, look::remove, ElementType::remove_letters, true));
+    popup->buttons.push_back(HintButton(card, "Solve", -310, look::solve, ElementType::get_an_answer, true));
+    Button* coins = HintButton(card, "GetCoins", -420, look::gold, ElementType::get_coins, false);
     coins->GetComponentInChildren<Text>()->color = look::ink;
     popup->buttons.push_back(coins);
 
@@ -155,7 +154,7 @@ void BuildHintPopup(GameObject& root) {
     GameObject* ad = look::Element(&root, "ADcanvas", {0.5f, 0.5f}, {600, 560});
     ad->transform.anchoredPosition = {0, -40};
     look::Panel(ad, look::panel, 36);
-    look::Label(ad, "Text", Wording(ElementType::watch_ad_button, "Watch a video"), 40, look::ink);
+    Wording(ad, ElementType::watch_ad_button, 40, look::ink, TextAnchor::MiddleCenter);
     ad->SetActive(false);
 
     auto* animator = root.GetComponent<Animator>();
@@ -179,7 +178,7 @@ void BuildShare(GameObject& root) {
     GameObject* button = look::Element(&root, "Button", {0.5f, 0.5f}, {300, 80});
     look::Panel(button, Color::FromBytes(126, 87, 194), 40);
     button->AddComponent<Button>();
-    look::Label(button, "Text", Wording(ElementType::sharing_button, "Share"), 34, Color::White());
+    Wording(button, ElementType::sharing_button, 34, Color::White(), TextAnchor::MiddleCenter);
 }
 
 // The notice that tells a desktop player where the shared picture went.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "content/CommonResources.h"
+#include "content/LocalizedText.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -20,9 +21,13 @@ using content::ElementType;
 using content::GameType;
 
 void HintPopup::ChangeButtonText(engine::Button* button, ElementType key) {
-    if (!button || !LevelData::Exists()) return;
-    engine::GameObject* label = button->gameObject()->Find("Text");
-    if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) text->text = LevelData::GetLocalizedValue(key);
+    engine::GameObject* label = button ? button->gameObject()->Find("Text") : nullptr;
+    auto* localized = label ? label->GetComponent<content::LocalizedText>() : nullptr;
+    if (!localized) return;
+    localized->key = key;
+    // A label that has already shown its text takes the new one at once.
+    if (auto* text = label->GetComponent<engine::Text>(); text && LevelData::Exists())
+        text->text = LevelData::GetLocalizedValue(key);
 }
 
 void HintPopup::AllDisable() {

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Caps, RemoveCapTest,
                          ::testing::Values(CapCase{"six", 2, 14, 0, 5, 1}, CapCase{"words", 2, 8, 1, 5, 3}));
 
 TEST_F(HintsTest, PopupHintsChargeRecordAndSolveCompletesWhenClosed) {
-    Boot();
+    Boot(NoWinPopup);
     Play("six");
     WaitForBoard();
     const int start = data->coins;

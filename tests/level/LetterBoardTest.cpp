@@ -35,7 +35,10 @@ TEST_F(LetterBoardTest, TwoTwoLetterWordsMakeFiveSlotObjectsWithAGap) {
 }
 
 TEST_F(LetterBoardTest, RightToLeftReversesShortAnswersOnly) {
-    Boot([](content::DataManager& d) { d.rightToLeftWords = true; });
+    Boot([](content::DataManager& d) {
+        d.rightToLeftWords = true;
+        NoWinPopup(d);
+    });
     Play("words");
     EXPECT_EQ(U8(LevelManager::rightAnswerNoSpaces), "dcba");
     EXPECT_EQ(U8(LevelManager::rightAnswerList), "dc ba");
@@ -191,7 +194,7 @@ TEST_F(LetterBoardTest, TappingASlotClearsItWithoutCleaningButtons) {
 }
 
 TEST_F(LetterBoardTest, TypingTapsTheFirstTappableLetter) {
-    Boot();
+    Boot(NoWinPopup);
     Play("words");
     WaitForBoard();
     driver->Type("ab");

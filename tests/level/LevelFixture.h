@@ -29,6 +29,8 @@
 class LevelTest : public ::testing::Test {
 protected:
     using Settings = std::function<void(content::DataManager&)>;
+    // A solved task goes straight on to the next one.
+    static void NoWinPopup(content::DataManager& d) { d.withoutWinPopup = true; }
 
     void TearDown() override { driver.reset(); }
 

@@ -20,7 +20,16 @@ namespace {
 std::string U8(const std::u32string& s) { return engine::U32ToUtf8(s); }
 std::string Word(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
-class LevelFlowTest : public LevelTest {};
+class LevelFlowTest : public LevelTest {
+protected:
+    // The promotion popups on the level's popup container.
+    std::string Promotions() {
+        std::string out;
+        for (GameObject* child : driver->Find("Canvas/Main")->children())
+            if (child->name.ends_with("Popup") && child->name != "WinPopup") out += child->name + " ";
+        return out;
+    }
+};
 
 struct TwoLineCase {
     int task;
@@ -74,7 +83,7 @@ TEST_F(LevelFlowTest, RevealsWalkThroughTheBlankCellsOfTwoLines) {
 }
 
 TEST_F(LevelFlowTest, CompletingTaskThreeStoresTheNextTaskCreditsOnceAndSaves) {
-    Boot();
+    Boot(NoWinPopup);
     auto record = std::make_shared<content::LevelInfo>("words", 3);
     record->lettersOppened = 1;
     data->saveInstance()->SetDirectoryState(record);
@@ -107,14 +116,32 @@ TEST_F(LevelFlowTest, CompletingTaskThreeStoresTheNextTaskCreditsOnceAndSaves) {
 }
 
 TEST_F(LevelFlowTest, LastTaskOfACategoryGoesToTheMenu) {
-    Boot();
+    Boot(NoWinPopup);
     Play("six", 2);
     WaitForBoard();
+    // The menu reads (and clears) the flag as it opens, so it is caught on the way.
+    bool completedWhenMenuOpened = false;
+    auto watching = engine::SceneManager::sceneLoaded += [&](int index) {
+        if (index == 0) completedWhenMenuOpened = data->isCategoryCompleted;
+    };
     driver->Type("abcdefghi");
     driver->Frames(3);
-    EXPECT_TRUE(data->isCategoryCompleted);
+    engine::SceneManager::sceneLoaded -= watching;
+    EXPECT_TRUE(completedWhenMenuOpened);
     EXPECT_EQ(driver->SceneIndex(), 0);
     EXPECT_EQ(LevelManager::infoTosave->currentLevel, 3);
+}
+
+TEST_F(LevelFlowTest, WithTheWinPopupTheLevelWaitsForIt) {
+    Boot();
+    Play("words", 2);  // "cat"
+    WaitForBoard();
+    driver->Type("cat");
+    driver->Frames(3);
+    EXPECT_EQ(driver->SceneIndex(), 1);
+    ASSERT_NE(Screen().winPopup.get(), nullptr);
+    EXPECT_TRUE(Screen().winPopup->activeSelf()) << "the full win popup is shown";
+    EXPECT_EQ(LevelManager::infoTosave->currentLevel, 3) << "progress is already saved";
 }
 
 TEST_F(LevelFlowTest, PauseResumeAndQuitEachSave) {
@@ -137,7 +164,7 @@ TEST_F(LevelFlowTest, PauseResumeAndQuitEachSave) {
 }
 
 TEST_F(LevelFlowTest, WrongAnswerStaysAndOneCorrectionCompletes) {
-    Boot();
+    Boot(NoWinPopup);
     Play("words", 2);  // "cat"
     WaitForBoard();
     for (const char* l : {"C", "A", "X"}) TapObject(PoolLetter(l));
@@ -171,20 +198,18 @@ TEST_F(LevelFlowTest, PromotionPopupsOpenEveryTenthSolvedTaskWhenTheirTemplateEx
     engine::Templates::Register("WordsPopup", [](GameObject& root) { root.transform.isRect = true; });
     auto many = std::make_shared<content::LevelInfo>("words", 11);
     Play("words");
-    EXPECT_EQ(driver->Find("Canvas/Main")->childCount(), 0) << "level 1 never";
+    EXPECT_EQ(Promotions(), "") << "level 1 never";
     // The level being left saves its own record: make the tenth-solved one it.
     LevelManager::ResetDirectory(many);
     engine::SceneManager::LoadScene(1);
     driver->Frames(2);
     EXPECT_EQ(driver->TextAt("Canvas/TopBar/Level"), "11");
-    GameObject* main = driver->Find("Canvas/Main");
-    ASSERT_EQ(main->childCount(), 1) << "the rate popup only: period 0 never, no template skipped";
-    EXPECT_EQ(main->GetChild(0)->name, "RatePopup");
+    EXPECT_EQ(Promotions(), "RatePopup ") << "the rate popup only: period 0 never, no template skipped";
     EXPECT_FALSE(driver->Logs().Contains("StacksPopup"));
     engine::Prefs::SetInt("rate", 1);
     engine::SceneManager::LoadScene(1);
     driver->Frames(2);
-    EXPECT_EQ(driver->Find("Canvas/Main")->childCount(), 0) << "acted on: never again";
+    EXPECT_EQ(Promotions(), "") << "acted on: never again";
 }
 
 TEST_F(LevelFlowTest, SharingSavesTheScreenCopiesTheTextAndTellsThePlayer) {
@@ -202,7 +227,9 @@ TEST_F(LevelFlowTest, SharingSavesTheScreenCopiesTheTextAndTellsThePlayer) {
     std::string file = engine::Paths::Join(driver->DataDir(), name);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(driver->Logs().Contains(file));
-    GameObject* notice = driver->Find("Canvas/Main")->childCount() ? driver->Find("Canvas/Main")->GetChild(0) : nullptr;
+    GameObject* notice = nullptr;
+    for (GameObject* child : driver->Find("Canvas/Main")->children())
+        if (child->name == "ShareNotice") notice = child;
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->GetComponentInChildren<engine::Text>()->text.find(file), std::string::npos);
 
