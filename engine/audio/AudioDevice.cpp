@@ -48,15 +48,45 @@ Mix_Chunk* ChunkFor(const AudioClip& clip) {
 
 bool ValidChannel(int channel) { return channel >= 0 && channel < channelCount; }
 
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// While SDL probes for a sound card, libasound prints its own errors for every
+// missing device; the game reports the outcome in one line instead. The library
+// is reached at run time, so nothing needs it to build.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        library = SDL_LoadObject("libasound.so.2");
+        if (library) setHandler = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "snd_lib_error_set_handler"));
+        if (setHandler) setHandler(&SilentAlsaError);
+    }
+    ~QuietAlsa() {
+        if (setHandler) setHandler(nullptr);
+        if (library) SDL_UnloadObject(library);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* library = nullptr;
+    SetHandler setHandler = nullptr;
+};
+
 }  // namespace
 
 bool AudioDevice::Open() {
     DeviceState& s = State();
     if (s.open) return true;
-    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (ok && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ok = false;
+    bool ok;
+    {
+        QuietAlsa quiet;
+        ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (ok && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            ok = false;
+        }
     }
     if (!ok) {
         if (!s.warned) Log::Warning("No sound device, playing silently");
