@@ -371,17 +371,17 @@ void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const 
         float tv = (src.y + (1 - uv.y) * src.h) / th;
         return SDL_Vertex{{p.x, p.y}, c, {tu, tv}};
     };
-    std::vector<SDL_Vertex> v;
-    std::vector<int> index;
-    v.push_back(vertex({0.5f, 0.5f}));
+    fan.clear();
+    fanIndex.clear();
+    fan.push_back(vertex({0.5f, 0.5f}));
     constexpr int steps = 64;
     for (int i = 0; i <= steps; ++i) {
-        v.push_back(vertex(SquareBorder(start + sweep * i / steps)));
-        if (i > 0) index.insert(index.end(), {0, i, i + 1});
+        fan.push_back(vertex(SquareBorder(start + sweep * i / steps)));
+        if (i > 0) fanIndex.insert(fanIndex.end(), {0, i, i + 1});
     }
     ++drawCalls;
-    SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), index.data(),
-                       static_cast<int>(index.size()));
+    SDL_RenderGeometry(renderer, texture, fan.data(), static_cast<int>(fan.size()), fanIndex.data(),
+                       static_cast<int>(fanIndex.size()));
 }
 
 void SceneRenderer::DrawImage(const DrawItem& item) {

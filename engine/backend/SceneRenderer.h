@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -11,8 +13,6 @@
 #include "engine/core/Transform.h"
 #include "engine/gfx/Color.h"
 #include "engine/ui/DrawOrder.h"
-
-#include <SDL.h>
 
 namespace engine {
 
@@ -120,7 +120,9 @@ private:
     };
     std::unordered_map<DerivedKey, Pixelated, DerivedKeyHash> pixelated;
     std::unordered_map<DerivedKey, Masked, DerivedKeyHash> masked;
-    std::vector<std::uint8_t> scratch;
+    // The radial fill's triangle fan, kept so a steady frame does not allocate.
+    std::vector<SDL_Vertex> fan;
+    std::vector<int> fanIndex;
 };
 
 }  // namespace engine

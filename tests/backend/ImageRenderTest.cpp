@@ -113,6 +113,28 @@ TEST_F(RenderTest, HorizontalFillShowsOnlyItsPart) {
     EXPECT_TRUE(Near(At(r.x + r.width * 0.75f, r.center().y), {0, 0, 0, 255}));
 }
 
+TEST_F(RenderTest, RadialFillSweepsFromItsOrigin) {
+    GameObject* canvas = MakeCanvas(Color(0, 0, 0));
+    GameObject* dial = Element(canvas, {0.5f, 0.5f}, {300, 300});
+    auto* image = dial->AddComponent<Image>();
+    image->sprite = SolidSprite(8, 8, Color(0, 1, 0));
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Radial360;
+    image->fillOrigin = 2;  // top
+    image->fillAmount = 0.25f;
+    Frame();
+    Rect r = RectTransformUtility::ScreenRect(dial);
+    auto at = [&](float u, float v) { return At(r.x + r.width * u, r.y + r.height * v); };
+    // A quarter turn clockwise from the top: the upper right quarter.
+    EXPECT_TRUE(Near(at(0.75f, 0.75f), green));
+    EXPECT_TRUE(Near(at(0.25f, 0.75f), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(at(0.75f, 0.25f), {0, 0, 0, 255}));
+    image->fillClockwise = false;
+    Frame();
+    EXPECT_TRUE(Near(at(0.25f, 0.75f), green));
+    EXPECT_TRUE(Near(at(0.75f, 0.75f), {0, 0, 0, 255}));
+}
+
 TEST_F(RenderTest, PreserveAspectFitsTheSpriteInside) {
     GameObject* canvas = MakeCanvas(Color(0, 0, 0));
     GameObject* box = Element(canvas, {0.5f, 0.5f}, {400, 200});
