@@ -135,6 +135,23 @@ TEST_F(RenderTest, RadialFillSweepsFromItsOrigin) {
     EXPECT_TRUE(Near(at(0.75f, 0.75f), {0, 0, 0, 255}));
 }
 
+TEST_F(RenderTest, TurnedElementsAreDrawnTurned) {
+    GameObject* canvas = MakeCanvas(Color(0, 0, 0));
+    GameObject* bar = Element(canvas, {0.5f, 0.5f}, {400, 40});
+    bar->transform.localRotation = 45;
+    auto* image = bar->AddComponent<Image>();
+    image->sprite = ShapeSprites::RoundedPanel(10);
+    image->type = Image::Type::Sliced;
+    image->color = Color(1, 0, 0);
+    Frame();
+    // Counter-clockwise: the right end goes up and the left end down.
+    float d = 100;
+    EXPECT_TRUE(Near(At(540 + d, 960 + d), red));
+    EXPECT_TRUE(Near(At(540 - d, 960 - d), red));
+    EXPECT_TRUE(Near(At(540 + d, 960 - d), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(540, 960), red));
+}
+
 TEST_F(RenderTest, PreserveAspectFitsTheSpriteInside) {
     GameObject* canvas = MakeCanvas(Color(0, 0, 0));
     GameObject* box = Element(canvas, {0.5f, 0.5f}, {400, 200});
