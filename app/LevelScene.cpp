@@ -36,6 +36,7 @@ constexpr float barHeight = 110;
 constexpr float answerHeight = 150;
 constexpr float poolHeight = 230;
 constexpr float poolMargin = 36;
+constexpr int poolSpacing = 8;
 
 // Sizes the slots of a one-line answer to the row: as wide as they can be up to
 // a comfortable tile, narrower when a long answer needs the room. (Once the
@@ -125,7 +126,10 @@ void BuildLevel() {
     // Taller screens give the picture a little more room and spread the rest.
     const float pictureSide = std::clamp(640 + (height - 1298) * 0.18f, 600.0f, 690.0f);
     const float free = std::max(0.0f, height - barHeight - pictureSide - answerHeight - poolHeight - poolMargin);
-    const float gap = free / 4;
+    // A short gap under the bar; a quarter of what is left lifts the pool off the
+    // bottom edge, the rest frames the answer between picture and pool.
+    const float gap = std::min(free / 4, 40.0f);
+    const float poolLift = poolMargin + (free - gap) / 4;
 
     GameObject* controller = GameObject::Create("UIManager");
     auto* screen = controller->AddComponent<level::UIManager>();
@@ -163,7 +167,7 @@ void BuildLevel() {
     // Centred in the band between the picture and the pool, so a second line
     // grows into the band evenly.
     const float bandTop = barHeight + gap + pictureSide;
-    const float bandBottom = height - poolMargin - poolHeight;
+    const float bandBottom = height - poolLift - poolHeight;
     y = -(bandTop + bandBottom) / 2;
     GameObject* answer = look::Element(canvas, "Answer", {0, 1}, {500, 75});
     answer->transform.pivot = {0, 0.5f};
@@ -194,16 +198,15 @@ void BuildLevel() {
     // The pool in two rows at the bottom.
     GameObject* pool = look::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
     pool->tag = "letters";
-    pool->transform.anchoredPosition = {0, poolMargin};
+    pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();
-    // Cells as wide as the screen fitting makes them: a share of 2300 / ratio
-    // per letter, a little more on very tall screens.
-    const float ratio = height / canvasShortSide;
+    // Two rows of square-ish tiles as wide as the row allows, up to a thumb's size.
     int letters = level::LevelData::Exists() ? std::max(1, level::LevelData::Settings().fullLettersCount) : 16;
-    int sizeX = static_cast<int>(std::ceil(2300.0f / ratio)) / letters + (ratio >= 2.0f ? 5 : 0);
-    sizeX = std::clamp(sizeX, 40, 110);
-    grid->cellSize = {static_cast<float>(sizeX), std::round(sizeX * 1.1f)};
-    grid->spacing = {6, 14};
+    int columns = (letters + 1) / 2;
+    float cell = std::floor((canvasShortSide - 30 - poolSpacing * (columns - 1)) / static_cast<float>(columns));
+    cell = std::clamp(cell, 40.0f, 96.0f);
+    grid->cellSize = {cell, std::round(cell * 1.1f)};
+    grid->spacing = {static_cast<float>(poolSpacing), 14};
     grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
     grid->constraintCount = 2;
     grid->childAlignment = TextAnchor::MiddleCenter;

@@ -43,7 +43,7 @@ std::u32string LowerLabel(const Letter* letter) {
 bool EnoughCoinsForHint(int hint) { return EnoughCoinsForHint(hint, true); }
 
 bool EnoughCoinsForHint(int hint, bool isSoundNeeded) {
-    if (hint < 0 || hint >= level::HintPrices::kCount) return false;
+    if (hint < 0 || hint >= level::HintPrices::kCount || !level::LevelData::Exists()) return false;
     if (level::LevelData::Coins() >= LevelManager::hintsCost[hint]) return true;
     if (isSoundNeeded) level::PlaySound("wrong");
     SetCoinsText();
@@ -119,7 +119,7 @@ void SolveTask(const level::LetterFields& fields, const level::Letters& letters,
 }
 
 void SetCoinsText() {
-    if (level::UIManager::levelCompleted) return;
+    if (level::UIManager::levelCompleted || !level::LevelData::Exists()) return;
     engine::GameObject* display = engine::GameObject::FindWithTag("coinText");
     if (!display) return;
     if (auto* animator = display->GetComponent<engine::Animator>()) animator->Play("coinDrag");

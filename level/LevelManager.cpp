@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
