@@ -53,10 +53,11 @@ Color Texture2D::GetPixel(int x, int y) const {
     return pixels[Index(x, y)].ToColor();
 }
 
-void Texture2D::SetPixel(int x, int y, Color c) {
-    if (!InBounds(x, y, 1, 1)) return;
+bool Texture2D::SetPixel(int x, int y, Color c) {
+    if (!InBounds(x, y, 1, 1)) return false;
     pixels[Index(x, y)] = Color32::From(c);
     MarkDirty({x, y, 1, 1});
+    return true;
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {

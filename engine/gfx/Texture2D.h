@@ -31,8 +31,10 @@ public:
     // The name the resources loaded it by (empty for textures made in code).
     std::string name;
 
+    // Coordinates outside the texture read the nearest edge pixel.
     Color GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, Color c);
+    // False (and nothing changed) for a pixel outside the texture.
+    bool SetPixel(int x, int y, Color c);
     Color32 GetPixel32(int x, int y) const { return pixels[Index(x, y)]; }
     // The colour at texture coordinates u, v in 0..1, interpolated between the four
     // nearest pixel centres (edges clamp).

@@ -67,6 +67,8 @@ TEST(Texture2D, BlocksOutsideTheTextureAreRefused) {
     EXPECT_FALSE(t->SetPixels(-1, 0, 1, 1, std::vector<Color>(1)));
     EXPECT_FALSE(t->SetPixels(0, 0, 2, 2, std::vector<Color>(3)));
     EXPECT_EQ(logs.Count(Log::Level::Error), 3);
+    EXPECT_FALSE(t->SetPixel(3, 0, Color::White()));
+    EXPECT_EQ(t->GetPixel(5, -1), t->GetPixel(2, 0));
     EXPECT_EQ(t->GetPixel(0, 0), Color::FromBytes(0, 0, 0));
 }
 
