@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "level/UIManager.h"
 #include "ui/MultiplyCoinsButton.h"
 #include "ui/SimpleWinPopup.h"
 #include "ui/WinPopup.h"
@@ -58,11 +60,11 @@ Text* RewardPill(GameObject* parent, float y) {
 
 // The column the continue button stands in; buttons added later line up under it.
 GameObject* ButtonColumn(GameObject* parent, float y) {
-    GameObject* column = look::Element(parent, "Buttons", {0.5f, 0}, {460, 380});
+    GameObject* column = look::Element(parent, "Buttons", {0.5f, 0}, {460, 304});
     column->transform.anchoredPosition = {0, y};
     auto* grid = column->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {440, 104};
-    grid->spacing = {0, 20};
+    grid->cellSize = {440, 92};
+    grid->spacing = {0, 14};
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 1;
     grid->childAlignment = TextAnchor::UpperCenter;
@@ -93,32 +95,32 @@ void BuildWinPopup(GameObject& root) {
     header->transform.anchoredPosition = {0, -60};
     Wording(header, "Text", ElementType::level_complete_header, 64, Color::White());
 
-    GameObject* frame = look::Element(&root, "Frame", {0.5f, 1}, {500, 500});
-    frame->transform.anchoredPosition = {0, -190};
+    GameObject* frame = look::Element(&root, "Frame", {0.5f, 1}, {470, 470});
+    frame->transform.anchoredPosition = {0, -180};
     auto* frameImage = look::Panel(frame, Color::White(), 40);
     frameImage->raycastTarget = false;
     popup->wincanvas = frameImage;
-    GameObject* picture = look::Element(frame, "Image", {0.5f, 0.5f}, {460, 460});
+    GameObject* picture = look::Element(frame, "Image", {0.5f, 0.5f}, {430, 430});
     auto* image = picture->AddComponent<Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
     popup->image = image;
 
-    GameObject* man = look::Element(&root, "WinMan", {0.5f, 1}, {230, 230});
-    man->transform.anchoredPosition = {250, -560};
+    GameObject* man = look::Element(&root, "WinMan", {0.5f, 1}, {190, 190});
+    man->transform.anchoredPosition = {262, -540};
     look::Icon(man, "Characters/winman");
 
     GameObject* answer = look::Element(&root, "Answer", {0.5f, 1}, {640, 96});
-    answer->transform.anchoredPosition = {0, -720};
+    answer->transform.anchoredPosition = {0, -668};
     popup->answer = look::Label(answer, "Text", "", 64, Color::White());
     popup->answer->bestFit = true;
     popup->answer->resizeTextMinSize = 24;
     popup->answer->resizeTextMaxSize = 64;
     GameObject* middle = look::Element(&root, "Middle", {0.5f, 1}, {10, 10});
-    middle->transform.anchoredPosition = {0, -860};
+    middle->transform.anchoredPosition = {0, -810};
     popup->cost = RewardPill(middle, 0);
 
-    GameObject* column = ButtonColumn(&root, 60);
+    GameObject* column = ButtonColumn(&root, 40);
     popup->continueButton =
         WideButton(column, "Continue", {440, 104}, menu::card, menu::ink, ElementType::continue_button, 44);
 
@@ -185,18 +187,20 @@ void BuildSimpleWinPopup(GameObject& root) {
     twice->SetActive(false);
 }
 
-// One firework: a burst of sparks that fly out, droop and fade.
+// One firework: a burst of sparks that fly out, droop and fade. It waits for
+// its colour before it goes off.
 void BuildFirework(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {10, 10};
     auto* sparks = root.AddComponent<ParticleSystem>();
-    sparks->burstCount = 70;
-    sparks->maxParticles = 90;
-    sparks->startSpeed = 520;
-    sparks->startSize = 16;
+    sparks->burstCount = 80;
+    sparks->maxParticles = 100;
+    sparks->startSpeed = 560;
+    sparks->startSize = 24;
     sparks->startLifetime = 1.3f;
     sparks->gravity = -380;
     sparks->coneAngle = 360;
+    sparks->playOnAwake = false;
     GameObject* core = GameObject::Create("Core", &root);
     auto* flash = core->AddComponent<ParticleSystem>();
     flash->burstCount = 24;
@@ -205,6 +209,7 @@ void BuildFirework(GameObject& root) {
     flash->startSize = 26;
     flash->startLifetime = 0.6f;
     flash->coneAngle = 360;
+    flash->playOnAwake = false;
 }
 
 // Rain over a lost task: drops fall from the top of the screen for a while.
@@ -239,6 +244,22 @@ void BuildMultiplyCoins(GameObject& root) {
     multiply->multiplayer = look::Label(&root, "Text", "X2", 48, menu::night);
 }
 
+// The level scene shows the full popup when a task ends: it is made inactive
+// under the level's popup container as soon as the scene is built, and the task
+// picture is tagged as the one the popup shows.
+void AddWinPopupToLevel(int sceneIndex) {
+    if (sceneIndex != 1 || !Templates::Has("WinPopup")) return;
+    auto* screen = Component::FindObjectOfType<level::UIManager>();
+    if (!screen || screen->winPopup || !screen->main) return;
+    GameObject* popup = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), screen->main);
+    if (!popup) return;
+    popup->name = "WinPopup";
+    popup->SetActive(false);
+    screen->winPopup = popup;
+    if (screen->taskImage && screen->taskImage->gameObject()->CompareTag("Untagged"))
+        screen->taskImage->gameObject()->tag = "winImage";
+}
+
 }  // namespace
 
 void RegisterWinTemplates() {
@@ -247,6 +268,9 @@ void RegisterWinTemplates() {
     Templates::Register("Firework", BuildFirework);
     Templates::Register("RainDrop", BuildRainDrop);
     Templates::Register("MultiplyCoins", BuildMultiplyCoins);
+    static Subscription levelHook;
+    SceneManager::sceneLoaded.Unsubscribe(levelHook);
+    levelHook = SceneManager::sceneLoaded.Subscribe(AddWinPopupToLevel);
 }
 
 }  // namespace app

@@ -3,7 +3,8 @@
 namespace app {
 
 // Registers the win popups' templates: "WinPopup", "SimpleWinPopup",
-// "Firework", "RainDrop" and "MultiplyCoins".
+// "Firework", "RainDrop" and "MultiplyCoins"; each level scene then gets its
+// full win popup as soon as it is built.
 void RegisterWinTemplates();
 
 }  // namespace app

@@ -50,7 +50,7 @@ void WinPopup::InitCallback() {
     if (social.IsInitialized()) {
         social.ActivateApp();
     } else {
-        engine::Log::Message("Failed to Initialize the Facebook SDK");
+        engine::Log::Message("Failed to initialise the social SDK");
     }
 }
 
@@ -144,7 +144,10 @@ void WinPopup::Fire(engine::GameObject* parent) {
     shot->transform.localScale = {0.5f, 0.5f, 0};
     const engine::Color color(engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f),
                               engine::Random::Range(0.0f, 1.0f), 1.0f);
-    for (auto* particles : shot->GetComponentsInChildren<engine::ParticleSystem>(true)) particles->startColor = color;
+    for (auto* particles : shot->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        particles->startColor = color;
+        particles->Play();
+    }
     Play("firework");
     engine::Object::Destroy(shot, 2.0f);
 }

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MenuFixture.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
+#include "modes/Gallery.h"
+#include "ui/MainMenuManager.h"
+#include "ui/MusicManager.h"
+#include "ui/ProgressFill.h"
+
+using engine::GameObject;
+
+namespace {
+
+class BrowserTest : public MenuTest {
+protected:
+    GameObject* Card(const std::string& name) { return Browser()->gameObject()->Find(name); }
+    std::string CardText(const std::string& name, const char* child) {
+        GameObject* o = Card(name);
+        GameObject* c = o ? o->Find(child) : nullptr;
+        auto* t = c ? c->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    float Fill(const std::string& name) { return Card(name)->Find("Bar")->GetComponent<ui::ProgressFill>()->Fraction(); }
+};
+
+TEST_F(BrowserTest, TopLevelShowsOnlyGroupsWithTheirCompletedAndTotalCounts) {
+    Boot();
+    Progress("colors", 3);  // both tasks solved; colors is listed in both groups
+    OpenBrowser();
+    EXPECT_EQ(ui::DirectoryPopup::currentState, "main");
+    for (const char* name : {"colors", "shapes", "numbers", "riddles"})
+        EXPECT_FALSE(Card(name)->activeSelf()) << name << " waits inside its groups";
+    EXPECT_EQ(CardText("Group First", "Text1"), "FIRST");
+    EXPECT_EQ(CardText("Group First", "Text2"), "1/2");
+    EXPECT_EQ(CardText("Group Second", "Text2"), "1/3");
+    EXPECT_FLOAT_EQ(Fill("Group First"), 0.5f);
+    // The second group's icon is missing: logged, and the default picture stands in.
+    EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Error, "No sprite (Icons/missing) founded in Resources"));
+    EXPECT_EQ(Card("Group Second")->Find("Image")->GetComponent<engine::Image>()->sprite,
+              engine::Resources::LoadSprite("UI/default_picture"));
+    // Two group buttons, one card height each.
+    EXPECT_FLOAT_EQ(Browser()->transform().sizeDelta.y, 2 * 330.0f);
+}
+
+TEST_F(BrowserTest, GroupsOpenAndBackReturnsToTheTopThenToTheMainButtons) {
+    Boot();
+    OpenBrowser();
+    ASSERT_TRUE(driver->Tap("Content/Group Second"));
+    driver->Frames(1);
+    EXPECT_EQ(ui::DirectoryPopup::currentState, "Second");
+    EXPECT_EQ(SoundsNamed("blup"), 2);
+    for (const char* name : {"numbers", "riddles", "colors"}) EXPECT_TRUE(Card(name)->activeSelf()) << name;
+    EXPECT_FALSE(Card("shapes")->activeSelf());
+    EXPECT_FALSE(Card("Group First")->activeSelf());
+    EXPECT_FLOAT_EQ(Browser()->transform().sizeDelta.y, 3 * 330.0f);
+
+    ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
+    driver->Frames(1);
+    EXPECT_EQ(ui::DirectoryPopup::currentState, "main");
+    EXPECT_TRUE(Card("Group First")->activeSelf());
+    EXPECT_FALSE(Card("numbers")->activeSelf());
+    EXPECT_TRUE(driver->IsActive("Canvas/Directories")) << "the first back only leaves the group";
+
+    ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
+    driver->Frames(1);
+    EXPECT_FALSE(driver->IsActive("Canvas/Directories"));
+    EXPECT_TRUE(driver->IsActive("Canvas/Buttons"));
+}
+
+TEST_F(BrowserTest, LockedCategoryShowsLockedAndOnlyPlaysWrong) {
+    Boot();
+    OpenBrowser();
+    driver->Tap("Content/Group First");
+    driver->Frames(1);
+    EXPECT_EQ(CardText("shapes", "Text2"), "LOCKED");
+    EXPECT_TRUE(Card("shapes")->Find("Lock")->activeSelf());
+    EXPECT_NEAR(Card("shapes")->GetComponent<engine::Image>()->color.a, 0.6f, 1e-5);
+    EXPECT_FLOAT_EQ(Fill("shapes"), 0.0f) << "the bar stays where the template puts it";
+    engine::AudioDevice::ClearPlayed();
+    ASSERT_TRUE(driver->Tap("Content/shapes"));
+    driver->Frames(2);
+    EXPECT_EQ(SoundsNamed("wrong"), 1);
+    EXPECT_EQ(driver->SceneIndex(), 0);
+    EXPECT_EQ(CardText("colors", "Text2"), "0/2");
+}
+
+struct UnlockCase {
+    const char* name;
+    bool locking;
+    int unlockedAtStart;
+    int colorsLevel;
+    bool shapesLocked;
+    bool numbersLocked;
+};
+
+class UnlockTest : public BrowserTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(UnlockTest, BuildingTheBrowserUnlocksWhenEveryOpenCategoryIsDone) {
+    const UnlockCase& c = GetParam();
+    Boot();
+    data->enableLevelLocking = c.locking;
+    data->unlockedAtStart = c.unlockedAtStart;
+    if (c.colorsLevel > 1) Progress("colors", c.colorsLevel);
+    OpenBrowser();
+    EXPECT_EQ(Browser()->CheckIsLocked("shapes"), c.shapesLocked);
+    EXPECT_EQ(Browser()->CheckIsLocked("numbers"), c.numbersLocked);
+    EXPECT_EQ(Browser()->openedDirs.has_value(), c.locking);
+    EXPECT_EQ(CardText("shapes", "Text2"), c.shapesLocked ? "LOCKED" : "0/1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnlockTest,
+    ::testing::Values(UnlockCase{"OpenCategoryUnfinished", true, 1, 1, true, true},
+                      UnlockCase{"OpenCategoryFinished", true, 1, 3, false, true},
+                      // Nothing open counts as everything open being done: the first category opens.
+                      UnlockCase{"NothingOpenAtStart", true, 0, 1, true, true},
+                      UnlockCase{"LockingOff", false, 0, 1, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrowserTest, NothingOpenAtStartOpensTheFirstCategory) {
+    Boot();
+    data->unlockedAtStart = 0;
+    OpenBrowser();
+    ASSERT_TRUE(Browser()->openedDirs.has_value());
+    EXPECT_EQ(*Browser()->openedDirs, std::vector<std::string>{"colors"});
+    EXPECT_EQ(CardText("colors", "Text2"), "0/2");
+}
+
+TEST_F(BrowserTest, PicturesFollowTheLastSolvedTaskAndMissingOnesAreLogged) {
+    Boot();
+    data->enableLevelLocking = false;
+    Progress("colors", 2);   // one solved: colors\1
+    Progress("numbers", 3);  // both solved, but numbers\2 is missing
+    OpenBrowser();
+    auto picture = [&](const char* name) { return Card(name)->Find("Image")->GetComponent<engine::Image>(); };
+    EXPECT_EQ(picture("shapes")->sprite, engine::Resources::LoadSprite("UI/default_picture"));
+    driver->Frames(2);
+    EXPECT_EQ(Browser()->PendingPictures(), 0);
+    ASSERT_NE(picture("colors")->sprite, nullptr);
+    EXPECT_EQ(picture("colors")->sprite->texture, engine::Resources::LoadTexture("colors/1"));
+    EXPECT_EQ(picture("numbers")->sprite, nullptr);
+    EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Error, "No sprite (2) or (icon) founded in numbers"));
+    EXPECT_EQ(CardText("numbers", "Text2"), "2/2");
+    EXPECT_FLOAT_EQ(Fill("numbers"), 1.0f);
+    EXPECT_FLOAT_EQ(Fill("colors"), 0.5f);
+}
+
+TEST_F(BrowserTest, CompletedCategoryOpensItsGalleryButATextOnlyOnePlaysWrong) {
+    Boot();
+    data->enableLevelLocking = false;
+    Progress("colors", 3);
+    Progress("riddles", 2);
+    OpenBrowser();
+    driver->Tap("Content/Group Second");
+    driver->Frames(2);
+    EXPECT_EQ(Card("riddles")->Find("Image")->GetComponent<engine::Image>()->sprite,
+              engine::Resources::LoadSprite("riddles/icon"));
+    engine::AudioDevice::ClearPlayed();
+    ASSERT_TRUE(driver->Tap("Content/riddles"));
+    driver->Frames(1);
+    EXPECT_EQ(SoundsNamed("wrong"), 1);
+    EXPECT_EQ(engine::Component::FindObjectOfType<modes::Gallery>(), nullptr);
+
+    ASSERT_TRUE(driver->Tap("Content/colors"));
+    driver->Frames(1);
+    auto* gallery = engine::Component::FindObjectOfType<modes::Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->dirName, "colors");
+    EXPECT_EQ(driver->SceneIndex(), 0);
+}
+
+TEST_F(BrowserTest, ATapOnAnOpenCategorySelectsItAndLoadsTheLevel) {
+    Boot();
+    OpenBrowser();
+    driver->Tap("Content/Group First");
+    driver->Frames(1);
+    data->currentDir = "shapes";
+    ASSERT_TRUE(driver->Tap("Content/colors"));
+    driver->Frames(2);
+    EXPECT_EQ(data->currentDir, "colors");
+    EXPECT_EQ(driver->SceneIndex(), 1);
+}
+
+struct ScreenCase {
+    int width, height;
+    bool adjusted;
+};
+
+class ScreenShapeTest : public BrowserTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenShapeTest, TallOrWideScreensWidenTheBrowser) {
+    const ScreenCase& c = GetParam();
+    Boot(std::string(PQ_FIXTURES_DIR) + "/menu", c.width, c.height);
+    OpenBrowser();
+    GameObject* body = driver->Find("Directories/Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->transform.sizeDelta.x, c.adjusted ? 60.0f : -40.0f);
+    auto* scaler = driver->Find("/Canvas")->GetComponent<engine::CanvasScaler>();
+    EXPECT_FLOAT_EQ(scaler->referenceResolution.y, c.adjusted ? 1298.0f + 120.0f : 1298.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapeTest,
+                         ::testing::Values(ScreenCase{1080, 1920, false}, ScreenCase{1080, 2160, true},
+                                           ScreenCase{1080, 2340, true}, ScreenCase{2160, 1080, true},
+                                           ScreenCase{1200, 1600, false}));
+
+TEST_F(BrowserTest, ScrollingStopsAtTheTopAndAtTheLastRow) {
+    Boot();
+    data->enableSubcategories = false;
+    data->enableLevelLocking = false;
+    OpenBrowser();
+    GameObject* content = Browser()->gameObject();
+    driver->Frames(1);
+    // Four cards in two rows fit the screen: nothing to scroll.
+    driver->Drag({540, 900}, {540, 1500});
+    driver->Frames(1);
+    EXPECT_FLOAT_EQ(content->transform.anchoredPosition.y, 0);
+    EXPECT_FLOAT_EQ(Browser()->transform().sizeDelta.y, 4 * 330.0f);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "MenuFixture.h"
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/LinkOpener.h"
+#include "ui/MainMenuManager.h"
+#include "ui/MusicManager.h"
+
+namespace {
+
+class MenuButtonsTest : public MenuTest {};
+
+TEST_F(MenuButtonsTest, PlayShowsTheBrowserAndHidesTheMainButtons) {
+    Boot();
+    EXPECT_FALSE(driver->IsActive("Canvas/Directories"));
+    auto* menu = engine::Component::FindObjectOfType<ui::MainMenuManager>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/About"));
+    driver->Frames(1);
+    EXPECT_TRUE(menu->aboutTransform->activeSelf());
+    menu->PlayHandler();
+    driver->Frames(1);
+    EXPECT_TRUE(menu->directories->activeSelf());
+    EXPECT_FALSE(menu->buttons->activeSelf());
+    EXPECT_FALSE(menu->aboutTransform->activeSelf());
+    EXPECT_EQ(SoundsNamed("blup"), 2);
+}
+
+TEST_F(MenuButtonsTest, MoreGamesOpensItsPageThroughTheLinkOpener) {
+    Boot();
+    auto recorder = std::make_unique<engine::RecordingLinkOpener>();
+    auto* links = recorder.get();
+    engine::LinkOpener::SetCurrent(std::move(recorder));
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/MoreGames"));
+    driver->Frames(1);
+    EXPECT_EQ(links->opened, std::vector<std::string>{"https://example.com/more-games"});
+}
+
+struct LinkCase {
+    const char* url;
+    bool safe;
+};
+
+class LinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkTest, OnlyPlainWebLinksAreOpened) {
+    EXPECT_EQ(engine::LinkOpener::IsSafeLink(GetParam().url), GetParam().safe) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkTest,
+                         ::testing::Values(LinkCase{"https://example.com/more", true},
+                                           LinkCase{"http://example.com", true}, LinkCase{"https://", false},
+                                           LinkCase{"", false}, LinkCase{"file:///etc/passwd", false},
+                                           LinkCase{"javascript:alert(1)", false},
+                                           LinkCase{"https://example.com/a b", false},
+                                           LinkCase{"https://example.com/\n--help", false},
+                                           LinkCase{"-https://example.com", false},
+                                           LinkCase{"HTTPS://example.com", false}));
+
+TEST_F(MenuButtonsTest, RefusedLinkIsLoggedAndNotOpened) {
+    Boot();
+    auto recorder = std::make_unique<engine::RecordingLinkOpener>();
+    auto* links = recorder.get();
+    engine::LinkOpener::SetCurrent(std::move(recorder));
+    EXPECT_FALSE(engine::LinkOpener::OpenURL("file:///etc/passwd"));
+    EXPECT_TRUE(links->opened.empty());
+    EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Warning, "Link refused"));
+}
+
+TEST_F(MenuButtonsTest, SwitchedOffMusicAndSoundsStartDimmed) {
+    Boot();
+    auto alpha = [&](const char* path) { return driver->Find(path)->GetComponent<engine::Image>()->color.a; };
+    const float bright = alpha("Canvas/Buttons/Settings/Music");
+    ui::MusicManager::instance()->SetMusic(false);
+    ReloadMenu();
+    EXPECT_NEAR(alpha("Canvas/Buttons/Settings/Music"), bright - 0.5f, 1e-5);
+    EXPECT_NEAR(alpha("Canvas/Buttons/Settings/Sounds"), bright, 1e-5);
+    // The button turns the music back on and its look back.
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Music"));
+    driver->Frames(1);
+    EXPECT_TRUE(ui::MusicManager::instance()->isMusic);
+    EXPECT_NEAR(alpha("Canvas/Buttons/Settings/Music"), bright, 1e-5);
+}
+
+TEST_F(MenuButtonsTest, LanguageButtonOnlyWithTwoOrMoreLanguages) {
+    Boot();
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/Settings/Language"));
+    driver.reset();
+    Boot("");  // the sample build has two languages
+    ASSERT_TRUE(driver->IsActive("Canvas/Buttons/Settings/Language"));
+    engine::AudioDevice::ClearPlayed();
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Language"));
+    driver->Frames(1);
+    EXPECT_TRUE(driver->Logs().Contains("Language popup is not part of this menu yet"));
+    EXPECT_EQ(SoundsNamed("blup"), 1);
+}
+
+TEST_F(MenuButtonsTest, AFinishedCategoryBringsTheMenuBackOnTheBrowser) {
+    Boot();
+    data->isCategoryCompleted = true;
+    ReloadMenu();
+    EXPECT_FALSE(data->isCategoryCompleted);
+    EXPECT_TRUE(driver->IsActive("Canvas/Directories"));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons"));
+}
+
+TEST_F(MenuButtonsTest, ClearSavedDataDeletesTheSaveFileOnly) {
+    Boot();
+    const std::string folder = engine::Paths::persistentDataPath();
+    std::ofstream(engine::Paths::Join(folder, "saves.json")) << "00";
+    std::ofstream(engine::Paths::Join(folder, "keep.txt")) << "x";
+    ui::MainMenuManager::ClearSavedData();
+    EXPECT_FALSE(std::filesystem::exists(engine::Paths::Join(folder, "saves.json")));
+    EXPECT_TRUE(std::filesystem::exists(engine::Paths::Join(folder, "keep.txt")));
+    ui::MainMenuManager::ClearSavedData();  // nothing to delete is fine
+}
+
+}  // namespace
