@@ -6,6 +6,7 @@
 
 #include "app/Backends.h"
 #include "app/Boot.h"
+#include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backend.h"
 #include "engine/core/GameObject.h"
@@ -120,5 +121,16 @@ std::vector<std::string> Driver::VisibleTexts() const {
 }
 
 int Driver::SceneIndex() const { return SceneManager::GetActiveScene().buildIndex; }
+
+bool Driver::Screenshot(const std::string& path, std::string* error) const {
+    Backend* screen = Application::GetBackend();
+    if (!screen) {
+        if (error) *error = "the run does not draw (set Options::render)";
+        return false;
+    }
+    return SaveScreenshot(*screen, path, error);
+}
+
+const std::vector<PlayedSound>& Driver::SoundsPlayed() const { return AudioDevice::Played(); }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Vector.h"
@@ -69,6 +70,12 @@ public:
     int SceneIndex() const;
     // Every text on an active object, in drawing order (what a player could read).
     std::vector<std::string> VisibleTexts() const;
+
+    // Writes what the screen shows to a PNG file (the run must draw: render or a
+    // backend); false with the reason in error otherwise.
+    bool Screenshot(const std::string& path, std::string* error = nullptr) const;
+    // Every sound the game started during the run, in order (name, volume, time).
+    const std::vector<PlayedSound>& SoundsPlayed() const;
 
     const LogCapture& Logs() const { return logs; }
     LogCapture& Logs() { return logs; }
