@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "content/CommonResources.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
@@ -39,7 +41,9 @@ void DesktopShare::Show(const std::string& title, const std::string& text, const
 }
 
 std::string DesktopShare::NoticeText(const std::string& file, bool copied) {
-    std::string out = "Screenshot saved:\n" + file;
+    // Name and folder on lines of their own: a long path has no spaces to wrap at.
+    std::filesystem::path path(file);
+    std::string out = "Screenshot saved: " + path.filename().string() + "\nin " + path.parent_path().string();
     if (copied) out += "\nMessage copied to the clipboard";
     return out;
 }

@@ -231,7 +231,9 @@ TEST_F(LevelFlowTest, SharingSavesTheScreenCopiesTheTextAndTellsThePlayer) {
     for (GameObject* child : driver->Find("Canvas/Main")->children())
         if (child->name == "ShareNotice") notice = child;
     ASSERT_NE(notice, nullptr);
-    EXPECT_NE(notice->GetComponentInChildren<engine::Text>()->text.find(file), std::string::npos);
+    const std::string& told = notice->GetComponentInChildren<engine::Text>()->text;
+    EXPECT_NE(told.find(name), std::string::npos) << told;
+    EXPECT_NE(told.find(driver->DataDir()), std::string::npos) << told;
 
     // A second share replaces the first picture.
     OpenHints();

@@ -16,6 +16,7 @@ struct ShotCase {
     std::string typed;  // letters placed before the shot
     bool hints;         // with the hint popup open
     std::string file;
+    bool share = false;  // after sharing, with the notice on screen
 };
 
 // The level as a player sees it, drawn by the real renderer on the offscreen
@@ -31,6 +32,11 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelAtPhoneSizes) {
     WaitForBoard();
     if (!c.typed.empty()) driver->Type(c.typed);
     if (c.hints) OpenHints();
+    if (c.share) {
+        OpenHints();
+        ASSERT_TRUE(driver->Tap("Canvas/HintPopup/Share/Button"));
+        driver->Seconds(0.8f);
+    }
     driver->Seconds(0.5f);
 
     const char* folder = std::getenv("PQ_SCREENSHOT_DIR");
@@ -41,7 +47,7 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelAtPhoneSizes) {
     ASSERT_TRUE(engine::Application::GetBackend()->Capture(shot));
     EXPECT_EQ(shot.width(), c.width);
     EXPECT_EQ(shot.height(), c.height);
-    if (c.hints) return;  // the popup dims the screen
+    if (c.hints || c.share) return;  // the popup dims the screen, the notice covers it
     // The frame around the picture shows the level colour.
     engine::Vector2 frame = engine::RectTransformUtility::ScreenRect(driver->Find("Canvas/Task")).min() + engine::Vector2{6, 200};
     engine::Color seen = shot.GetPixel(static_cast<int>(frame.x), static_cast<int>(frame.y));
@@ -57,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{1080, 1920, 13, "unit", false, "level-1080x1920-two-lines.png"},
                       ShotCase{1080, 2340, 1, "fra", false, "level-1080x2340-one-line.png"},
                       ShotCase{1080, 2340, 13, "unit", false, "level-1080x2340-two-lines.png"},
-                      ShotCase{1080, 1920, 1, "", true, "level-1080x1920-hints.png"}));
+                      ShotCase{1080, 1920, 1, "", true, "level-1080x1920-hints.png"},
+                      ShotCase{1080, 1920, 1, "", false, "level-1080x1920-shared.png", true}));
 
 }  // namespace
