@@ -21,7 +21,8 @@ const char* CommandLine::Usage() {
     return "usage: picture-quiz [options]                 play in a window\n"
            "       picture-quiz --headless --script FILE  run a scripted session without a window\n"
            "       picture-quiz check [--assets DIR]      validate a build\n"
-           "       picture-quiz autoplay                  solve every task through the real scenes\n"
+           "       picture-quiz autoplay [--assets DIR] [--data-dir DIR] [--language L] [--category NAME]\n"
+           "                                              solve every task through the real scenes\n"
            "options: --assets DIR  --data-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
 }
 
@@ -31,8 +32,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (!args.empty() && (args[0] == "check" || args[0] == "autoplay")) {
         cl.command = args[0] == "check" ? Command::Check : Command::Autoplay;
         cl.subcommandArgs.assign(args.begin() + 1, args.end());
-        if (cl.command == Command::Check) return cl;
-        i = 1;
+        return cl;
     }
     Options& o = cl.options;
     for (; i < args.size(); ++i) {

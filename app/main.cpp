@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Backends.h"
 #include "app/Boot.h"
 #include "app/CheckCommand.h"
@@ -22,9 +23,7 @@ int main(int argc, char** argv) {
     switch (cl.command) {
         case app::CommandLine::Command::Help: std::cout << app::CommandLine::Usage(); return 0;
         case app::CommandLine::Command::Check: return app::RunCheckCommand(cl.subcommandArgs);
-        case app::CommandLine::Command::Autoplay:
-            std::cerr << "picture-quiz: autoplay is not built yet\n";
-            return 1;
+        case app::CommandLine::Command::Autoplay: return app::RunAutoplay(cl.subcommandArgs, std::cout, std::cerr);
         case app::CommandLine::Command::Play: break;
     }
 

@@ -1,0 +1,354 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "content/DataManager.h"
+#include "content/GameType.h"
+#include "content/UpperCase.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/SimulatedInput.h"
+#include "engine/ui/Text.h"
+#include "level/LevelManager.h"
+#include "level/UIManager.h"
+#include "ui/DirectoryPopup.h"
+#include "ui/MainMenuManager.h"
+
+namespace app {
+
+namespace {
+
+using content::DataManager;
+using content::GameType;
+using engine::GameObject;
+
+// Game seconds any one screen may take before the run counts as stuck.
+constexpr float patienceSeconds = 20;
+
+const char* ModeName(GameType type) {
+    switch (type) {
+        case GameType::Default: return "Default";
+        case GameType::Pixel: return "Pixel";
+        case GameType::Erasure: return "Erasure";
+        case GameType::Planks: return "Planks";
+        case GameType::ImageText: return "ImageText";
+        case GameType::ChoseAnAnswer: return "ChoseAnAnswer";
+        case GameType::FourImages: return "FourImages";
+    }
+    return "unknown";
+}
+
+// The modes whose screens the game can play so far.
+bool Playable(GameType type) { return type == GameType::Default; }
+
+struct Failure {
+    std::string reason;
+};
+
+struct Arguments {
+    Options options;
+    std::string language;
+    std::string category;
+};
+
+std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string& error) {
+    Arguments a;
+    a.options.headless = true;
+    a.options.seed = 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = args[i] + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (args[i] == "--assets") {
+            if (!value(a.options.assetsDir)) return std::nullopt;
+        } else if (args[i] == "--data-dir") {
+            if (!value(a.options.dataDir)) return std::nullopt;
+        } else if (args[i] == "--language") {
+            if (!value(a.language)) return std::nullopt;
+        } else if (args[i] == "--category") {
+            if (!value(a.category)) return std::nullopt;
+        } else {
+            error = "unknown option " + args[i];
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
+// One player at the game: taps, waits and reads the screens.
+class Player {
+public:
+    explicit Player(engine::LogCapture& logs) : logs(logs) {
+        loads = engine::SceneManager::sceneLoaded.Subscribe([this](int) { ++sceneLoads; });
+    }
+    ~Player() { engine::SceneManager::sceneLoaded.Unsubscribe(loads); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Application::Step();
+        CheckLog();
+    }
+
+    void WaitFor(const std::function<bool()>& condition, const std::string& what) {
+        const double end = engine::Time::unscaledTimeAsDouble + patienceSeconds;
+        while (!condition()) {
+            if (engine::Time::unscaledTimeAsDouble >= end) throw Failure{"stuck waiting for " + what};
+            engine::Application::Step();
+            CheckLog();
+        }
+    }
+
+    void Tap(const std::string& path) {
+        std::string error;
+        if (!engine::SimulatedInput::Tap(path, &error)) throw Failure{error};
+        CheckLog();
+    }
+
+    void TapObject(GameObject* object) {
+        engine::SimulatedInput::TapAt(engine::RectTransformUtility::ScreenRect(object).center());
+        CheckLog();
+    }
+
+    // The menu is up: the start-up has wired Play.
+    void WaitForMenu() {
+        WaitFor([] {
+            auto* menu = engine::Component::FindObjectOfType<ui::MainMenuManager>();
+            return menu && menu->play && menu->play->onClick.ListenerCount() > 0;
+        }, "the main menu");
+    }
+
+    // Shows the browser's top level, built.
+    ui::DirectoryPopup& OpenBrowser() {
+        WaitForMenu();
+        if (!engine::GameObject::FindByPath("Canvas/Directories")) Tap("Canvas/Buttons/Play");
+        WaitFor([] { return engine::Component::FindObjectOfType<ui::DirectoryPopup>() != nullptr; }, "the browser");
+        auto* browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>();
+        WaitFor([browser] { return browser->gameObject()->childCount() > 0; }, "the browser's cards");
+        if (ui::DirectoryPopup::currentState != "main") {
+            browser->SwitchCategories("main");
+            Frames(1);
+        }
+        return *browser;
+    }
+
+    // Taps the category's card, through its group when the build has groups.
+    void OpenCategory(ui::DirectoryPopup& browser, const std::string& name) {
+        if (browser.subDirs) {
+            std::string group;
+            for (const auto& g : DataManager::Instance()->subCategories)
+                if (std::find(g.subcategories.begin(), g.subcategories.end(), name) != g.subcategories.end()) {
+                    group = g.localizedTitle;
+                    break;
+                }
+            if (group.empty()) throw Failure{"category " + name + " is in no group, so it has no card"};
+            TapObject(browser.gameObject()->Find("Group " + group));
+            Frames(1);
+        }
+        GameObject* card = browser.gameObject()->Find(name);
+        if (!card || !card->activeInHierarchy()) throw Failure{"no card for " + name};
+        engine::Rect r = engine::RectTransformUtility::ScreenRect(card);
+        if (r.y < 0) throw Failure{"the card of " + name + " is below the screen"};
+        const int before = sceneLoads;
+        TapObject(card);
+        WaitFor([&] { return sceneLoads > before && engine::SceneManager::GetActiveScene().buildIndex == 1; },
+                "the level of " + name);
+    }
+
+    // Solves the task on the screen by tapping the answer's letters, then continues.
+    void SolveTask(const std::string& category, int task) {
+        WaitFor([] { return !level::LevelManager::isPaused; }, category + " task " + std::to_string(task));
+        if (engine::Resources::FindFile(engine::Resources::Normalize(category + "/" + std::to_string(task)),
+                                        {".png", ".jpg", ".jpeg"})
+                .empty())
+            throw Failure{"missing picture " + category + "/" + std::to_string(task)};
+        auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+        if (!screen) throw Failure{"no task screen"};
+        const std::u32string answer = level::LevelManager::rightAnswer;
+        for (char32_t c : answer) {
+            if (c == U' ') continue;
+            const std::string wanted = content::ToUpperForDevice(engine::U32ToUtf8(c));
+            level::Letter* found = nullptr;
+            for (const auto& ref : screen->letterList) {
+                level::Letter* letter = ref;
+                auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
+                if (button && button->interactable && letter->textField && letter->textField->text == wanted) {
+                    found = letter;
+                    break;
+                }
+            }
+            if (!found)
+                throw Failure{"the pool cannot spell \"" + engine::U32ToUtf8(answer) + "\" (" + category + " task " +
+                              std::to_string(task) + ")"};
+            TapObject(found->gameObject());
+        }
+        const int before = sceneLoads;
+        WaitFor([&] {
+            return sceneLoads > before || engine::GameObject::FindByPath("Main/WinPopup/Buttons/Continue") ||
+                   engine::GameObject::FindByPath("SimpleWinPopup/Card/Buttons/Continue");
+        }, "the win popup of " + category + " task " + std::to_string(task));
+        if (sceneLoads == before) {
+            Frames(2);
+            if (engine::GameObject::FindByPath("Main/WinPopup/Buttons/Continue")) {
+                Tap("Main/WinPopup/Buttons/Continue");
+            } else {
+                Tap("SimpleWinPopup/Card/Buttons/Continue");
+            }
+            WaitFor([&] { return sceneLoads > before; }, "the scene after " + category + " task " + std::to_string(task));
+        }
+        Frames(1);
+    }
+
+    void CheckLog() {
+        const auto& entries = logs.Entries();
+        for (; seenLog < entries.size(); ++seenLog)
+            if (entries[seenLog].level == engine::Log::Level::Error)
+                throw Failure{"error in the log: " + entries[seenLog].text};
+    }
+
+private:
+    engine::LogCapture& logs;
+    engine::Subscription loads;
+    int sceneLoads = 0;
+    size_t seenLog = 0;
+};
+
+struct Progress {
+    int solved = 0;
+    int total = 0;
+};
+
+Progress ProgressOf(const std::string& name) {
+    content::CurrentTask task = DataManager::Instance()->GetData(name);
+    Progress p;
+    p.total = task.dirLength;
+    p.solved = task.savedData ? std::min(task.savedData->currentLevel - 1, p.total) : 0;
+    return p;
+}
+
+// Plays the build; returns the number of tasks solved.
+int Play(Player& player, const Arguments& a, std::ostream& out) {
+    DataManager* data = DataManager::Instance();
+    if (!data) throw Failure{"no data object in the start scene"};
+    if (!a.language.empty()) {
+        if (std::find(data->Languages.begin(), data->Languages.end(), a.language) == data->Languages.end())
+            throw Failure{"language " + a.language + " is not one of the build's languages"};
+        engine::Prefs::SetString("language", a.language);
+        data->Reload();
+        engine::SceneManager::LoadScene(0);
+        player.Frames(2);
+    }
+
+    std::vector<content::TasksDictionary> ordered = data->levelsData;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& x, const auto& y) { return x.orderNumber < y.orderNumber; });
+    if (!a.category.empty() &&
+        std::none_of(ordered.begin(), ordered.end(), [&](const auto& c) { return c.name == a.category; }))
+        throw Failure{"no category named " + a.category};
+
+    int solvedTotal = 0;
+    std::map<std::string, bool> reported;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (const auto& category : ordered) {
+            const std::string& name = category.name;
+            if ((!a.category.empty() && name != a.category) || reported[name]) continue;
+            ui::DirectoryPopup& browser = player.OpenBrowser();
+            Progress before = ProgressOf(name);
+            if (browser.CheckIsLocked(name)) continue;
+            reported[name] = true;
+            if (!Playable(category.gameType)) {
+                out << name << ": skipped, mode " << ModeName(category.gameType) << " is not playable yet\n";
+                continue;
+            }
+            if (before.solved >= before.total) {
+                out << name << ": already completed (" << before.solved << "/" << before.total << ")\n";
+                continue;
+            }
+            const int coinsBefore = data->GetCoinsCount();
+            const auto start = std::chrono::steady_clock::now();
+            player.OpenCategory(browser, name);
+            for (int task = before.solved + 1; task <= before.total; ++task) player.SolveTask(name, task);
+            player.WaitForMenu();
+            Progress after = ProgressOf(name);
+            if (after.solved != after.total)
+                throw Failure{name + " ended at " + std::to_string(after.solved) + "/" + std::to_string(after.total)};
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const int solved = after.solved - before.solved;
+            solvedTotal += solved;
+            std::ostringstream line;
+            line.setf(std::ios::fixed);
+            line.precision(2);
+            line << name << ": " << solved << " tasks solved (" << after.solved << "/" << after.total << "), coins "
+                 << coinsBefore << " -> " << data->GetCoinsCount() << ", " << seconds << " s\n";
+            out << line.str();
+            progress = true;
+        }
+    }
+    for (const auto& category : ordered)
+        if ((a.category.empty() || category.name == a.category) && !reported[category.name])
+            out << category.name << ": locked\n";
+    if (!a.category.empty() && !reported[a.category]) throw Failure{"category " + a.category + " is locked"};
+    return solvedTotal;
+}
+
+}  // namespace
+
+int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<Arguments> a = Parse(args, error);
+    if (!a) {
+        err << "picture-quiz autoplay: " << error << "\n";
+        return 2;
+    }
+    engine::LogCapture logs;
+    engine::Log::SetStderr(false);
+    if (!Boot(a->options, nullptr, &error)) {
+        engine::Log::SetStderr(true);
+        err << "picture-quiz autoplay: " << error << "\n";
+        for (const auto& e : logs.Entries()) err << e.text << "\n";
+        return 1;
+    }
+    int code = 0;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        Player player(logs);
+        const int solved = Play(player, *a, out);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(1);
+        line << "autoplay: " << solved << " levels in " << seconds << " s, "
+             << (seconds > 0 ? static_cast<double>(solved) / seconds : 0.0) << " levels per second, coins "
+             << DataManager::Instance()->GetCoinsCount() << "\n";
+        out << line.str();
+    } catch (const Failure& f) {
+        err << "picture-quiz autoplay: FAILED: " << f.reason << "\n";
+        code = 1;
+    }
+    Shutdown();
+    engine::Log::SetStderr(true);
+    return code;
+}
+
+}  // namespace app
