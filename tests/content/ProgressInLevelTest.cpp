@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/SaveManager.h"
 #include "engine/core/Application.h"
@@ -18,11 +19,14 @@ TEST(ProgressInLevel, EarnedCoinsAreSavedWhenTheGameQuitsFromALevel) {
     engine::Driver driver;
     ASSERT_TRUE(driver.Booted()) << driver.BootError();
     driver.Frames(2);
-    ASSERT_TRUE(driver.Tap("Canvas/Play"));
-    driver.Seconds(1.5f);
-    ASSERT_EQ(driver.SceneIndex(), 1);
     DataManager* data = DataManager::Instance();
     ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->levelsData.empty());
+    // Opened as the browser opens a category.
+    data->GetData(data->levelsData.front().name);
+    Common::LoadScene(1);
+    driver.Seconds(1.5f);
+    ASSERT_EQ(driver.SceneIndex(), 1);
     const std::string savePath = data->path;
     const int before = data->GetCoinsCount();
     const bool fileBefore = std::filesystem::exists(savePath);
