@@ -144,7 +144,7 @@ TEST_F(LevelFlowTest, WithTheWinPopupTheLevelWaitsForIt) {
     EXPECT_EQ(LevelManager::infoTosave->currentLevel, 3) << "progress is already saved";
 }
 
-TEST_F(LevelFlowTest, PauseResumeAndQuitEachSave) {
+TEST_F(LevelFlowTest, PauseResumeQuitAndSceneEndEachSave) {
     Boot();
     Play("six");
     int saves = 0;
@@ -156,9 +156,14 @@ TEST_F(LevelFlowTest, PauseResumeAndQuitEachSave) {
         driver->Frames(1);
     }
     EXPECT_EQ(saves, 2);
+    engine::InputEvent quit;
+    quit.type = engine::InputEvent::Type::Quit;
+    engine::Application::QueueInput(quit);
+    driver->Frames(1);
+    EXPECT_EQ(saves, 3) << "closing the window saves";
     engine::SceneManager::LoadScene(0);
     driver->Frames(1);
-    EXPECT_EQ(saves, 3) << "the level scene ending saves too";
+    EXPECT_EQ(saves, 4) << "the level scene ending saves too";
     EXPECT_TRUE(LevelManager::OnLevelStart.Empty());
     LevelManager::OnDataSave -= listening;
 }
