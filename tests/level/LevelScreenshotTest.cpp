@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{1080, 2340, 1, "fra", false, "level-1080x2340-one-line.png"},
                       ShotCase{1080, 2340, 13, "unit", false, "level-1080x2340-two-lines.png"},
                       ShotCase{1080, 1920, 1, "", true, "level-1080x1920-hints.png"},
+                      ShotCase{1080, 2340, 13, "", true, "level-1080x2340-hints.png"},
                       ShotCase{1080, 1920, 1, "", false, "level-1080x1920-shared.png", true}));
 
 }  // namespace
