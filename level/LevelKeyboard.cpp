@@ -24,6 +24,7 @@ void LevelKeyboard::Update() {
     // A popup over the board (or the board still appearing) takes no keys either.
     if (!screen || LevelManager::isPaused) return;
     if (engine::Input::GetKeyDown("backspace")) Press(screen->letterDeleteButton);
+    if (engine::Input::inputString().empty()) return;
     for (char32_t typed : LetterCase::Lower(engine::Input::inputString())) {
         for (const auto& ref : screen->letterList) {
             Letter* letter = ref;
