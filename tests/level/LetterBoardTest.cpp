@@ -193,6 +193,27 @@ TEST_F(LetterBoardTest, TappingASlotClearsItWithoutCleaningButtons) {
     EXPECT_EQ(LevelManager::lastEducationRequest, content::ElementType::education_clear);
 }
 
+TEST_F(LetterBoardTest, AGapLeftByPerSlotClearingIsAMismatch) {
+    Boot([](content::DataManager& d) {
+        d.removeCleaningButtons = true;
+        NoWinPopup(d);
+    });
+    Play("words");
+    WaitForBoard();
+    driver->Type("abcx");
+    TapObject(Screen().letterFieldsList[0]);
+    ASSERT_EQ(Slots(), ".BCX");
+    const int before = LevelManager::educationRequests;
+    driver->Frames(2);
+    EXPECT_GT(LevelManager::educationRequests, before) << "the last slot is filled: \"bcx\" is checked and fails";
+    driver->Type("a");
+    EXPECT_EQ(Slots(), "ABCX") << "a placed letter takes the first empty slot";
+    TapObject(Screen().letterFieldsList[3]);
+    driver->Type("D");
+    driver->Frames(3);
+    EXPECT_EQ(LevelManager::infoTosave->currentLevel, 2) << "upper-case typing spells it too";
+}
+
 TEST_F(LetterBoardTest, TypingTapsTheFirstTappableLetter) {
     Boot(NoWinPopup);
     Play("words");
