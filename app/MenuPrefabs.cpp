@@ -153,8 +153,8 @@ void BuildGallery(GameObject& root) {
     reward->gameObject()->transform.anchoredPosition = {26, 0};
     gallery->reward = reward;
 
-    gallery->arrowLeft = RoundButton(card, "ArrowLeft", {0, 0}, {90, 120}, "\u2039", menu::accent, Color::White());
-    gallery->arrowRight = RoundButton(card, "ArrowRight", {1, 0}, {-90, 120}, "\u203A", menu::accent, Color::White());
+    gallery->arrowLeft = RoundButton(card, "ArrowLeft", {0, 0}, {90, 120}, "\u276E", menu::accent, Color::White());
+    gallery->arrowRight = RoundButton(card, "ArrowRight", {1, 0}, {-90, 120}, "\u276F", menu::accent, Color::White());
     gallery->back = RoundButton(card, "Back", {1, 1}, {-10, -10}, "\u2715", menu::ink, Color::White());
     gallery->back->gameObject()->transform.sizeDelta = {76, 76};
     gallery->back->gameObject()->GetComponent<Image>()->sprite = ShapeSprites::Circle(38);

@@ -244,7 +244,8 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     auto* headerFill = header->AddComponent<Image>();
     headerFill->color = menu::deep;
     menu.back = RoundButton(header, "Back", {0, 0.5f}, {70, 0}, 44, "\u2190", 44);
-    GameObject* heading = look::Element(header, "Title", {0.5f, 0.5f}, {330, 80});
+    GameObject* heading = look::Element(header, "Title", {0.5f, 0.5f}, {290, 80});
+    heading->transform.anchoredPosition = {-22, 0};
     auto* title = heading->AddComponent<ui::BrowserTitle>();
     title->text = look::Label(heading, "Text", "", 40, Color::White());
     title->text->bestFit = true;

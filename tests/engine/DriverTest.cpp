@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Application.h"
@@ -21,15 +22,21 @@ TEST(Driver, BootsTheMenuAndTapsItsButton) {
         EXPECT_TRUE(std::filesystem::is_directory(folder));
         EXPECT_EQ(Paths::persistentDataPath(), folder);
         EXPECT_EQ(d.SceneIndex(), 0);
-        EXPECT_EQ(d.TextAt("Canvas/Title"), "Picture Quiz");
-        EXPECT_EQ(d.TextAt("Canvas/Play"), "Play") << "the label below the button";
+        EXPECT_EQ(d.TextAt("Canvas/Buttons/Title"), "PICTURE");
+        d.Frames(1);
+        EXPECT_EQ(d.TextAt("Canvas/Buttons/Play"), "PLAY") << "the label below the button";
 
-        EXPECT_EQ(d.VisibleTexts(), (std::vector<std::string>{"Picture Quiz", "Play"}));
-        EXPECT_TRUE(d.Tap("Canvas/Play"));
-        EXPECT_EQ(d.TextAt("Canvas/Title"), "Coming soon");
-        EXPECT_TRUE(d.RunUntil([&] { return d.TextAt("Canvas/Title") == "Coming soon"; }, 0));
+        auto visible = [&](const std::string& text) {
+            std::vector<std::string> texts = d.VisibleTexts();
+            return std::find(texts.begin(), texts.end(), text) != texts.end();
+        };
+        EXPECT_TRUE(visible("PLAY"));
+        EXPECT_FALSE(visible("WORLD")) << "the browser is closed";
+        EXPECT_TRUE(d.Tap("Canvas/Buttons/Play"));
+        EXPECT_TRUE(d.IsActive("Canvas/Directories"));
+        EXPECT_TRUE(d.RunUntil([&] { return visible("WORLD"); }, 0));
         EXPECT_FALSE(d.RunUntil([] { return false; }, 0.5f));
-        EXPECT_TRUE(d.Logs().Contains("Play pressed"));
+        EXPECT_FALSE(visible("PLAY"));
 
         EXPECT_FALSE(d.Tap("Canvas/Nothing"));
         EXPECT_TRUE(d.Logs().Contains(Log::Level::Warning, "no active object at Canvas/Nothing"));
@@ -49,12 +56,12 @@ TEST(Driver, EachRunStartsFromNothing) {
     {
         Driver d(std::move(o));
         EXPECT_EQ(Screen::height, 2340);
-        d.Tap("Canvas/Play");
+        d.Tap("Canvas/Buttons/Play");
         d.Seconds(1);
         EXPECT_FALSE(Prefs::HasKey("Music"));
     }
     Driver again;
-    EXPECT_EQ(again.TextAt("Canvas/Title"), "Picture Quiz");
+    EXPECT_EQ(again.TextAt("Canvas/Buttons/Title"), "PICTURE");
     EXPECT_EQ(Screen::height, 1920);
     int first = Random::Range(0, 1000000);
     Random::InitState(0);

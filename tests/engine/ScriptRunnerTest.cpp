@@ -43,7 +43,8 @@ TEST(ScriptRunner, AGoodScriptPlaysToQuitAndExitsZero) {
     auto folder = Folder("good");
     Result r = RunGame("menu_play.txt", folder);
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("Play pressed"), std::string::npos) << r.output;
+    // The group's card only exists once Play has opened the browser.
+    EXPECT_EQ(r.output.find("no active object"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("NeverReached"), std::string::npos) << "nothing runs after quit";
     // The offscreen screen can be captured: a PNG lands next to where the game ran.
     std::ifstream shot(folder / "shot.png", std::ios::binary);
