@@ -10,7 +10,7 @@ namespace level {
 // the answer character (Turkish dotted and dotless i included).
 class LetterCase {
 public:
-    // UTF-8 text in lower case, as characters.
+    // UTF-8 text in lower case and composed form, as characters.
     static std::u32string Lower(std::string_view utf8);
     // One answer character as the label a pool letter shows.
     static std::string UpperLabel(char32_t letter);
