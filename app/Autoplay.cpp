@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -8,6 +9,8 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "app/Boot.h"
 #include "app/Options.h"
@@ -167,12 +170,27 @@ public:
         }
         GameObject* card = browser.gameObject()->Find(name);
         if (!card || !card->activeInHierarchy()) throw Failure{"no card for " + name};
-        engine::Rect r = engine::RectTransformUtility::ScreenRect(card);
-        if (r.y < 0) throw Failure{"the card of " + name + " is below the screen"};
+        ScrollTo(card);
         const int before = sceneLoads;
         TapObject(card);
         WaitFor([&] { return sceneLoads > before && engine::SceneManager::GetActiveScene().buildIndex == 1; },
                 "the level of " + name);
+    }
+
+    // Drags the browser up, as a finger would, until the whole card is on the screen.
+    void ScrollTo(GameObject* card) {
+        GameObject* scroll = engine::GameObject::FindByPath("Directories/Body/Scroll");
+        if (!scroll) return;
+        const engine::Rect area = engine::RectTransformUtility::ScreenRect(scroll);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            Frames(1);
+            const engine::Rect r = engine::RectTransformUtility::ScreenRect(card);
+            if (r.y >= area.y) return;
+            const float step = std::min(area.y - r.y + 20, area.height * 0.6f);
+            const engine::Vector2 from{area.x + area.width / 2, area.y + area.height * 0.2f};
+            engine::SimulatedInput::Drag(from, {from.x, from.y + step}, 8);
+        }
+        throw Failure{"the card of " + card->name + " cannot be scrolled onto the screen"};
     }
 
     // Solves the task on the screen by tapping the answer's letters, then continues.
@@ -312,6 +330,15 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
     return solvedTotal;
 }
 
+// A crash still ends the run with its reason and the failure status.
+void OnCrash(int signal) {
+    static const char text[] = "picture-quiz autoplay: FAILED: crash (signal ";
+    char number[4] = {static_cast<char>('0' + signal / 10 % 10), static_cast<char>('0' + signal % 10), ')', '\n'};
+    (void)!write(STDERR_FILENO, text, sizeof text - 1);
+    (void)!write(STDERR_FILENO, number, sizeof number);
+    _exit(1);
+}
+
 }  // namespace
 
 int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -321,6 +348,7 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "picture-quiz autoplay: " << error << "\n";
         return 2;
     }
+    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(signal, OnCrash);
     engine::LogCapture logs;
     engine::Log::SetStderr(false);
     if (!Boot(a->options, nullptr, &error)) {

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -50,10 +52,13 @@ bool DesktopLinkOpener::Open(const std::string& url) {
         Log::Warning("Link opener could not start xdg-open");
         return false;
     }
-    // xdg-open hands the link to the browser and exits; reaping it keeps no zombie.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Some xdg-open set-ups run the browser in the foreground, so the game does
+    // not wait for it; a helper thread reaps it so it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 
 }  // namespace engine

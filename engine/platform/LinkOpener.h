@@ -27,7 +27,8 @@ public:
     static void Reset();
 };
 
-// The desktop opener: xdg-open started with posix_spawnp, the link as its one argument.
+// The desktop opener: xdg-open started with posix_spawnp, the link as its one
+// argument; true once it has started.
 class DesktopLinkOpener : public LinkOpener {
 public:
     bool Open(const std::string& url) override;

@@ -13,6 +13,7 @@
 #include "ui/MainMenuManager.h"
 #include "ui/MusicManager.h"
 #include "ui/ProgressFill.h"
+#include "ui/ScrollContent.h"
 
 using engine::GameObject;
 
@@ -211,7 +212,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapeTest,
                                            ScreenCase{1080, 2340, true}, ScreenCase{2160, 1080, true},
                                            ScreenCase{1200, 1600, false}));
 
-TEST_F(BrowserTest, ScrollingStopsAtTheTopAndAtTheLastRow) {
+TEST_F(BrowserTest, ALongListScrollsByDragAndStopsAtItsEnds) {
+    Boot();
+    data->enableSubcategories = false;
+    data->enableLevelLocking = false;
+    for (int i = 0; i < 8; ++i) {
+        content::TasksDictionary extra = data->levelsData[0];
+        extra.name = "extra" + std::to_string(i);
+        extra.orderNumber = 10 + i;
+        data->levelsData.push_back(extra);
+    }
+    OpenBrowser();
+    auto* scroller = driver->Find("Directories/Body/Scroll")->GetComponent<ui::ScrollContent>();
+    GameObject* content = Browser()->gameObject();
+    // Twelve cards in six rows under the header: 26 + 6 * 330 + 5 * 26 + 40 units
+    // of cards in a viewport of 1297.8 - 132.
+    EXPECT_NEAR(scroller->MaxOffset(), 2176.0f - 1165.8f, 0.5f);
+    GameObject* last = Card("extra7");
+    EXPECT_LT(engine::RectTransformUtility::ScreenRect(last).y, 0) << "below the screen at first";
+
+    driver->Drag({540, 300}, {540, 1700});
+    driver->Drag({540, 300}, {540, 1700});
+    driver->Frames(1);
+    EXPECT_FLOAT_EQ(content->transform.anchoredPosition.y, scroller->MaxOffset());
+    EXPECT_GE(engine::RectTransformUtility::ScreenRect(last).y, 0) << "the last row is on the screen";
+    EXPECT_EQ(driver->SceneIndex(), 0) << "a drag that starts on a card is no tap";
+
+    driver->Drag({540, 1500}, {540, 100});
+    driver->Drag({540, 1500}, {540, 100});
+    driver->Frames(1);
+    EXPECT_FLOAT_EQ(content->transform.anchoredPosition.y, 0);
+}
+
+TEST_F(BrowserTest, AShortListDoesNotScroll) {
     Boot();
     data->enableSubcategories = false;
     data->enableLevelLocking = false;
