@@ -71,6 +71,16 @@ GameObject* ButtonColumn(GameObject* parent, float y) {
     return column;
 }
 
+// The popup is laid out on the 730 x 1298 canvas of a 16:9 phone and stays
+// centred on taller screens: this re-anchors an element placed from the top
+// (or bottom) edge to the middle, keeping its place on the design screen.
+void KeepCentred(GameObject* o) {
+    constexpr float half = 1298.0f / 2;
+    const float edge = o->transform.anchorMin.y;
+    o->transform.SetAnchors({o->transform.anchorMin.x, 0.5f});
+    o->transform.anchoredPosition.y += edge > 0.5f ? half : -half;
+}
+
 // The full win popup: the screen turns to the level colour, the character
 // cheers over the solved picture, the answer and reward follow, and fireworks go
 // off from four launch points.
@@ -123,6 +133,8 @@ void BuildWinPopup(GameObject& root) {
     GameObject* column = ButtonColumn(&root, 40);
     popup->continueButton =
         WideButton(column, "Continue", {440, 104}, menu::card, menu::ink, ElementType::continue_button, 44);
+
+    for (GameObject* o : {glow, header, frame, man, answer, middle, column}) KeepCentred(o);
 
     GameObject* launchers = look::Element(&root, "Fireworks", {0.5f, 0.5f}, {730, 1000});
     launchers->transform.anchoredPosition = {0, 120};

@@ -9,6 +9,7 @@
 #include "content/DataManager.h"
 #include "content/LevelInfo.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/backend/BackendFactory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/testing/Driver.h"
@@ -26,8 +27,10 @@ class MenuTest : public ::testing::Test {
 protected:
     void TearDown() override { driver.reset(); }
 
-    void Boot(const std::string& pack = std::string(PQ_FIXTURES_DIR) + "/menu", int width = 1080, int height = 1920) {
+    void Boot(const std::string& pack = std::string(PQ_FIXTURES_DIR) + "/menu", int width = 1080, int height = 1920,
+              bool drawn = false) {
         engine::Driver::Options options;
+        if (drawn) options.backend = engine::CreateHeadlessBackend(width, height);
         options.assetsDir = pack;
         options.screenWidth = width;
         options.screenHeight = height;
