@@ -193,7 +193,7 @@ void DirectoryPopup::RequestPicture(engine::Image* image, const std::string& nam
         engine::Log::Error("No sprite (" + std::to_string(solved) + ") or (icon) founded in " + name);
         return;
     }
-    if (image) pendingPictures.push_back({image, name, path});
+    if (image) pendingPictures.push_back({image, path});
 }
 
 std::shared_ptr<engine::Sprite> DirectoryPopup::CreateIcon(const std::string& iconName) {

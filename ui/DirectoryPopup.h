@@ -80,7 +80,6 @@ protected:
 private:
     struct PendingPicture {
         engine::Ref<engine::Image> image;
-        std::string name;
         std::string path;
     };
 
