@@ -29,6 +29,7 @@
 #include "ui/CoinsCounter.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
+#include "ui/MenuTitle.h"
 #include "ui/MusicManager.h"
 #include "ui/ScrollContent.h"
 
@@ -129,20 +130,27 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
 
     GameObject* title = look::Element(buttons, "Title", {0.5f, 1}, {660, 120});
     title->transform.anchoredPosition = {0, -std::max(110.0f, height * 0.1f)};
-    look::Label(title, "Text", "PICTURE", 96, Color::White());
-    GameObject* quiz = look::Element(buttons, "Subtitle", {0.5f, 1}, {420, 96});
-    quiz->transform.anchoredPosition = {0, title->transform.anchoredPosition.y - 122};
-    look::Panel(quiz, menu::play, 48)->raycastTarget = false;
-    look::Label(quiz, "Text", "QUIZ", 70, menu::night);
+    Text* first = look::Label(title, "Text", "PICTURE", 96, Color::White());
+    first->bestFit = true;
+    first->resizeTextMinSize = 40;
+    first->resizeTextMaxSize = 96;
+    GameObject* banner = look::Element(buttons, "Subtitle", {0.5f, 1}, {460, 96});
+    banner->transform.anchoredPosition = {0, title->transform.anchoredPosition.y - 122};
+    look::Panel(banner, menu::play, 48)->raycastTarget = false;
+    Text* rest = look::Label(banner, "Text", "QUIZ", 70, menu::night);
+    rest->gameObject()->transform.sizeDelta = {-40, 0};
+    rest->bestFit = true;
+    rest->resizeTextMinSize = 30;
+    rest->resizeTextMaxSize = 70;
+    auto* name = title->AddComponent<ui::MenuTitle>();
+    name->first = first;
+    name->rest = rest;
 
-    GameObject* man = look::Element(buttons, "MenuMan", {0.5f, 0.5f}, {300, 300});
-    man->transform.anchoredPosition = {0, 175};
+    GameObject* man = look::Element(buttons, "MenuMan", {0.5f, 0.5f}, {270, 270});
+    man->transform.anchoredPosition = {0, 150};
     look::Icon(man, "Characters/menuman");
 
     menu.play = WideButton(buttons, "Play", -60, {470, 140}, menu::play, menu::night, ElementType::play_button, 62);
-    GameObject* glyph = look::Element(menu.play->gameObject(), "Glyph", {0, 0.5f}, {90, 90});
-    glyph->transform.anchoredPosition = {34, 0};
-    look::Label(glyph, "Text", "\u25B6", 46, menu::night);
     menu.about = WideButton(buttons, "About", -215, {400, 104}, menu::glass, Color::White(), ElementType::about_button, 40);
     menu.exit = WideButton(buttons, "MoreGames", -340, {400, 104}, menu::glass, Color::White(), ElementType::quit_button, 40);
 
