@@ -5,7 +5,9 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
 #include "ui/MainMenuManager.h"
 #include "ui/MusicManager.h"
@@ -107,6 +109,65 @@ TEST_F(MenuButtonsTest, AFinishedCategoryBringsTheMenuBackOnTheBrowser) {
     EXPECT_TRUE(driver->IsActive("Canvas/Directories"));
     EXPECT_FALSE(driver->IsActive("Canvas/Buttons"));
 }
+
+// Stand-ins for the consent and cloud-save templates, which other screens provide.
+void RegisterStandIns() {
+    for (const char* name : {"GP_button", "DebugButton", "GDPR", "GDPR_dialog"})
+        engine::Templates::Register(name, [](engine::GameObject& root) { root.transform.isRect = true; });
+}
+
+TEST_F(MenuButtonsTest, TheCloudSaveButtonGoesWithTheMainButtons) {
+    Boot();
+    RegisterStandIns();
+    data->adsSettings.googlePlaySaves = true;
+    data->debugButton = true;
+    ReloadMenu();
+    auto* menu = engine::Component::FindObjectOfType<ui::MainMenuManager>();
+    ASSERT_TRUE(menu->gpButton);
+    EXPECT_EQ(menu->gpButton->parent(), menu->mainTransform.get());
+    EXPECT_NE(menu->mainTransform->Find("DebugButton"), nullptr);
+    OpenBrowser();
+    EXPECT_FALSE(menu->gpButton->activeSelf());
+    ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
+    driver->Frames(1);
+    EXPECT_TRUE(menu->gpButton->activeSelf());
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/About"));
+    driver->Frames(1);
+    EXPECT_FALSE(menu->gpButton->activeSelf());
+}
+
+struct ConsentCase {
+    bool consent, button, onStart;
+    int confirmed;
+    bool buttonShown, dialogShown;
+};
+
+class ConsentTest : public MenuButtonsTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(ConsentTest, ConsentButtonAndFirstStartDialogFollowTheSettings) {
+    const ConsentCase& c = GetParam();
+    Boot();
+    RegisterStandIns();
+    data->adsSettings.GDPRconsent = c.consent;
+    data->adsSettings.gdprButton = c.button;
+    data->adsSettings.consentOnStart = c.onStart;
+    engine::Prefs::SetInt("confirmed", c.confirmed);
+    ReloadMenu();
+    EXPECT_EQ(driver->IsActive("Canvas/Buttons/Settings/Privacy"), c.buttonShown);
+    EXPECT_EQ(driver->Find("Canvas/GDPR_dialog") != nullptr, c.dialogShown);
+    if (c.buttonShown) {
+        ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Privacy"));
+        driver->Frames(1);
+        EXPECT_NE(driver->Find("Canvas/GDPR"), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ConsentTest,
+                         ::testing::Values(ConsentCase{false, true, true, 0, false, false},
+                                           ConsentCase{true, true, true, 0, true, true},
+                                           ConsentCase{true, false, true, 0, false, true},
+                                           ConsentCase{true, true, true, 1, true, false},
+                                           ConsentCase{true, true, false, 0, true, false}));
 
 TEST_F(MenuButtonsTest, ClearSavedDataDeletesTheSaveFileOnly) {
     Boot();
