@@ -213,6 +213,16 @@ void BuildFirework(GameObject& root) {
     sparks->gravity = -380;
     sparks->coneAngle = 360;
     sparks->playOnAwake = false;
+    GameObject* ring = GameObject::Create("Ring", &root);
+    auto* inner = ring->AddComponent<ParticleSystem>();
+    inner->burstCount = 50;
+    inner->maxParticles = 60;
+    inner->startSpeed = 340;
+    inner->startSize = 18;
+    inner->startLifetime = 1.0f;
+    inner->gravity = -300;
+    inner->coneAngle = 360;
+    inner->playOnAwake = false;
     GameObject* core = GameObject::Create("Core", &root);
     auto* flash = core->AddComponent<ParticleSystem>();
     flash->burstCount = 24;
