@@ -1,8 +1,11 @@
 #include "app/LevelLook.h"
 
+#include "content/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 
 namespace app::look {
@@ -46,6 +49,28 @@ Image* Icon(GameObject* object, const std::string& resource) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     return image;
+}
+
+Text* Wording(GameObject* parent, const std::string& name, content::ElementType key, int fontSize, Color color,
+             TextAnchor alignment, bool upperCase) {
+    Text* text = Label(parent, name, "", fontSize, color, alignment);
+    auto* localized = text->gameObject()->AddComponent<content::LocalizedText>();
+    localized->key = key;
+    localized->isToUpperNeeded = upperCase;
+    return text;
+}
+
+GameObject* MainCanvas(Color colour) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->tag = "main_canvas";
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    GameObject* background = GameObject::Create("Background", canvas);
+    background->transform.Stretch();
+    auto* fill = background->AddComponent<Image>();
+    fill->color = colour;
+    fill->raycastTarget = false;
+    return canvas;
 }
 
 }  // namespace app::look

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ElementType.h"
 #include "engine/gfx/Color.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +42,12 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
                     bool bold = true);
 // An image of the resource picture, kept in shape.
 engine::Image* Icon(engine::GameObject* object, const std::string& resource);
+// A child label showing the interface text of key in the current language.
+engine::Text* Wording(engine::GameObject* parent, const std::string& name, content::ElementType key, int fontSize,
+                      engine::Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                      bool upperCase = false);
+// The scene's main canvas (tag "main_canvas") over a full-screen background of colour.
+engine::GameObject* MainCanvas(engine::Color colour);
 
 }  // namespace look
 

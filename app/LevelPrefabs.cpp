@@ -2,7 +2,6 @@
 
 #include "app/LevelLook.h"
 #include "content/ElementType.h"
-#include "content/LocalizedText.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -25,9 +24,7 @@ using content::ElementType;
 
 // A label that shows the interface text of key in the current language.
 Text* Wording(GameObject* parent, ElementType key, int fontSize, Color color, TextAnchor alignment) {
-    Text* text = look::Label(parent, "Text", "", fontSize, color, alignment);
-    text->gameObject()->AddComponent<content::LocalizedText>()->key = key;
-    return text;
+    return look::Wording(parent, "Text", key, fontSize, color, alignment);
 }
 
 // A pool letter: a tile in the level colour with its letter in white. It pops

@@ -14,8 +14,6 @@
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -135,15 +133,7 @@ void BuildLevel() {
     auto* screen = controller->AddComponent<level::UIManager>();
     controller->AddComponent<level::LevelKeyboard>();
 
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->tag = "main_canvas";
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    GameObject* background = GameObject::Create("Background", canvas);
-    background->transform.Stretch();
-    auto* fill = background->AddComponent<Image>();
-    fill->color = look::background;
-    fill->raycastTarget = false;
+    GameObject* canvas = look::MainCanvas(look::background);
 
     BuildTopBar(canvas, *screen);
 

@@ -20,8 +20,6 @@
 #include "engine/platform/SocialSdk.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -47,11 +45,7 @@ constexpr const char* moreGamesLink = "https://example.com/more-games";
 
 // A label whose text is the interface text of key, in upper case.
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
-    Text* text = look::Label(parent, name, "", fontSize, color);
-    auto* localized = text->gameObject()->AddComponent<content::LocalizedText>();
-    localized->key = key;
-    localized->isToUpperNeeded = true;
-    return text;
+    return look::Wording(parent, name, key, fontSize, color, TextAnchor::MiddleCenter, true);
 }
 
 // A wide rounded button with a localized label.
@@ -277,15 +271,7 @@ void BuildMenuScene() {
     CreateSurvivors();
     const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
 
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->tag = "main_canvas";
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    GameObject* background = GameObject::Create("Background", canvas);
-    background->transform.Stretch();
-    auto* fill = background->AddComponent<Image>();
-    fill->color = menu::night;
-    fill->raycastTarget = false;
+    GameObject* canvas = look::MainCanvas(menu::night);
     Decorate(canvas);
 
     GameObject* menuObject = GameObject::Create("MainMenu");

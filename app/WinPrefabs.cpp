@@ -3,7 +3,6 @@
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
 #include "content/ElementType.h"
-#include "content/LocalizedText.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -28,11 +27,7 @@ using namespace engine;
 using content::ElementType;
 
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
-    Text* text = look::Label(parent, name, "", fontSize, color);
-    auto* localized = text->gameObject()->AddComponent<content::LocalizedText>();
-    localized->key = key;
-    localized->isToUpperNeeded = true;
-    return text;
+    return look::Wording(parent, name, key, fontSize, color, TextAnchor::MiddleCenter, true);
 }
 
 Button* WideButton(GameObject* parent, const std::string& name, Vector2 size, Color color, Color ink,
