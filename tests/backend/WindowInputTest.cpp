@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "../support/OffscreenWindow.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/backend/WindowBackend.h"
@@ -35,33 +34,23 @@ namespace {
 class WindowInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+        testsupport::UseOffscreenVideo();
         std::string error;
-        LeakCheck(false);
+        testsupport::LeakCheck(false);
         window = WindowBackend::Open({}, &error);
-        LeakCheck(true);
+        testsupport::LeakCheck(true);
         ASSERT_NE(window, nullptr) << error;
         SDL_GetWindowSize(window->NativeWindow(), &width, &height);
         std::vector<InputEvent> drain;
         window->PollEvents(drain);
     }
     void TearDown() override {
-        LeakCheck(false);
+        testsupport::LeakCheck(false);
         window.reset();
-        LeakCheck(true);
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_RENDER_DRIVER");
+        testsupport::LeakCheck(true);
+        testsupport::RestoreVideo();
     }
 
-    static void LeakCheck(bool on) {
-#if defined(__SANITIZE_ADDRESS__)
-        if (on) __lsan_enable();
-        else __lsan_disable();
-#else
-        (void)on;
-#endif
-    }
     std::vector<InputEvent> Poll() {
         std::vector<InputEvent> out;
         window->PollEvents(out);
@@ -181,10 +170,10 @@ TEST_F(WindowInputTest, TheWindowDrawsWhatTheHeadlessScreenDraws) {
     headless.Render();
     Texture2D fromHeadless, fromWindow;
     ASSERT_TRUE(headless.Capture(fromHeadless));
-    LeakCheck(false);
+    testsupport::LeakCheck(false);
     window->Render();
     window->Present();
-    LeakCheck(true);
+    testsupport::LeakCheck(true);
     ASSERT_TRUE(window->Capture(fromWindow));
     EXPECT_EQ(fromWindow.GetPixels32(), fromHeadless.GetPixels32());
     Application::Reset();
@@ -243,10 +232,10 @@ TEST_F(WindowInputTest, MinimiseFocusAndCloseBecomeLifecycleEvents) {
 
 TEST_F(WindowInputTest, CaptureIsFullDeviceSizeWhateverTheWindow) {
     // The first present sets up the window's surface (SDL's, for the process).
-    LeakCheck(false);
+    testsupport::LeakCheck(false);
     window->Render();
     window->Present();
-    LeakCheck(true);
+    testsupport::LeakCheck(true);
     Texture2D shot;
     ASSERT_TRUE(window->Capture(shot));
     EXPECT_EQ(shot.width(), Screen::width);

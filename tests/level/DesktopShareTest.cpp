@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../support/OffscreenWindow.h"
+
 #include <SDL.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cstdlib>
 
@@ -20,23 +19,13 @@ namespace {
 class DesktopShareTest : public LevelTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        LeakCheck(false);
+        testsupport::UseOffscreenVideo();
+        testsupport::LeakCheck(false);
     }
     void TearDown() override {
         driver.reset();
-        LeakCheck(true);
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_RENDER_DRIVER");
-    }
-    static void LeakCheck(bool on) {
-#if defined(__SANITIZE_ADDRESS__)
-        if (on) __lsan_enable();
-        else __lsan_disable();
-#else
-        (void)on;
-#endif
+        testsupport::LeakCheck(true);
+        testsupport::RestoreVideo();
     }
 };
 
