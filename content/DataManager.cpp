@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdMob.h"
 #include "content/CommonResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -52,6 +53,8 @@ void DataManager::InitializeSaveData() {
     path = engine::Paths::Join(engine::Paths::persistentDataPath(), "saves.json");
     saveStore = std::make_unique<SaveManager>(path, startCoins);
     coins = saveStore->GetCoins();
+    // One advertising wrapper however often the store is reopened.
+    if (!GetComponent<ads::AdMob>()) AddComponent<ads::AdMob>();
     // The store is reopened by the reset commands; one subscription is enough.
     if (saveSubscription) level::LevelManager::OnDataSave.Unsubscribe(saveSubscription);
     saveSubscription = level::LevelManager::OnDataSave.Subscribe(

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ContentTestFolder.h"
+#include "ads/AdMob.h"
 #include "content/DataManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -187,10 +188,11 @@ TEST_F(ProgressTest, HintsArePaidAtTheLevelsPrice) {
     EXPECT_EQ(data->GetCoinsCount(), -80) << "an unknown hint costs nothing";
 }
 
-TEST_F(ProgressTest, ReopeningTheStoreSavesOncePerEvent) {
+TEST_F(ProgressTest, ReopeningTheStoreSavesOncePerEventWithOneAdWrapper) {
     data->InitializeSaveData();
     data->InitializeSaveData();
     EXPECT_EQ(level::LevelManager::OnDataSave.Count(), 1);
+    EXPECT_EQ(data->gameObject()->GetComponents<ads::AdMob>().size(), 1u);
 }
 
 TEST_F(ProgressTest, ReloadDirectoryRestartsTheCategory) {
