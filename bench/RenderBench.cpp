@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioTimer.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +24,6 @@
 
 namespace {
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 // A menu-like screen of 300 elements: 200 rounded, tinted, sliced panels in a
 // 10 x 20 grid, half of them with a label (100 texts).
@@ -159,21 +159,7 @@ BENCHMARK(BM_RenderFrame300RawSdl)->Unit(benchmark::kMillisecond);
 void BM_RenderFrame300Ratio(benchmark::State& state) {
     Scene300 scene;
     RawFrame raw(scene);
-    double engineSeconds = 0, rawSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        EngineFrame(scene);
-        auto t1 = Clock::now();
-        raw.Draw();
-        auto t2 = Clock::now();
-        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["sdl_ms"] = rawSeconds / n * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    MeasureRatio(state, "sdl_ms", [&] { EngineFrame(scene); }, [&] { raw.Draw(); });
 }
 BENCHMARK(BM_RenderFrame300Ratio)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "RatioTimer.h"
 #include "engine/backend/WindowBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,6 @@
 
 namespace {
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 // Cold starts run on SDL's offscreen video driver, so they need no display and
 // measure SDL and the engine rather than an X server.
@@ -68,21 +68,7 @@ void BM_ColdStartRatio(benchmark::State& state) {
         state.SkipWithError("no window could be opened");
         return;
     }
-    double engineSeconds = 0, bareSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        EngineColdStart();
-        auto t1 = Clock::now();
-        BareSdlColdStart(w, h);
-        auto t2 = Clock::now();
-        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["bare_sdl_ms"] = bareSeconds / n * 1e3;
-    state.counters["ratio"] = bareSeconds > 0 ? engineSeconds / bareSeconds : 0;
+    MeasureRatio(state, "bare_sdl_ms", [] { EngineColdStart(); }, [&] { BareSdlColdStart(w, h); });
 }
 BENCHMARK(BM_ColdStartRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
