@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 
 #include "RatioTimer.h"
