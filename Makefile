@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: play test bench build-release build-debug clean
+.PHONY: play test bench build-release build-debug web web-serve web-test clean
 
 play: build-release
 	./$(RELEASE)/picture-quiz $(ARGS)
@@ -23,6 +23,16 @@ build-debug:
 	scripts/deps.sh test
 	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DPQ_SANITIZE=ON -DPQ_TESTS=ON
 	cmake --build $(DEBUG) -j$(JOBS)
+
+# The game in a browser: build/web/index.html, served on 127.0.0.1, played in headless Chromium.
+web:
+	JOBS=$(JOBS) scripts/web.sh build
+
+web-serve:
+	JOBS=$(JOBS) scripts/web.sh serve $(PORT)
+
+web-test:
+	JOBS=$(JOBS) scripts/web.sh test
 
 clean:
 	rm -rf build

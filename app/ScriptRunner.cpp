@@ -1,7 +1,9 @@
 #include "app/ScriptRunner.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
+#include <locale>
 #include <ostream>
 #include <sstream>
 
@@ -32,8 +34,21 @@ std::string Trim(const std::string& s) {
 }
 
 bool ParseFloat(const std::string& s, float& out) {
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+#else
+    // Older C++ libraries (the browser build's) read only integers with
+    // from_chars; a stream in the classic locale reads the same numbers.
+    if (s.empty() || s.front() == '+' || std::isspace(static_cast<unsigned char>(s.front()))) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    float value = 0;
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
+    out = value;
+    return true;
+#endif
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|web|web-test]
 set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
@@ -9,9 +9,21 @@ build_pkgs=(cmake pkg-config g++ make
   fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick)
+# The web build: Emscripten, the tools that unpack Debian's source packages and
+# cut ICU's data, the system libc++ headers it takes <coroutine> from, and the
+# header-only libraries; its test runs in Chromium, driven from Node (which
+# Emscripten brings) over the DevTools protocol.
+web_pkgs=(emscripten cmake make dpkg-dev xz-utils bzip2 icu-devtools libc++-14-dev
+  nlohmann-json3-dev libstb-dev python3)
+web_test_pkgs=(chromium)
 
-pkgs=("${build_pkgs[@]}")
-if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
+case "${1:-build}" in
+  build) pkgs=("${build_pkgs[@]}") ;;
+  test) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  web) pkgs=("${web_pkgs[@]}") ;;
+  web-test) pkgs=("${web_pkgs[@]}" "${web_test_pkgs[@]}") ;;
+  *) echo "usage: scripts/deps.sh [build|test|web|web-test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -24,5 +36,6 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install may hold the lock; wait for it rather than fail.
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -118,6 +121,16 @@ void Application::Step() {
     w.inFrame = false;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page must not block: the browser calls one frame per display refresh and
+// the loop ends when the game quits. Nothing after Run in main is reached.
+void Application::Run() {
+    emscripten_set_main_loop([] {
+        Step();
+        if (L().quitRequested) emscripten_cancel_main_loop();
+    }, 0, true);
+}
+#else
 void Application::Run() {
     LoopState& s = L();
     while (!s.quitRequested) {
@@ -130,6 +143,7 @@ void Application::Run() {
         }
     }
 }
+#endif
 
 void Application::RunFor(float seconds) {
     double target = Time::unscaledTimeAsDouble + seconds - 1e-6;

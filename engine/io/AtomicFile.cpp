@@ -7,6 +7,9 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 
@@ -69,6 +72,11 @@ bool AtomicFile::Commit(const std::string& path, std::string* error) {
     bool ok = ::fsync(dir) == 0;
     if (!ok) Fail(error, folder, "cannot flush folder");
     ::close(dir);
+#ifdef __EMSCRIPTEN__
+    // In a browser the files live in memory until the page copies the folder to
+    // IndexedDB, in one transaction: the store keeps the old file or the new one.
+    if (ok) EM_ASM(if (Module.pqPersist) Module.pqPersist(););
+#endif
     return ok;
 }
 

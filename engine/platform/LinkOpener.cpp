@@ -1,13 +1,19 @@
 #include "engine/platform/LinkOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
+#endif
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -43,6 +49,13 @@ void LinkOpener::SetCurrent(std::unique_ptr<LinkOpener> opener) {
 
 void LinkOpener::Reset() { Slot() = std::make_unique<DesktopLinkOpener>(); }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the link opens in a new tab that cannot reach back into the game's page.
+bool DesktopLinkOpener::Open(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    return true;
+}
+#else
 bool DesktopLinkOpener::Open(const std::string& url) {
     std::string program = "xdg-open";
     std::string link = url;
@@ -60,5 +73,6 @@ bool DesktopLinkOpener::Open(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace engine

@@ -1,0 +1,98 @@
+// What a browser test reads from the running game: where things are, so it can
+// tap them like a player, and what the screen says. Positions are device pixels
+// from the top left; the page maps them onto the letterboxed canvas itself.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/UpperCase.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Utf8.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "level/Letter.h"
+#include "level/LevelManager.h"
+#include "level/UIManager.h"
+#include "ui/MainMenuManager.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The answer is kept until the next call, so the page can read it as a C string.
+const char* Answer(const json& value) {
+    static std::string text;
+    text = value.dump();
+    return text.c_str();
+}
+
+json Point(engine::GameObject* o) {
+    engine::Vector2 c = engine::RectTransformUtility::ScreenRect(o).center();
+    return {{"x", c.x}, {"y", engine::Screen::height - c.y}};
+}
+
+bool Visible(const char* path) { return engine::GameObject::FindByPath(path) != nullptr; }
+
+}  // namespace
+
+extern "C" {
+
+// The scene, whether the menu takes taps, the browser is open, a win popup shows
+// and the level takes letters; the device screen's size.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_state() {
+    auto* menu = engine::Component::FindObjectOfType<ui::MainMenuManager>();
+    return Answer({{"scene", engine::SceneManager::GetActiveScene().buildIndex},
+                   {"menu", menu && menu->play && menu->play->onClick.ListenerCount() > 0},
+                   {"browser", Visible("Canvas/Directories")},
+                   {"win", Visible("Main/WinPopup/Buttons/Continue") ||
+                               Visible("SimpleWinPopup/Card/Buttons/Continue")},
+                   {"playing", engine::SceneManager::GetActiveScene().buildIndex == 1 &&
+                                   !level::LevelManager::isPaused},
+                   {"width", engine::Screen::width},
+                   {"height", engine::Screen::height}});
+}
+
+// The centre of the active object at path and every text below it; null when none.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_point(const char* path) {
+    engine::GameObject* o = engine::GameObject::FindByPath(path);
+    if (!o) return Answer(nullptr);
+    json texts = json::array();
+    for (engine::Text* t : o->GetComponentsInChildren<engine::Text>()) texts.push_back(t->text);
+    json p = Point(o);
+    p["texts"] = texts;
+    return Answer(p);
+}
+
+// Where to tap, in order, to spell the answer of the task on the screen from the
+// letter pool; null when the pool cannot spell it.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_answer_points() {
+    auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+    if (!screen) return Answer(nullptr);
+    json points = json::array();
+    std::vector<level::Letter*> taken;
+    for (char32_t c : level::LevelManager::rightAnswer) {
+        if (c == U' ') continue;
+        const std::string wanted = content::ToUpperForDevice(engine::U32ToUtf8(c));
+        level::Letter* found = nullptr;
+        for (const auto& ref : screen->letterList) {
+            level::Letter* letter = ref;
+            auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
+            if (!button || !button->interactable || !letter->textField || letter->textField->text != wanted) continue;
+            if (std::find(taken.begin(), taken.end(), letter) != taken.end()) continue;
+            found = letter;
+            break;
+        }
+        if (!found) return Answer(nullptr);
+        taken.push_back(found);
+        points.push_back(Point(found->gameObject()));
+    }
+    return Answer(points);
+}
+}
