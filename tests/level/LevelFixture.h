@@ -21,7 +21,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 // The real game booted headless on the level fixture pack: a data object and a
 // sound player as the start scene makes them, then the level scene of a chosen
@@ -55,7 +55,7 @@ protected:
         ASSERT_NE(data, nullptr);
         if (tweak) tweak(*data);
         data->InitializeSaveData();
-        ui::MusicManager* music = ui::MusicManager::instance();
+        sound::MusicManager* music = sound::MusicManager::instance();
         ASSERT_NE(music, nullptr);
         for (const char* name : {"blup", "delete", "wrong", "menus", "start", "coins"})
             music->soundsBag[name] = std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""});
