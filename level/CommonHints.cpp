@@ -15,8 +15,8 @@
 #include "level/LetterCase.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
-#include "level/PlaySound.h"
 #include "level/UIManager.h"
+#include "sound/MusicManager.h"
 
 namespace Common {
 
@@ -47,7 +47,7 @@ bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded) {
     const int index = level::IndexOf(hint);
     if (index < 0 || index >= level::HintPrices::kCount || !level::LevelData::Exists()) return false;
     if (level::LevelData::Coins() >= LevelManager::hintsCost[static_cast<size_t>(index)]) return true;
-    if (isSoundNeeded) level::PlaySound("wrong");
+    if (isSoundNeeded) sound::MusicManager::Play("wrong");
     SetCoinsText();
     return false;
 }
