@@ -6,6 +6,7 @@
 #include "app/Scenes.h"
 #include "app/Survivors.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,7 +15,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/UiModule.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace app {
 
@@ -43,13 +44,13 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     Application::SetBackend(backend);
     RegisterTemplates();
     RegisterScenes();
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(scenes::menu);
     return true;
 }
 
 void ResetGameStatics() {
     content::DataManager::ResetStatics();
-    ui::MusicManager::ResetStatics();
+    sound::MusicManager::ResetStatics();
 }
 
 void Shutdown() {

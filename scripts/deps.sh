@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test|web|web-test]
+# Usage: scripts/deps.sh [build|test|fuzz|web|web-test]
 set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
@@ -9,6 +9,8 @@ build_pkgs=(cmake pkg-config g++ make
   fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick)
+# clang's libFuzzer and sanitizer runtimes for make fuzz.
+fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 # The web build: Emscripten, the tools that unpack Debian's source packages and
 # cut ICU's data, the system libc++ headers it takes <coroutine> from, and the
 # header-only libraries; its test runs in Chromium, driven from Node (which
@@ -20,9 +22,10 @@ web_test_pkgs=(chromium)
 case "${1:-build}" in
   build) pkgs=("${build_pkgs[@]}") ;;
   test) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  fuzz) pkgs=("${build_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
   web) pkgs=("${web_pkgs[@]}") ;;
   web-test) pkgs=("${web_pkgs[@]}" "${web_test_pkgs[@]}") ;;
-  *) echo "usage: scripts/deps.sh [build|test|web|web-test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/deps.sh [build|test|fuzz|web|web-test]" >&2; exit 2 ;;
 esac
 
 missing=()
