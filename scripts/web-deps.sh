@@ -14,7 +14,7 @@ stamps="$out/stamps"
 mkdir -p "$src" "$prefix/include" "$prefix/lib" "$stamps"
 
 # shellcheck source=scripts/web-env.sh
-source "$root/scripts/web-env.sh" "$out"
+source "$root/scripts/web-env.sh"
 
 # A private apt state with source entries mirroring the configured Debian
 # archive, so the machine's own apt set-up is never touched. The security

@@ -12,7 +12,7 @@ out="$root/build/web"
 build() {
   scripts/deps.sh web
   JOBS="$jobs" scripts/web-deps.sh "$deps"
-  source scripts/web-env.sh "$deps"
+  source scripts/web-env.sh
   emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DPQ_TESTS=OFF -DPQ_BENCH=OFF \
     -DPQ_WEB_DEPS="$deps/prefix" -DPQ_WEB_OUT="$out" >build/web-cmake.log 2>&1 ||
     { tail -n 30 build/web-cmake.log; exit 1; }

@@ -4,9 +4,14 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "content/UpperCase.h"
 #include "engine/core/Component.h"
@@ -94,5 +99,22 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_answer_points() {
         points.push_back(Point(found->gameObject()));
     }
     return Answer(points);
+}
+
+// The text split into user-perceived characters by ICU, as the page's build
+// of it does; empty when the break rules are missing.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_graphemes(const char* utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    json parts = json::array();
+    if (U_FAILURE(status) || !it) return Answer(parts);
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+    it->setText(text);
+    for (int32_t begin = it->first(), end = it->next(); end != icu::BreakIterator::DONE; begin = end, end = it->next()) {
+        std::string part;
+        text.tempSubStringBetween(begin, end).toUTF8String(part);
+        parts.push_back(part);
+    }
+    return Answer(parts);
 }
 }

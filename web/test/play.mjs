@@ -3,9 +3,10 @@
 // category, spells the first answer letter by letter, sees the win popup, then
 // reloads and finds the progress kept. Also reports the page's packed size and
 // the time from page load to a menu that takes taps.
-// Usage: node web/test/play.mjs BUILD_DIR
+// Screenshots of each step go to SHOTS_DIR (default: BUILD_DIR/../web-test).
+// Usage: node web/test/play.mjs BUILD_DIR [SHOTS_DIR]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, existsSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
@@ -16,6 +17,8 @@ if (!dir || !existsSync(join(dir, 'index.html'))) {
   console.error('usage: node web/test/play.mjs BUILD_DIR (with index.html in it)');
   process.exit(2);
 }
+const shots = process.argv[3] || join(dir, '..', 'web-test');
+mkdirSync(shots, { recursive: true });
 const sizeGoalBytes = 8 * 1024 * 1024;
 const startGoalMs = 2000;
 const patienceMs = 60000;
@@ -153,6 +156,11 @@ const frames = (n) => evaluate(`new Promise((resolve) => {
   (function next() { if (--left < 0) resolve(); else requestAnimationFrame(next); })();
 })`);
 
+async function shot(name) {
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(join(shots, `${name}.png`), Buffer.from(data, 'base64'));
+}
+
 async function tapObject(path, how = click) {
   const o = await objectAt(path);
   if (!o) throw new Error(`nothing to tap at ${path}`);
@@ -193,11 +201,21 @@ try {
   const readyMs = await open();
   check(readyMs <= startGoalMs, `page load to interactive menu ${Math.round(readyMs)} ms (goal ${startGoalMs} ms)`);
 
+  // Letters split into what a reader sees as one: a base with a combining
+  // accent, a flag of two regional indicators, a family joined by zero-width joiners.
+  const graphemes = await evaluate(`JSON.parse(Module.ccall('pq_hook_graphemes', 'string', ['string'],
+    ['\u0438\u0306\u{1F1EB}\u{1F1F7}\u{1F468}\u200D\u{1F469}\u200D\u{1F467}ab']))`);
+  check(JSON.stringify(graphemes) === JSON.stringify(['\u0438\u0306', '\u{1F1EB}\u{1F1F7}',
+    '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}', 'a', 'b']),
+    `ICU splits letters with the packed break rules (${graphemes.length} clusters)`);
+
   // The canvas covers the page and its drawing buffer follows the page's size.
   const fills = () => evaluate(`(() => {
     const c = Module.canvas, r = c.getBoundingClientRect();
     return { w: r.width, h: r.height, bw: c.width, bh: c.height, vw: innerWidth, vh: innerHeight };
   })()`);
+  await frames(5);
+  await shot('1-menu');
   let f = await fills();
   check(f.w === f.vw && f.h === f.vh && f.bw === f.vw && f.bh === f.vh,
     `canvas fills the page (${f.bw}x${f.bh} on ${f.vw}x${f.vh})`);
@@ -205,6 +223,7 @@ try {
   await frames(10);
   f = await fills();
   check(f.bw === 900 && f.bh === 700, `canvas follows a resize to 900x700 (${f.bw}x${f.bh})`);
+  await shot('2-menu-resized');
 
   const audioState = () => evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
   // A browser may hold audio until the player's first gesture; suspend it as
@@ -221,6 +240,7 @@ try {
   await openFlags();
   const after = await audioState();
   check(after === 'running', `sound starts at the first tap (audio ${after})`);
+  await shot('3-browser');
   const card = await objectAt('Content/flags');
   check(card !== null, 'the flags card is on the browser');
   await page('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
@@ -230,9 +250,13 @@ try {
 
   const points = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
   check(Array.isArray(points) && points.length > 0, `the pool spells the answer (${points?.length} letters)`);
+  await frames(30);
+  await shot('4-level');
   for (const p of points || []) await click(p);
   await waitFor('s.win', 'the win popup');
   check(true, 'the win popup shows after the last letter');
+  await frames(60);
+  await shot('5-win');
 
   // The save reaches the browser's storage before the page goes.
   await evaluate(`new Promise((resolve) => {
@@ -245,9 +269,30 @@ try {
   await loaded;
   await waitFor('s.menu', 'the main menu after a reload');
   await openFlags();
+  await shot('6-browser-after-reload');
   const kept = await objectAt('Content/flags');
   const progress = kept?.texts?.find((t) => /^\d+\/\d+$/.test(t));
   check(progress?.startsWith('1/') === true, `progress is kept after a reload (flags card shows ${progress})`);
+
+  // The tab dies just as the next task's save is being stored: a new tab
+  // finds the save as it was before or after it, and starts cleanly.
+  await tapObject('Content/flags');
+  await waitFor('s.scene === 1 && s.playing', 'the second flags level');
+  const second = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
+  for (const p of second || []) await click(p);
+  await waitFor('s.win', 'the second win popup');
+  page('Page.crash').catch(() => {});
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  await send('Target.closeTarget', { targetId: target.targetId }).catch(() => {});
+  ({ sessionId: session } = await send('Target.attachToTarget', { targetId, flatten: true }));
+  await page('Page.enable');
+  await page('Runtime.enable');
+  await page('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  await open();
+  await openFlags();
+  const afterCrash = (await objectAt('Content/flags'))?.texts?.find((t) => /^\d+\/\d+$/.test(t));
+  check(afterCrash?.startsWith('1/') === true || afterCrash?.startsWith('2/') === true,
+    `a tab closed mid-save leaves the old or the new progress (flags card shows ${afterCrash})`);
 
   check(pageErrors.length === 0, `no script errors${pageErrors.length ? ': ' + pageErrors.join('; ') : ''}`);
   exitCode = failures ? 1 : 0;
