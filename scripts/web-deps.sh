@@ -51,26 +51,32 @@ fetch_sources() {
   apt-get -qq "${apt_opts[@]}" update
 }
 
-# Unpacks Debian's source package $1 into src/, patches applied; prints its folder.
+# Unpacks Debian's source package $1 into src/$1, patches applied; prints the
+# folder. The folder appears only once whole, so a broken-off run unpacks again.
 unpack() {
   local pkg="$1"
-  local dir
-  dir="$(find "$src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n1)"
-  if [ -z "$dir" ]; then
+  local dir="$src/$pkg"
+  if [ ! -d "$dir" ]; then
     [ ${#apt_opts[@]} -gt 0 ] || fetch_sources
     (cd "$src" && apt-get -qq "${apt_opts[@]}" source --download-only "$pkg" >/dev/null)
-    (cd "$src" && dpkg-source -x --no-check "$(ls -t "$pkg"_*.dsc | head -n1)" >/dev/null)
-    dir="$(find "$src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n1)"
+    rm -rf "$dir.partial"
+    (cd "$src" && dpkg-source -x --no-check "$(ls -t "$pkg"_*.dsc | head -n1)" "$dir.partial" >/dev/null)
+    mv "$dir.partial" "$dir"
   fi
   echo "$dir"
 }
 
-done_already() { [ -f "$stamps/$1" ]; }
-mark_done() { touch "$stamps/$1"; }
+# A library is built again when the steps that make it change: its stamp holds
+# a digest of them.
+recipe() { { declare -f cmake_lib; declare -f "build_$1" || true; printf '%s\n' "${@:2}"; } | sha1sum | cut -d' ' -f1; }
+done_already() { [ -f "$stamps/$1" ] && [ "$(cat "$stamps/$1")" = "$(recipe "$@")" ]; }
+mark_done() { recipe "$@" >"$stamps/$1"; }
 
+# Configures, builds and installs a CMake project from a clean build folder.
 cmake_lib() {
   local dir="$1" build="$2"
   shift 2
+  rm -rf "$build"
   emcmake cmake -S "$dir" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 ||
@@ -96,62 +102,35 @@ build_zlib() {
   mark_done zlib
 }
 
-build_libpng() {
-  done_already libpng && return
-  local dir; dir="$(unpack libpng1.6)"
-  echo "web-deps: libpng"
-  cmake_lib "$dir" "$out/build-libpng" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+# One library from its own CMake project: stamp name, Debian source package, options.
+cmake_package() {
+  local name="$1" pkg="$2"
+  shift 2
+  done_already "$name" "$@" && return
+  local dir; dir="$(unpack "$pkg")"
+  echo "web-deps: $name"
+  cmake_lib "$dir" "$out/build-$name" "$@"
+  mark_done "$name" "$@"
+}
+
+build_cmake_packages() {
+  cmake_package libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY=
-  mark_done libpng
-}
-
-build_libjpeg() {
-  done_already libjpeg && return
-  local dir; dir="$(unpack libjpeg-turbo)"
-  echo "web-deps: libjpeg-turbo"
-  cmake_lib "$dir" "$out/build-libjpeg" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+  # CMake's size probe misreads the cross compiler, so the size of size_t is given.
+  cmake_package libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DHAVE_SIZE_T=TRUE -DSIZE_T=4
-  mark_done libjpeg
-}
-
-build_freetype() {
-  done_already freetype && return
-  local dir; dir="$(unpack freetype)"
-  echo "web-deps: freetype"
-  cmake_lib "$dir" "$out/build-freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_package freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  mark_done freetype
-}
-
-build_sdl2() {
-  done_already sdl2 && return
-  local dir; dir="$(unpack libsdl2)"
-  echo "web-deps: SDL2"
-  cmake_lib "$dir" "$out/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  cmake_package sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-  mark_done sdl2
-}
-
-build_sdl2_ttf() {
-  done_already sdl2_ttf && return
-  local dir; dir="$(unpack libsdl2-ttf)"
-  echo "web-deps: SDL2_ttf"
-  cmake_lib "$dir" "$out/build-sdl2-ttf" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
+  cmake_package sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -Dfreetype_DIR="$prefix/lib/cmake/freetype"
-  mark_done sdl2_ttf
-}
-
-build_sdl2_mixer() {
-  done_already sdl2_mixer && return
-  local dir; dir="$(unpack libsdl2-mixer)"
-  echo "web-deps: SDL2_mixer"
   # The game's sounds are WAVE and Ogg Vorbis; Vorbis through the bundled stb decoder.
-  cmake_lib "$dir" "$out/build-sdl2-mixer" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+  cmake_package sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
     -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
-  mark_done sdl2_mixer
 }
 
 build_simdjson() {
@@ -169,7 +148,7 @@ build_simdjson() {
 # with the stub data, plus a small data package holding just the grapheme
 # break rules, read from the packed files at start.
 build_icu() {
-  done_already icu && return
+  done_already icu "$(cat "$root/cmake/web/icu/CMakeLists.txt")" && return
   local dir; dir="$(unpack icu)"
   echo "web-deps: ICU"
   cmake_lib "$root/cmake/web/icu" "$out/build-icu" -DICU_SOURCE="$dir/source"
@@ -180,12 +159,12 @@ build_icu() {
   icupkg -x "$work/items.txt" -d "$work/items" "$full"
   icupkg --ignore-deps -tl -s "$work/items" -a "$work/items.txt" new \
     "$prefix/share/icu/$(basename "$full")" 2>/dev/null
-  mark_done icu
+  mark_done icu "$(cat "$root/cmake/web/icu/CMakeLists.txt")"
 }
 
 # libc++ of this Emscripten lacks <coroutine>; the header of the system's
 # libc++ of the same clang fits once its one C++20 library call is spelled out.
-install_coroutine_header() {
+build_coroutine() {
   done_already coroutine && return
   local from=/usr/lib/llvm-14/include/c++/v1
   mkdir -p "$prefix/include/compat/__coroutine"
@@ -216,15 +195,10 @@ link_headers() {
   cp -r /usr/include/stb/. "$prefix/include/stb/"
 }
 
-install_coroutine_header
+build_coroutine
 link_headers
 build_zlib
-build_libpng
-build_libjpeg
-build_freetype
-build_sdl2
-build_sdl2_ttf
-build_sdl2_mixer
+build_cmake_packages
 build_simdjson
 build_stb
 build_icu
