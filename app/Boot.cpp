@@ -8,6 +8,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,7 +51,7 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     Application::SetBackend(backend);
     RegisterTemplates();
     RegisterScenes();
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(scenes::menu);
     return true;
 }
 
