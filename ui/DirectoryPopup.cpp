@@ -6,6 +6,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -259,7 +260,6 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     }
     SetText(o, "Text1", content::ToUpperForDevice(currentTask.localizedDir));
 
-    engine::Ref<DirectoryPopup> self(this);
     if (CheckIsLocked(name)) {
         SetText(o, "Text2", content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
@@ -272,14 +272,12 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         if (!completed) {
             button->onClick.AddListener([name] {
                 if (DataManager* d = DataManager::Instance()) d->currentDir = name;
-                Common::LoadScene(1);
+                Common::LoadScene(scenes::level);
             });
         } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
             button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
         } else {
-            button->onClick.AddListener([self, name] {
-                if (self) self->SpawnGallery(name);
-            });
+            button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::SpawnGallery, name));
         }
     }
     HandleButton(button, true);
