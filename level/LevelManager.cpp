@@ -67,8 +67,8 @@ void LevelManager::Initialize() {
             if (!screen) throw NoTaskScreen();
             screen->StartCoroutine(screen->EditLettersFields(static_cast<int>(twoLineRightAnswer.size() / 2)));
         }
-        rightAnswerNoSpaces = rightAnswer;
-        std::erase(rightAnswerNoSpaces, U' ');
+        // Both blanks an author can write are gaps, so neither has to be spelled.
+        rightAnswerNoSpaces = LetterCase::WithoutGaps(rightAnswer);
         if (settings.rightToLeftWords) std::reverse(rightAnswerNoSpaces.begin(), rightAnswerNoSpaces.end());
         imageText = task.imageText;
         imageDescription = task.imageDescription;
@@ -82,7 +82,7 @@ void LevelManager::Initialize() {
         int32_t letters = static_cast<int32_t>(rightAnswerNoSpaces.size());
         hintsCost[0] = HintPrices::RevealLetter(hintsCost[2], letters);
         hintsCost[1] = HintPrices::RemoveLetters(hintsCost[2]);
-        fullList = CreateListOfLetters(LevelData::RandomLetters());
+        fullList = CreateListOfLetters(LetterPool::Fillers(LevelData::RandomLetters()));
         Common::Shuffle(fullList);
     } catch (const std::exception&) {
         engine::Log::Error(preparationFailed);
@@ -91,11 +91,11 @@ void LevelManager::Initialize() {
     // TryToEducate only remembers what was asked.
 }
 
-void LevelManager::CalculateIsSecondLineRequired(const std::u32string& answer) {
+void LevelManager::CalculateIsSecondLineRequired(const Graphemes& answer) {
     twoLineRightAnswer = AnswerLayout::TwoLines(answer, LevelData::Settings().addSecondLineAfterXLetters);
 }
 
-std::u32string LevelManager::CreateListOfLetters(const std::u32string& rndList) {
+Graphemes LevelManager::CreateListOfLetters(const Graphemes& rndList) {
     const content::DataManagerSettings& settings = LevelData::Settings();
     rightAnswerList = twoLineRightAnswer.empty() ? rightAnswer : twoLineRightAnswer;
     if (settings.rightToLeftWords) std::reverse(rightAnswerList.begin(), rightAnswerList.end());
