@@ -14,7 +14,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/UiModule.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace app {
 
@@ -49,7 +49,7 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
 
 void ResetGameStatics() {
     content::DataManager::ResetStatics();
-    ui::MusicManager::ResetStatics();
+    sound::MusicManager::ResetStatics();
 }
 
 void Shutdown() {

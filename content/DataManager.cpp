@@ -10,7 +10,7 @@
 #include "engine/io/Prefs.h"
 #include "level/CommonHints.h"
 #include "level/LevelManager.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace content {
 
@@ -112,10 +112,9 @@ void DataManager::SpendCoins(int hint, const std::any&) {
     Common::SetCoinsText();
 }
 
-void DataManager::EarnCoins(int32_t value, bool sound) {
+void DataManager::EarnCoins(int32_t value, bool withSound) {
     coins += value;
-    if (sound)
-        if (auto* music = ui::MusicManager::instance()) music->PlaySound("coins");
+    if (withSound) sound::MusicManager::Play("coins");
     if (saveStore) saveStore->SetCoinsData(coins);
     Common::SetCoinsText();
 }

@@ -15,8 +15,8 @@
 #include "level/LetterCase.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
-#include "level/PlaySound.h"
 #include "level/UIManager.h"
+#include "sound/MusicManager.h"
 
 namespace Common {
 
@@ -38,7 +38,7 @@ bool EnoughCoinsForHint(int hint) { return EnoughCoinsForHint(hint, true); }
 bool EnoughCoinsForHint(int hint, bool isSoundNeeded) {
     if (hint < 0 || hint >= level::HintPrices::kCount || !level::LevelData::Exists()) return false;
     if (level::LevelData::Coins() >= LevelManager::hintsCost[hint]) return true;
-    if (isSoundNeeded) level::PlaySound("wrong");
+    if (isSoundNeeded) sound::MusicManager::Play("wrong");
     SetCoinsText();
     return false;
 }

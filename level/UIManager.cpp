@@ -21,8 +21,7 @@
 #include "level/LetterCase.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
-#include "level/PlaySound.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace level {
 
@@ -168,7 +167,7 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
         letterFieldsList = CreateLetterFields(LevelManager::rightAnswerList);
         StartCoroutine(SpawnLetters(letterList, data));
     }
-    PlaySound("start");
+    sound::MusicManager::Play("start");
     OpenPromotionPopups(*data);
 }
 
@@ -351,7 +350,7 @@ engine::Routine UIManager::LevelCompleted(float seconds) {
         winPopup->SetActive(true);
     } else {
         // No win popup in this build (or none built yet): straight on to the next task.
-        if (ui::MusicManager* player = ui::MusicManager::instance()) player->StopAllSounds();
+        sound::MusicManager::StopAll();
         Common::OnLevelComplete(LevelManager::infoTosave);
     }
 }

@@ -5,13 +5,13 @@
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace modes {
 
 namespace {
 void Blup() {
-    if (ui::MusicManager* player = ui::MusicManager::instance()) player->PlaySound("blup");
+    sound::MusicManager::Play("blup");
 }
 }  // namespace
 

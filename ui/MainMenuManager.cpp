@@ -11,17 +11,14 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/Image.h"
 #include "level/LevelManager.h"
-#include "ui/CommonSound.h"
+#include "sound/CommonSound.h"
+#include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
-#include "ui/MusicManager.h"
 
 namespace ui {
 
 namespace {
 
-void Play(const std::string& sound) {
-    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
-}
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -54,9 +51,9 @@ void MainMenuManager::Start() {
 }
 
 engine::Routine MainMenuManager::Initialize() {
-    if (!MusicManager::instance()) co_await engine::WaitUntil([] { return MusicManager::instance() != nullptr; });
+    if (!sound::MusicManager::instance()) co_await engine::WaitUntil([] { return sound::MusicManager::instance() != nullptr; });
     SetShown(directories, false);
-    MusicManager* player = MusicManager::instance();
+    sound::MusicManager* player = sound::MusicManager::instance();
     if (!player->isMusic) Dim(music);
     if (!player->isSounds) Dim(sounds);
 
@@ -67,7 +64,7 @@ engine::Routine MainMenuManager::Initialize() {
     if (about) about->onClick.AddListener([self] {
         if (!self) return;
         SetShown(self->aboutTransform, true);
-        Play("blup");
+        sound::MusicManager::Play("blup");
         SetShown(self->gpButton, false);
     });
     if (exit) exit->onClick.AddListener([self] {
@@ -103,7 +100,7 @@ engine::Routine MainMenuManager::Initialize() {
             } else {
                 engine::Log::Message("Language popup is not part of this menu yet");
             }
-            Play("blup");
+            sound::MusicManager::Play("blup");
         });
     }
     if (data && data->isCategoryCompleted) {
@@ -113,7 +110,7 @@ engine::Routine MainMenuManager::Initialize() {
 }
 
 void MainMenuManager::PlayHandler() {
-    Play("blup");
+    sound::MusicManager::Play("blup");
     SetShown(aboutTransform, false);
     SetShown(buttons, false);
     SetShown(socialpanel, false);
@@ -122,7 +119,7 @@ void MainMenuManager::PlayHandler() {
 }
 
 void MainMenuManager::BackHandler() {
-    Play("blup");
+    sound::MusicManager::Play("blup");
     if (DirectoryPopup::currentState != "main") {
         if (auto* browser = FindObjectOfType<DirectoryPopup>()) browser->SwitchCategories("main");
         return;

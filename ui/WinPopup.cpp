@@ -17,7 +17,7 @@
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -26,9 +26,6 @@ namespace {
 using content::GameType;
 using level::LevelManager;
 
-void Play(const std::string& sound) {
-    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
-}
 }  // namespace
 
 void WinPopup::Awake() {
@@ -113,7 +110,7 @@ void WinPopup::Initialize() {
     });
     if (engine::GameObject* coins = engine::GameObject::FindWithTag("coinText"))
         if (auto* canvas = coins->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = 1;
-    Play(reward > 0 ? "finish" : "loose");
+    sound::MusicManager::Play(reward > 0 ? "finish" : "loose");
 }
 
 void WinPopup::Continue() {
@@ -121,7 +118,7 @@ void WinPopup::Continue() {
         "fb_mobile_level_achieved", std::nullopt,
         {{"fb_content_id", "win_pixel"}, {"fb_description", "+1 More Win!"}, {"fb_success", "1"}});
     engine::AnalyticsSdk::Current().LogEvent(engine::AnalyticsSdk::EventLevelEnd);
-    if (MusicManager* player = MusicManager::instance()) player->StopAllSounds();
+    sound::MusicManager::StopAll();
     Common::OnLevelComplete(LevelManager::infoTosave);
 }
 
@@ -148,7 +145,7 @@ void WinPopup::Fire(engine::GameObject* parent) {
         particles->startColor = color;
         particles->Play();
     }
-    Play("firework");
+    sound::MusicManager::Play("firework");
     engine::Object::Destroy(shot, 2.0f);
 }
 
