@@ -6,6 +6,7 @@
 #include "app/Scenes.h"
 #include "app/Survivors.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -43,7 +44,7 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     Application::SetBackend(backend);
     RegisterTemplates();
     RegisterScenes();
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(scenes::menu);
     return true;
 }
 

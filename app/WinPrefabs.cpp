@@ -3,6 +3,7 @@
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -265,7 +266,7 @@ void BuildMultiplyCoins(GameObject& root) {
 // under the level's popup container as soon as the scene is built, and the task
 // picture is tagged as the one the popup shows.
 void AddWinPopupToLevel(int sceneIndex) {
-    if (sceneIndex != 1 || !Templates::Has("WinPopup")) return;
+    if (sceneIndex != scenes::level || !Templates::Has("WinPopup")) return;
     auto* screen = Component::FindObjectOfType<level::UIManager>();
     if (!screen || screen->winPopup || !screen->main) return;
     GameObject* popup = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), screen->main);
@@ -273,8 +274,8 @@ void AddWinPopupToLevel(int sceneIndex) {
     popup->name = "WinPopup";
     popup->SetActive(false);
     screen->winPopup = popup;
-    if (screen->taskImage && screen->taskImage->gameObject()->CompareTag("Untagged"))
-        screen->taskImage->gameObject()->tag = "winImage";
+    if (screen->taskImage && screen->taskImage->gameObject()->CompareTag(tags::untagged))
+        screen->taskImage->gameObject()->tag = tags::winImage;
 }
 
 }  // namespace

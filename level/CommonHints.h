@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "level/LetterCase.h"
+#include "level/HintSlot.h"
 #include "level/Letter.h"
+#include "level/LetterCase.h"
 #include "level/LetterField.h"
 
 namespace engine {
@@ -17,8 +18,8 @@ namespace Common {
 
 // True when the coins cover the hint's price; else "wrong" (when asked) and a
 // refreshed coin display.
-bool EnoughCoinsForHint(int hint);
-bool EnoughCoinsForHint(int hint, bool isSoundNeeded);
+bool EnoughCoinsForHint(level::HintSlot hint);
+bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded);
 // Clears the board, then reveals the next answer letter.
 void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters);
 // Locks the next answer letter into the first empty slot, consuming rightLetters.

@@ -6,6 +6,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -243,7 +244,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         if (!completed) {
             button->onClick.AddListener([name] {
                 if (DataManager* d = DataManager::Instance()) d->currentDir = name;
-                Common::LoadScene(1);
+                Common::LoadScene(scenes::level);
             });
         } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
             button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });

@@ -3,6 +3,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -93,7 +94,7 @@ void WinPopup::Initialize() {
     if (type == GameType::FourImages) {
         if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image)
             engine::Object::Instantiate(pictures, image->gameObject());
-    } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag("winImage")) {
+    } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag(tags::winImage)) {
         auto* source = taskPicture->GetComponent<engine::Image>();
         if (source && image) image->sprite = source->sprite;
     } else {
@@ -108,7 +109,7 @@ void WinPopup::Initialize() {
     if (continueButton) continueButton->onClick.AddListener([self] {
         if (self) self->Continue();
     });
-    if (engine::GameObject* coins = engine::GameObject::FindWithTag("coinText"))
+    if (engine::GameObject* coins = engine::GameObject::FindWithTag(tags::coinText))
         if (auto* canvas = coins->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = 1;
     sound::MusicManager::Play(reward > 0 ? "finish" : "loose");
 }
