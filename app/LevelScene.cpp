@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdManager.h"
-#include "ads/AdMob.h"
 #include "app/LevelLook.h"
 #include "app/LevelModes.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -56,14 +53,6 @@ protected:
         for (GameObject* slot : gameObject()->children()) slot->transform.sizeDelta.x = width;
     }
 };
-
-void ResetLevelStatics() {
-    level::LevelManager::ResetStatics();
-    level::UIManager::ResetStatics();
-    level::HintPopup::ResetStatics();
-    ads::AdMob::ResetStatics();
-    ads::AdManager::ResetStatics();
-}
 
 // A square bar button with a glyph or an icon.
 Button* BarButton(GameObject* bar, const std::string& name, float x, const std::string& glyph, const std::string& icon) {
@@ -223,7 +212,6 @@ void BuildLevel() {
 
 void RegisterLevelScene() {
     SceneManager::RegisterScene("Level", BuildLevel);
-    Application::AddResetHook(ResetLevelStatics);
 }
 
 }  // namespace app

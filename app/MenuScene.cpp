@@ -9,16 +9,12 @@
 #include "content/CommonResources.h"
 #include "content/ElementType.h"
 #include "content/LocalizedText.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
-#include "engine/platform/AnalyticsSdk.h"
-#include "engine/platform/LinkOpener.h"
-#include "engine/platform/SocialSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -288,12 +284,6 @@ void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
     RegisterMenuTemplates();
     RegisterWinTemplates();
-    Application::AddResetHook(ui::DirectoryPopup::ResetStatics);
-    Application::AddResetHook([] {
-        LinkOpener::Reset();
-        AnalyticsSdk::Reset();
-        SocialSdk::Reset();
-    });
 }
 
 }  // namespace app

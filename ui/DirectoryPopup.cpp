@@ -231,7 +231,6 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     }
     SetText(o, "Text1", content::ToUpperForDevice(currentTask.localizedDir));
 
-    engine::Ref<DirectoryPopup> self(this);
     if (CheckIsLocked(name)) {
         SetText(o, "Text2", content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
@@ -249,9 +248,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
             button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
         } else {
-            button->onClick.AddListener([self, name] {
-                if (self) self->SpawnGallery(name);
-            });
+            button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::SpawnGallery, name));
         }
     }
     HandleButton(button, true);

@@ -34,10 +34,7 @@ void WinPopup::Awake() {
     if (social.IsInitialized()) {
         social.ActivateApp();
     } else {
-        engine::Ref<WinPopup> self(this);
-        social.Init([self] {
-            if (self) self->InitCallback();
-        }, &WinPopup::OnHideUnity);
+        social.Init(engine::Bind(this, &WinPopup::InitCallback), &WinPopup::OnHideUnity);
     }
     engine::AnalyticsSdk::Current().SetAnalyticsCollectionEnabled(true);
     firework = Common::CreateFromPrefab("Firework");
@@ -105,10 +102,7 @@ void WinPopup::Initialize() {
     if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
-    engine::Ref<WinPopup> self(this);
-    if (continueButton) continueButton->onClick.AddListener([self] {
-        if (self) self->Continue();
-    });
+    if (continueButton) continueButton->onClick.AddListener(engine::Bind(this, &WinPopup::Continue));
     if (engine::GameObject* coins = engine::GameObject::FindWithTag(tags::coinText))
         if (auto* canvas = coins->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = 1;
     sound::MusicManager::Play(reward > 0 ? "finish" : "loose");
