@@ -1,5 +1,6 @@
 #include "level/CommonHints.h"
 
+#include <optional>
 #include <string>
 
 #include "content/SceneNames.h"
@@ -45,8 +46,9 @@ bool EnoughCoinsForHint(level::HintSlot hint) { return EnoughCoinsForHint(hint, 
 
 bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded) {
     const int index = level::IndexOf(hint);
-    if (index < 0 || index >= level::HintPrices::kCount || !level::LevelData::Exists()) return false;
-    if (level::LevelData::Coins() >= LevelManager::hintsCost[static_cast<size_t>(index)]) return true;
+    const std::optional<int32_t> coins = level::LevelData::Coins();
+    if (index < 0 || index >= level::HintPrices::kCount || !coins) return false;
+    if (*coins >= LevelManager::hintsCost[static_cast<size_t>(index)]) return true;
     if (isSoundNeeded) sound::MusicManager::Play("wrong");
     SetCoinsText();
     return false;
@@ -121,11 +123,12 @@ void SolveTask(const level::LetterFields& fields, const level::Letters& letters,
 }
 
 void SetCoinsText() {
-    if (level::UIManager::levelCompleted || !level::LevelData::Exists()) return;
+    const std::optional<int32_t> coins = level::LevelData::Coins();
+    if (level::UIManager::levelCompleted || !coins) return;
     engine::GameObject* display = engine::GameObject::FindWithTag(tags::coinText);
     if (!display) return;
     if (auto* animator = display->GetComponent<engine::Animator>()) animator->Play("coinDrag");
-    if (auto* text = display->GetComponent<engine::Text>()) text->text = std::to_string(level::LevelData::Coins());
+    if (auto* text = display->GetComponent<engine::Text>()) text->text = std::to_string(*coins);
 }
 
 void SetUpCost(engine::GameObject* object, int value) {

@@ -43,7 +43,7 @@ void LetterClick(Letter* letter, const level::LetterFields& list) {
     for (const auto& field : list)
         if (field) field->isLast = false;
     slot->isLast = true;
-    if (level::LevelData::Exists() && level::LevelData::Settings().removeCleaningButtons) {
+    if (const auto* settings = level::LevelData::Settings(); settings && settings->removeCleaningButtons) {
         LevelManager::TryToEducate(content::ElementType::education_clear, slot->gameObject()->parent());
     }
     sound::MusicManager::Play("blup");

@@ -94,6 +94,10 @@ protected:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+
+private:
+    // The guarded steps of Initialize; false when the data object or the screen is missing.
+    bool PrepareTask();
 };
 
 }  // namespace level
