@@ -37,7 +37,7 @@ long long LocalTicks() {
 
 }  // namespace
 
-void Shuffle(std::u32string& list) {
+void Shuffle(level::Graphemes& list) {
     level::LetterPool::Shuffle(list, [](int size) { return engine::Random::Range(0, size); });
 }
 

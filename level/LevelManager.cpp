@@ -63,8 +63,8 @@ bool LevelManager::PrepareTask() {
         if (!screen) return false;
         screen->StartCoroutine(screen->EditLettersFields(static_cast<int>(twoLineRightAnswer.size() / 2)));
     }
-    rightAnswerNoSpaces = rightAnswer;
-    std::erase(rightAnswerNoSpaces, U' ');
+    // Both blanks an author can write are gaps, so neither has to be spelled.
+    rightAnswerNoSpaces = LetterCase::WithoutGaps(rightAnswer);
     if (settings->rightToLeftWords) std::reverse(rightAnswerNoSpaces.begin(), rightAnswerNoSpaces.end());
     imageText = task->imageText;
     imageDescription = task->imageDescription;
@@ -78,17 +78,17 @@ bool LevelManager::PrepareTask() {
     int32_t letters = static_cast<int32_t>(rightAnswerNoSpaces.size());
     SetCost(HintSlot::RevealLetter, HintPrices::RevealLetter(settings->solveTaskCost, letters));
     SetCost(HintSlot::RemoveLetters, HintPrices::RemoveLetters(settings->solveTaskCost));
-    fullList = CreateListOfLetters(LevelData::RandomLetters());
+    fullList = CreateListOfLetters(LetterPool::Fillers(LevelData::RandomLetters()));
     Common::Shuffle(fullList);
     return true;
 }
 
-void LevelManager::CalculateIsSecondLineRequired(const std::u32string& answer) {
+void LevelManager::CalculateIsSecondLineRequired(const Graphemes& answer) {
     const content::DataManagerSettings* settings = LevelData::Settings();
-    twoLineRightAnswer = settings ? AnswerLayout::TwoLines(answer, settings->addSecondLineAfterXLetters) : U"";
+    twoLineRightAnswer = settings ? AnswerLayout::TwoLines(answer, settings->addSecondLineAfterXLetters) : Graphemes{};
 }
 
-std::u32string LevelManager::CreateListOfLetters(const std::u32string& rndList) {
+Graphemes LevelManager::CreateListOfLetters(const Graphemes& rndList) {
     rightAnswerList = twoLineRightAnswer.empty() ? rightAnswer : twoLineRightAnswer;
     const content::DataManagerSettings* settings = LevelData::Settings();
     if (!settings) return {};

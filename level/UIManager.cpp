@@ -240,9 +240,11 @@ void UIManager::CheckForRightAnswer() {
     if (letterFieldsList.empty()) return;
     LetterField* last = letterFieldsList.back();
     if (!last || !last->text || last->text->text.empty()) return;
+    // The slots' graphemes, not their labels: a label does not always lower back.
     for (const auto& field : letterFieldsList)
-        if (field && field->text) currentAnswer += LetterCase::Lower(field->text->text);
-    if (currentAnswer == LevelManager::rightAnswerNoSpaces) {
+        if (field && !field->isEmpty) currentAnswer.push_back(field->identity);
+    const Graphemes& right = LevelManager::rightAnswerNoSpaces;
+    if (std::equal(currentAnswer.begin(), currentAnswer.end(), right.begin(), right.end(), LetterCase::LookAlike)) {
         StartCoroutine(LevelCompleted(0));
         return;
     }
@@ -252,15 +254,16 @@ void UIManager::CheckForRightAnswer() {
 
 void UIManager::ClearAll() { Common::ClearAll(letterFieldsList); }
 
-Letters UIManager::CreateLetterList(const std::u32string& chars) {
+Letters UIManager::CreateLetterList(const Graphemes& chars) {
     Letters result;
     if (!letterPrefab || !lettersBoard) return result;
     engine::Ref<UIManager> self(this);
-    for (char32_t c : chars) {
+    for (const Grapheme& c : chars) {
         engine::GameObject* copy = engine::Object::Instantiate(letterPrefab, lettersBoard);
         if (auto* image = copy->GetComponent<engine::Image>()) image->color = levelColor;
         Letter* letter = copy->GetComponent<Letter>();
         if (!letter) continue;
+        letter->identity = c;
         if (letter->textField) letter->textField->text = LetterCase::UpperLabel(c);
         letter->Clicked += [self](Letter* clicked) {
             if (self) Common::LetterClick(clicked, self->letterFieldsList);
@@ -270,16 +273,16 @@ Letters UIManager::CreateLetterList(const std::u32string& chars) {
     return result;
 }
 
-LetterFields UIManager::CreateLetterFields(const std::u32string& chars) {
+LetterFields UIManager::CreateLetterFields(const Graphemes& chars) {
     LetterFields result;
     const content::DataManagerSettings* found = LevelData::Settings();
     if (!letterFieldPrefab || !lettersFields || !found) return result;
     const content::DataManagerSettings& settings = *found;
     std::vector<engine::GameObject*> created;
-    for (char32_t c : chars) {
+    for (const Grapheme& c : chars) {
         engine::GameObject* copy = engine::Object::Instantiate(letterFieldPrefab, lettersFields);
         created.push_back(copy);
-        if (c == U' ' || c == U'_') {
+        if (LetterCase::IsGap(c)) {
             if (auto* image = copy->GetComponent<engine::Image>()) image->SetEnabled(false);
             continue;
         }
