@@ -11,11 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/Utf8.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/ui/Canvas.h"
 #include "level/CommonLevel.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "sound/MusicManager.h"
@@ -34,10 +34,7 @@ void WinPopup::Awake() {
     if (social.IsInitialized()) {
         social.ActivateApp();
     } else {
-        engine::Ref<WinPopup> self(this);
-        social.Init([self] {
-            if (self) self->InitCallback();
-        }, &WinPopup::OnHideUnity);
+        social.Init(engine::Bind(this, &WinPopup::InitCallback), &WinPopup::OnHideUnity);
     }
     engine::AnalyticsSdk::Current().SetAnalyticsCollectionEnabled(true);
     firework = Common::CreateFromPrefab("Firework");
@@ -102,13 +99,10 @@ void WinPopup::Initialize() {
     }
 
     if (auto* own = GetComponent<engine::Image>()) own->color = level::UIManager::levelColor;
-    if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
-    engine::Ref<WinPopup> self(this);
-    if (continueButton) continueButton->onClick.AddListener([self] {
-        if (self) self->Continue();
-    });
+    if (continueButton) continueButton->onClick.AddListener(engine::Bind(this, &WinPopup::Continue));
     if (engine::GameObject* coins = engine::GameObject::FindWithTag(tags::coinText))
         if (auto* canvas = coins->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = 1;
     sound::MusicManager::Play(reward > 0 ? "finish" : "loose");

@@ -175,7 +175,8 @@ void Application::RunFor(float seconds) {
 void Application::Reset() {
     World::Get().Clear();
     LoopState& s = L();
-    for (Phase hook : s.resetHooks) hook();
+    // By index: a hook may hook in another (a service made on its first use).
+    for (size_t i = 0; i < s.resetHooks.size(); ++i) s.resetHooks[i]();
     s.backend = nullptr;
     s.queued.clear();
     s.frameEvents.clear();

@@ -17,13 +17,6 @@ extern char** environ;
 
 namespace engine {
 
-namespace {
-std::unique_ptr<LinkOpener>& Slot() {
-    static std::unique_ptr<LinkOpener> opener = std::make_unique<DesktopLinkOpener>();
-    return opener;
-}
-}  // namespace
-
 bool LinkOpener::IsSafeLink(const std::string& url) {
     const bool http = url.rfind("http://", 0) == 0 && url.size() > 7;
     const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
@@ -40,14 +33,6 @@ bool LinkOpener::OpenURL(const std::string& url) {
     }
     return Current().Open(url);
 }
-
-LinkOpener& LinkOpener::Current() { return *Slot(); }
-
-void LinkOpener::SetCurrent(std::unique_ptr<LinkOpener> opener) {
-    Slot() = opener ? std::move(opener) : std::make_unique<DesktopLinkOpener>();
-}
-
-void LinkOpener::Reset() { Slot() = std::make_unique<DesktopLinkOpener>(); }
 
 #ifdef __EMSCRIPTEN__
 // In a browser the link opens in a new tab that cannot reach back into the game's page.
