@@ -100,6 +100,28 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string
     return a;
 }
 
+}  // namespace
+
+level::Letters PoolTilesSpelling(const level::UIManager& screen, const level::Graphemes& letters) {
+    level::Letters tiles;
+    for (const level::Grapheme& wanted : letters) {
+        level::Letter* found = nullptr;
+        for (const auto& ref : screen.letterList) {
+            level::Letter* letter = ref;
+            auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
+            if (!button || !button->interactable || letter->identity != wanted) continue;
+            if (std::any_of(tiles.begin(), tiles.end(), [letter](level::Letter* t) { return t == letter; })) continue;
+            found = letter;
+            break;
+        }
+        if (!found) return {};
+        tiles.emplace_back(found);
+    }
+    return tiles;
+}
+
+namespace {
+
 // One player at the game: taps, waits and reads the screens.
 class Player {
 public:
@@ -203,20 +225,13 @@ public:
         auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
         if (!screen) throw Failure{"no task screen"};
         // The slots fill in order, so the tiles are tapped in the order the check reads them.
-        for (const level::Grapheme& wanted : level::LevelManager::rightAnswerNoSpaces) {
-            level::Letter* found = nullptr;
-            for (const auto& ref : screen->letterList) {
-                level::Letter* letter = ref;
-                auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
-                if (button && button->interactable && letter->identity == wanted) {
-                    found = letter;
-                    break;
-                }
-            }
-            if (!found)
-                throw Failure{"the pool cannot spell \"" + level::LetterCase::Join(level::LevelManager::rightAnswer) +
-                              "\" (" + category + " task " + std::to_string(task) + ")"};
-            TapObject(found->gameObject());
+        const level::Letters tiles = PoolTilesSpelling(*screen, level::LevelManager::rightAnswerNoSpaces);
+        if (tiles.empty() && !level::LevelManager::rightAnswerNoSpaces.empty())
+            throw Failure{"the pool cannot spell \"" + level::LetterCase::Join(level::LevelManager::rightAnswer) +
+                          "\" (" + category + " task " + std::to_string(task) + ")"};
+        for (const auto& tile : tiles) {
+            if (!tile) throw Failure{"a tile of " + category + " task " + std::to_string(task) + " went away"};
+            TapObject(tile->gameObject());
         }
         const int before = sceneLoads;
         WaitFor([&] {

@@ -3,26 +3,18 @@
 // from the top left; the page maps them onto the letterboxed canvas itself.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include "content/UpperCase.h"
+#include "app/Autoplay.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Utf8.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "level/Letter.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "ui/MainMenuManager.h"
@@ -80,41 +72,17 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_point(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* pq_hook_answer_points() {
     auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
     if (!screen) return Answer(nullptr);
+    const level::Letters tiles = app::PoolTilesSpelling(*screen, level::LevelManager::rightAnswerNoSpaces);
+    if (tiles.empty()) return Answer(nullptr);
     json points = json::array();
-    std::vector<level::Letter*> taken;
-    for (char32_t c : level::LevelManager::rightAnswer) {
-        if (c == U' ') continue;
-        const std::string wanted = content::ToUpperForDevice(engine::U32ToUtf8(c));
-        level::Letter* found = nullptr;
-        for (const auto& ref : screen->letterList) {
-            level::Letter* letter = ref;
-            auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
-            if (!button || !button->interactable || !letter->textField || letter->textField->text != wanted) continue;
-            if (std::find(taken.begin(), taken.end(), letter) != taken.end()) continue;
-            found = letter;
-            break;
-        }
-        if (!found) return Answer(nullptr);
-        taken.push_back(found);
-        points.push_back(Point(found->gameObject()));
-    }
+    for (level::Letter* tile : tiles) points.push_back(Point(tile->gameObject()));
     return Answer(points);
 }
 
-// The text split into user-perceived characters by ICU, as the page's build
-// of it does; empty when the break rules are missing.
+// The text split into the letters a player sees, as the game splits answers.
 EMSCRIPTEN_KEEPALIVE const char* pq_hook_graphemes(const char* utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     json parts = json::array();
-    if (U_FAILURE(status) || !it) return Answer(parts);
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
-    it->setText(text);
-    for (int32_t begin = it->first(), end = it->next(); end != icu::BreakIterator::DONE; begin = end, end = it->next()) {
-        std::string part;
-        text.tempSubStringBetween(begin, end).toUTF8String(part);
-        parts.push_back(part);
-    }
+    for (const level::Grapheme& g : level::LetterCase::Split(utf8)) parts.push_back(g);
     return Answer(parts);
 }
 }

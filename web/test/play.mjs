@@ -201,13 +201,15 @@ try {
   const readyMs = await open();
   check(readyMs <= startGoalMs, `page load to interactive menu ${Math.round(readyMs)} ms (goal ${startGoalMs} ms)`);
 
-  // Letters split into what a reader sees as one: a base with a combining
-  // accent, a flag of two regional indicators, a family joined by zero-width joiners.
+  // Answers split into what a reader sees as one letter, as on the desktop: a
+  // letter with an accent that has no composed form, a flag of two regional
+  // indicators, a family joined by zero-width joiners. Without the packed break
+  // rules each code point would stand alone.
   const graphemes = await evaluate(`JSON.parse(Module.ccall('pq_hook_graphemes', 'string', ['string'],
-    ['\u0438\u0306\u{1F1EB}\u{1F1F7}\u{1F468}\u200D\u{1F469}\u200D\u{1F467}ab']))`);
-  check(JSON.stringify(graphemes) === JSON.stringify(['\u0438\u0306', '\u{1F1EB}\u{1F1F7}',
+    ['\u044B\u0301\u{1F1EB}\u{1F1F7}\u{1F468}\u200D\u{1F469}\u200D\u{1F467}ab']))`);
+  check(JSON.stringify(graphemes) === JSON.stringify(['\u044B\u0301', '\u{1F1EB}\u{1F1F7}',
     '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}', 'a', 'b']),
-    `ICU splits letters with the packed break rules (${graphemes.length} clusters)`);
+    `letters split by the packed break rules (${graphemes.length} letters)`);
 
   // The canvas covers the page and its drawing buffer follows the page's size.
   const fills = () => evaluate(`(() => {
