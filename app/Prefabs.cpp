@@ -1,6 +1,8 @@
 #include "app/Prefabs.h"
 
 #include "app/LevelPrefabs.h"
+#include "app/MenuPrefabs.h"
+#include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Color.h"
@@ -26,6 +28,8 @@ void RegisterTemplates() {
         text->color = Color::White();
     });
     RegisterLevelTemplates();
+    RegisterMenuTemplates();
+    RegisterWinTemplates();
 }
 
 }  // namespace app
