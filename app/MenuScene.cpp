@@ -286,6 +286,8 @@ void BuildMenuScene() {
 
 void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
+    RegisterMenuTemplates();
+    RegisterWinTemplates();
 }
 
 }  // namespace app

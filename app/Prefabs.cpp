@@ -1,8 +1,7 @@
 #include "app/Prefabs.h"
 
 #include "app/LevelPrefabs.h"
-#include "app/MenuPrefabs.h"
-#include "app/WinPrefabs.h"
+#include "app/ModePrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Color.h"
@@ -28,8 +27,7 @@ void RegisterTemplates() {
         text->color = Color::White();
     });
     RegisterLevelTemplates();
-    RegisterMenuTemplates();
-    RegisterWinTemplates();
+    RegisterModeTemplates();
 }
 
 }  // namespace app

@@ -3,9 +3,11 @@
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
@@ -13,6 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "level/UIManager.h"
+#include "modes/DescriptionButton.h"
 #include "ui/MultiplyCoinsButton.h"
 #include "ui/SimpleWinPopup.h"
 #include "ui/WinPopup.h"
@@ -177,11 +181,17 @@ void BuildSimpleWinPopup(GameObject& root) {
     GameObject* middle = look::Element(card, "Middle", {0.5f, 1}, {10, 10});
     middle->transform.anchoredPosition = {0, -300};
     popup->cost = RewardPill(middle, 0);
-    GameObject* column = ButtonColumn(card, 30);
+    // The buttons stand in a body set 500 units below the card's middle, so the
+    // description panel, which the simple popup raises by 500, opens over the
+    // card's upper half.
+    GameObject* body = look::Element(card, "Body", {0.5f, 0.5f}, {620, 820});
+    body->transform.anchoredPosition = {0, -500};
+    GameObject* column = ButtonColumn(body, 530);
     popup->continueButton =
         WideButton(column, "Continue", {440, 104}, menu::play, menu::night, ElementType::continue_button, 44);
     popup->description =
-        WideButton(column, "Description", {440, 104}, menu::glass, Color::White(), ElementType::education_description, 34);
+        WideButton(column, "Description", {440, 104}, menu::glass, Color::White(), ElementType::learn_more, 34);
+    popup->description->gameObject()->AddComponent<modes::DescriptionButton>();
     popup->description->gameObject()->SetActive(false);
     if (GameObject* twice = Object::Instantiate(Templates::Load("~PREFABS/MultiplyCoins"), column)) {
         twice->name = "DoubleCoins";
@@ -247,6 +257,22 @@ void BuildMultiplyCoins(GameObject& root) {
     multiply->multiplayer = look::Label(&root, "Text", "X2", 48, menu::night);
 }
 
+// The level scene shows the full popup when a task ends: it is made inactive
+// under the level's popup container as soon as the scene is built, and the task
+// picture is tagged as the one the popup shows.
+void AddWinPopupToLevel(int sceneIndex) {
+    if (sceneIndex != scenes::level || !Templates::Has("WinPopup")) return;
+    auto* screen = Component::FindObjectOfType<level::UIManager>();
+    if (!screen || screen->winPopup || !screen->main) return;
+    GameObject* popup = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), screen->main);
+    if (!popup) return;
+    popup->name = "WinPopup";
+    popup->SetActive(false);
+    screen->winPopup = popup;
+    if (screen->taskImage && screen->taskImage->gameObject()->CompareTag(tags::untagged))
+        screen->taskImage->gameObject()->tag = tags::winImage;
+}
+
 }  // namespace
 
 void RegisterWinTemplates() {
@@ -255,6 +281,9 @@ void RegisterWinTemplates() {
     Templates::Register("Firework", BuildFirework);
     Templates::Register("RainDrop", BuildRainDrop);
     Templates::Register("MultiplyCoins", BuildMultiplyCoins);
+    static Subscription levelHook;
+    SceneManager::sceneLoaded.Unsubscribe(levelHook);
+    levelHook = SceneManager::sceneLoaded.Subscribe(AddWinPopupToLevel);
 }
 
 }  // namespace app
