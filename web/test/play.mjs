@@ -1,8 +1,8 @@
 // Plays the web build in headless Chromium like a player: opens the page,
 // checks it fills the window and follows a resize, taps Play, opens the flags
 // category, spells the first answer letter by letter, sees the win popup, then
-// reloads and finds the progress kept. Also reports the page's packed size and
-// the time from page load to a menu that takes taps.
+// reloads and finds the progress kept. Also checks the page's packed size and
+// reports the time from page load to a menu that takes taps.
 // Screenshots of each step go to SHOTS_DIR (default: BUILD_DIR/../web-test).
 // Usage: node web/test/play.mjs BUILD_DIR [SHOTS_DIR]
 import { spawn } from 'node:child_process';
@@ -199,7 +199,8 @@ try {
   check(packed <= sizeGoalBytes, `page packed size ${(packed / 1048576).toFixed(2)} MB gzipped (goal 8 MB)`);
 
   const readyMs = await open();
-  check(readyMs <= startGoalMs, `page load to interactive menu ${Math.round(readyMs)} ms (goal ${startGoalMs} ms)`);
+  // A figure, not a check: the machine's load decides it as much as the page.
+  console.log(`time page load to interactive menu ${Math.round(readyMs)} ms (goal ${startGoalMs} ms)`);
 
   // Answers split into what a reader sees as one letter, as on the desktop: a
   // letter with an accent that has no composed form, a flag of two regional
