@@ -141,6 +141,8 @@ void BuildLevel() {
     image->sprite = Resources::LoadSprite("UI/default_picture");
     image->preserveAspect = true;
     image->raycastTarget = false;
+    // The full win popup shows this picture again.
+    picture->tag = tags::winImage;
     screen->taskImage = image;
     screen->border = frame;
     const std::optional<content::CurrentTask> task = level::LevelData::GetData();
@@ -205,6 +207,13 @@ void BuildLevel() {
         hints->name = "HintPopup";
         hints->SetActive(false);
         screen->hintsPopup = hints;
+    }
+    // The full win popup waits under the popup container until the task is solved.
+    GameObject* win = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), popups);
+    if (win) {
+        win->name = "WinPopup";
+        win->SetActive(false);
+        screen->winPopup = win;
     }
 
     GameObject::Create("LevelManager")->AddComponent<level::LevelManager>()->screen = screen;

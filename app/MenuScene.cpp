@@ -277,8 +277,6 @@ void BuildMenuScene() {
 
 void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
-    RegisterMenuTemplates();
-    RegisterWinTemplates();
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/Prefabs.h"
 
 #include "app/LevelPrefabs.h"
+#include "app/MenuPrefabs.h"
 #include "app/Theme.h"
+#include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
@@ -26,6 +28,8 @@ void RegisterTemplates() {
         text->color = Color::White();
     });
     RegisterLevelTemplates();
+    RegisterMenuTemplates();
+    RegisterWinTemplates();
 }
 
 }  // namespace app
