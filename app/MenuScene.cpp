@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "app/MenuPrefabs.h"
 #include "app/Theme.h"
 #include "app/Survivors.h"
-#include "app/WinPrefabs.h"
 #include "content/CommonResources.h"
 #include "content/ElementType.h"
 #include "content/LocalizedText.h"

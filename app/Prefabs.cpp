@@ -2,6 +2,7 @@
 
 #include "app/LevelPrefabs.h"
 #include "app/MenuPrefabs.h"
+#include "app/ModePrefabs.h"
 #include "app/Theme.h"
 #include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@ void RegisterTemplates() {
         text->color = Color::White();
     });
     RegisterLevelTemplates();
+    RegisterModeTemplates();
     RegisterMenuTemplates();
     RegisterWinTemplates();
 }

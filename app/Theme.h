@@ -46,6 +46,11 @@ inline constexpr Color levelGold = Color::FromBytes(255, 205, 64);
 inline constexpr Color play = Color::FromBytes(255, 179, 0);
 inline constexpr Color accent = Color::FromBytes(94, 112, 230);
 inline constexpr Color red = Color::FromBytes(229, 57, 53);
+// A right and a wrong pick of the multiple choice, the wrong one's faint
+// tint, and the glow of an armed second chance.
+inline constexpr Color right = Color::FromBytes(102, 187, 106);
+inline constexpr Color wrongSoft = Color::FromBytes(255, 205, 210);
+inline constexpr Color armed = Color::FromBytes(255, 236, 179);
 // The three hints of the hints popup, and the share button.
 inline constexpr Color reveal = Color::FromBytes(67, 160, 71);
 inline constexpr Color remove = Color::FromBytes(245, 124, 0);
@@ -63,6 +68,7 @@ inline constexpr Color dim = Color::FromBytes(8, 10, 20, 170);
 // Pressed tints of tiles and cards.
 inline constexpr Color tilePressed = Color::FromBytes(215, 215, 215);
 inline constexpr Color cardPressed = Color::FromBytes(225, 228, 240);
+inline constexpr Color answerPressed = Color::FromBytes(220, 220, 220);
 // The notice that a share went out.
 inline constexpr Color notice = Color::FromBytes(20, 24, 40, 235);
 // A plain labelled button of a build that brings its own screens.

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "modes/DescriptionButton.h"
 #include "ui/MultiplyCoinsButton.h"
 #include "ui/SimpleWinPopup.h"
 #include "ui/WinPopup.h"
@@ -168,11 +169,18 @@ void BuildSimpleWinPopup(GameObject& root) {
     GameObject* middle = theme::Element(card, "Middle", {0.5f, 1}, {10, 10});
     middle->transform.anchoredPosition = {0, -300};
     popup->cost = RewardPill(middle, 0);
-    GameObject* column = ButtonColumn(card, 30);
+    // The buttons stand in a body set 500 units below the card's middle, so the
+    // description panel, which the simple popup raises by 500, opens over the
+    // card's upper half.
+    GameObject* body = theme::Element(card, "Body", {0.5f, 0.5f}, {620, 820});
+    body->transform.anchoredPosition = {0, -500};
+    GameObject* column = ButtonColumn(body, 530);
     popup->continueButton =
         theme::WideButton(column, "Continue", theme::popupButton, theme::play, theme::night, ElementType::continue_button, theme::type::button);
     popup->description =
-        theme::WideButton(column, "Description", theme::popupButton, theme::glass, Color::White(), ElementType::education_description, theme::type::small);
+        theme::WideButton(column, "Description", theme::popupButton, theme::glass, Color::White(), ElementType::learn_more,
+                          theme::type::small);
+    popup->description->gameObject()->AddComponent<modes::DescriptionButton>();
     popup->description->gameObject()->SetActive(false);
     if (GameObject* twice = Object::Instantiate(Templates::Load("~PREFABS/MultiplyCoins"), column)) {
         twice->name = "DoubleCoins";
