@@ -242,6 +242,14 @@ void BuildLevel() {
         hints->name = "HintPopup";
         hints->SetActive(false);
         screen->hintsPopup = hints;
+        if (auto* popup = hints->GetComponent<level::HintPopup>()) popup->presenter = screen->presenter;
+    }
+    // The full win popup waits under the popup container until the task is solved.
+    GameObject* win = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), popups);
+    if (win) {
+        win->name = "WinPopup";
+        win->SetActive(false);
+        screen->winPopup = win;
     }
     // The full win popup waits under the popup container until the task is solved.
     GameObject* win = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), popups);
