@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Theme.h"
 #include "app/LevelModes.h"
+#include "app/Theme.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -243,13 +243,6 @@ void BuildLevel() {
         hints->SetActive(false);
         screen->hintsPopup = hints;
         if (auto* popup = hints->GetComponent<level::HintPopup>()) popup->presenter = screen->presenter;
-    }
-    // The full win popup waits under the popup container until the task is solved.
-    GameObject* win = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), popups);
-    if (win) {
-        win->name = "WinPopup";
-        win->SetActive(false);
-        screen->winPopup = win;
     }
     // The full win popup waits under the popup container until the task is solved.
     GameObject* win = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), popups);
