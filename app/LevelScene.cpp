@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/LevelLook.h"
 #include "app/LevelModes.h"
-#include "app/Theme.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -35,37 +35,96 @@ constexpr float poolHeight = 230;
 constexpr float poolMargin = 36;
 constexpr int poolSpacing = 8;
 
-// Sizes the slots of a one-line answer to the row: as wide as they can be up to
-// a comfortable tile, narrower when a long answer needs the room. (Once the
-// slots stand in two rows the grid sizes them.)
+// Sizes the answer slots to the room the screen gives them. One line: the
+// slots are as wide as they can be up to a comfortable tile, narrower when a
+// long answer needs the room, and never much taller than wide. Several lines:
+// the grid's cells, as the level sized them, shrink only where the lines would
+// leave the row or the band between picture and pool.
 class SlotRowFit : public Component {
 public:
     float maxWidth = 64;
+    // The height the slots' band holds.
+    float roomHeight = 150;
 
 protected:
     bool RequiresRect() const override { return true; }
     void LateUpdate() override {
+        const int count = gameObject()->childCount();
+        if (count == 0) return;
+        const Vector2 room{gameObject()->RectSize().x, roomHeight};
+        if (auto* grid = GetComponent<GridLayoutGroup>()) {
+            const int rows = std::max(1, grid->constraintCount);
+            const int columns = (count + rows - 1) / rows;
+            // The lines may reach into the margins beside the row, not past them.
+            const float width =
+                (room.x + 2 * rowMargin - grid->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+            const float height = (room.y - grid->spacing.y * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+            const float cellWidth = std::min(grid->cellSize.x, width);
+            grid->cellSize = {cellWidth, std::min({grid->cellSize.y, height, cellWidth * maxTallness})};
+            return;
+        }
         auto* row = GetComponent<HorizontalLayoutGroup>();
-        int count = gameObject()->childCount();
-        if (!row || count == 0) return;
-        float room = (gameObject()->RectSize().x - row->spacing * static_cast<float>(count - 1)) / static_cast<float>(count);
-        float width = std::min(maxWidth, room);
-        for (GameObject* slot : gameObject()->children()) slot->transform.sizeDelta.x = width;
+        if (!row) return;
+        float width = std::min(maxWidth, (room.x - row->spacing * static_cast<float>(count - 1)) / static_cast<float>(count));
+        for (GameObject* slot : gameObject()->children()) {
+            slot->transform.sizeDelta.x = width;
+            slot->transform.sizeDelta.y = std::min({slotHeight, room.y, width * maxTallness});
+        }
+    }
+
+private:
+    static constexpr float slotHeight = 72;
+    // What a grid of slots may take beyond each side of its row: the margins to
+    // the screen edge and to the cleaning buttons are wider.
+    static constexpr float rowMargin = 8;
+    // Slots never stand taller than this many times their width.
+    static constexpr float maxTallness = 1.8f;
+};
+
+// Lays the pool out in as few rows as keep its tiles largest: two rows of the
+// build's usual pool size as before, more rows of smaller tiles for a long answer.
+class PoolFit : public Component {
+public:
+    // Columns of the usual pool (half of fullLettersCount): fewer tiles are not made larger.
+    int baseColumns = 8;
+    float maxCell = 96;
+
+protected:
+    bool RequiresRect() const override { return true; }
+    void LateUpdate() override {
+        auto* grid = GetComponent<GridLayoutGroup>();
+        const int count = gameObject()->childCount();
+        if (!grid || count == 0) return;
+        const Vector2 room = gameObject()->RectSize();
+        float best = 0;
+        int bestRows = 2;
+        for (int rows = 2; rows <= std::max(2, count); ++rows) {
+            const int columns = std::max(baseColumns, (count + rows - 1) / rows);
+            const float width = std::floor((room.x - grid->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns));
+            const float height = std::floor((room.y - grid->spacing.y * static_cast<float>(rows - 1)) / static_cast<float>(rows));
+            const float cell = std::min({maxCell, width, std::floor(height / 1.1f)});
+            if (cell > best) {
+                best = cell;
+                bestRows = rows;
+            }
+        }
+        grid->constraintCount = bestRows;
+        grid->cellSize = {best, std::round(best * 1.1f)};
     }
 };
 
 // A square bar button with a glyph or an icon.
 Button* BarButton(GameObject* bar, const std::string& name, float x, const std::string& glyph, const std::string& icon) {
-    GameObject* o = theme::Element(bar, name, {0, 0.5f}, {84, 84});
+    GameObject* o = look::Element(bar, name, {0, 0.5f}, {84, 84});
     o->transform.pivot = {0.5f, 0.5f};
     o->transform.anchoredPosition = {x, 0};
-    theme::Panel(o, theme::barButton, 24);
+    look::Panel(o, look::barButton, 24);
     auto* button = o->AddComponent<Button>();
     if (!icon.empty()) {
-        GameObject* picture = theme::Element(o, "Icon", {0.5f, 0.5f}, {58, 58});
-        theme::Icon(picture, icon);
+        GameObject* picture = look::Element(o, "Icon", {0.5f, 0.5f}, {58, 58});
+        look::Icon(picture, icon);
     } else {
-        theme::Label(o, "Text", glyph, 44, Color::White());
+        look::Label(o, "Text", glyph, 44, Color::White());
     }
     return button;
 }
@@ -82,17 +141,17 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     screen.menuButton = BarButton(bar, "MenuButton", 62, "\u2630", "");
     screen.hintsButton = BarButton(bar, "HintsButton", 158, "", "UI/hint");
 
-    GameObject* levelPill = theme::Element(bar, "Level", {0.5f, 0.5f}, {120, 72});
-    theme::Panel(levelPill, theme::levelPill, 36)->raycastTarget = false;
-    screen.taskLevel = theme::Label(levelPill, "Text", "", 40, Color::White());
+    GameObject* levelPill = look::Element(bar, "Level", {0.5f, 0.5f}, {120, 72});
+    look::Panel(levelPill, look::pill, 36)->raycastTarget = false;
+    screen.taskLevel = look::Label(levelPill, "Text", "", 40, Color::White());
 
-    GameObject* coins = theme::Element(bar, "Coins", {1, 0.5f}, {200, 72});
+    GameObject* coins = look::Element(bar, "Coins", {1, 0.5f}, {200, 72});
     coins->transform.anchoredPosition = {-20, 0};
-    theme::Panel(coins, theme::levelPill, 36)->raycastTarget = false;
-    GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {56, 56});
+    look::Panel(coins, look::pill, 36)->raycastTarget = false;
+    GameObject* coin = look::Element(coins, "Icon", {0, 0.5f}, {56, 56});
     coin->transform.anchoredPosition = {10, 0};
-    theme::Icon(coin, "UI/coin");
-    Text* count = theme::Label(coins, "Text", "", 38, theme::levelGold, TextAnchor::MiddleRight);
+    look::Icon(coin, "UI/coin");
+    Text* count = look::Label(coins, "Text", "", 38, look::gold, TextAnchor::MiddleRight);
     count->gameObject()->transform.sizeDelta = {-96, 0};
     count->gameObject()->transform.anchoredPosition = {28, 0};
     count->gameObject()->tag = tags::coinText;
@@ -113,11 +172,11 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
 void BuildTextPanel(GameObject* frame, float pictureSide, LevelSceneParts& parts) {
     const float inset = 18;
     const float restingHeight = std::max(100.0f, pictureSide - 2 * inset - 475);
-    GameObject* panel = theme::Element(frame, "TextArea", {0.5f, 0}, {pictureSide - 2 * inset - 16, restingHeight});
+    GameObject* panel = look::Element(frame, "TextArea", {0.5f, 0}, {pictureSide - 2 * inset - 16, restingHeight});
     panel->transform.pivot = {0.5f, 0.5f};
     panel->transform.anchoredPosition = {0, inset + restingHeight / 2};
-    theme::Panel(panel, theme::WithAlpha(Color::White(), 235), 28)->raycastTarget = false;
-    Text* label = theme::Label(panel, "Text", "", 44, theme::ink);
+    look::Panel(panel, Color::FromBytes(255, 255, 255, 235), 28)->raycastTarget = false;
+    Text* label = look::Label(panel, "Text", "", 44, look::ink);
     label->gameObject()->transform.sizeDelta = {-44, -28};
     label->bestFit = true;
     label->resizeTextMinSize = 18;
@@ -136,6 +195,8 @@ LevelLayout ComputeLevelLayout() {
     l.height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
     // Taller screens give the picture a little more room and spread the rest.
     l.pictureSide = std::clamp(640 + (l.height - 1298) * 0.18f, 600.0f, 690.0f);
+    // A squat screen (a tablet) gives the picture what the answer and the pool leave.
+    l.pictureSide = std::min(l.pictureSide, l.height - barHeight - answerHeight - poolHeight - poolMargin);
     const float free = std::max(0.0f, l.height - barHeight - l.pictureSide - answerHeight - poolHeight - poolMargin);
     // A short gap under the bar; a quarter of what is left lifts the pool off the
     // bottom edge, the rest frames the answer between picture and pool.
@@ -156,16 +217,16 @@ void BuildLevel() {
     auto* screen = controller->AddComponent<level::UIManager>();
     controller->AddComponent<level::LevelKeyboard>();
 
-    GameObject* canvas = theme::MainCanvas(theme::levelBackground);
+    GameObject* canvas = look::MainCanvas(look::background);
 
     BuildTopBar(canvas, *screen);
 
     // The picture in its frame, which takes the level colour.
     float y = -(barHeight + gap);
-    GameObject* frame = theme::Element(canvas, "Task", {0.5f, 1}, {pictureSide, pictureSide});
+    GameObject* frame = look::Element(canvas, "Task", {0.5f, 1}, {pictureSide, pictureSide});
     frame->tag = tags::task;
     frame->transform.anchoredPosition = {0, y};
-    theme::Panel(frame, Color::White(), 40)->raycastTarget = false;
+    look::Panel(frame, Color::White(), 40)->raycastTarget = false;
     GameObject* picture = GameObject::Create("Picture", frame);
     picture->transform.Stretch();
     picture->transform.sizeDelta = {-36, -36};
@@ -189,7 +250,7 @@ void BuildLevel() {
     const float bandTop = barHeight + gap + pictureSide;
     const float bandBottom = height - poolLift - poolHeight;
     y = -(bandTop + bandBottom) / 2;
-    GameObject* answer = theme::Element(canvas, "Answer", {0, 1}, {500, 75});
+    GameObject* answer = look::Element(canvas, "Answer", {0, 1}, {500, 75});
     answer->transform.pivot = {0, 0.5f};
     answer->tag = tags::answer;
     answer->transform.anchoredPosition = {15, y};
@@ -198,44 +259,47 @@ void BuildLevel() {
     row->childAlignment = TextAnchor::MiddleCenter;
     row->childForceExpandWidth = false;
     row->childForceExpandHeight = false;
-    answer->AddComponent<SlotRowFit>();
+    answer->AddComponent<SlotRowFit>()->roomHeight = std::max(answerHeight, bandBottom - bandTop) - 10;
     screen->lettersFields = answer;
 
-    GameObject* cleaning = theme::Element(canvas, "Clean", {1, 1}, {190, 75});
+    GameObject* cleaning = look::Element(canvas, "Clean", {1, 1}, {190, 75});
     cleaning->transform.pivot = {1, 0.5f};
     cleaning->tag = tags::clear;
     cleaning->transform.anchoredPosition = {-15, y};
     auto addCleaner = [&](const std::string& name, float x, const std::string& glyph) {
-        GameObject* o = theme::Element(cleaning, name, {0, 0.5f}, {85, 75});
+        GameObject* o = look::Element(cleaning, name, {0, 0.5f}, {85, 75});
         o->transform.anchoredPosition = {x, 0};
-        theme::Panel(o, theme::barButton, 22);
-        theme::Label(o, "Text", glyph, 38, Color::White());
+        look::Panel(o, look::barButton, 22);
+        look::Label(o, "Text", glyph, 38, Color::White());
         return o->AddComponent<Button>();
     };
     screen->letterDeleteButton = addCleaner("Delete", 0, "\u232B");
     screen->letterClearButton = addCleaner("Clear", 105, "\u2715");
 
     // The pool in two rows at the bottom.
-    GameObject* pool = theme::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
+    GameObject* pool = look::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
     pool->tag = tags::letters;
     pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();
-    // Two rows of square-ish tiles as wide as the row allows, up to a thumb's size.
+    // Square-ish tiles as wide as the rows allow, up to a thumb's size (PoolFit).
     const content::DataManagerSettings* settings = level::LevelData::Settings();
     int letters = settings ? std::max(1, settings->fullLettersCount) : 16;
-    int columns = (letters + 1) / 2;
-    float cell = std::floor((canvasShortSide - 30 - poolSpacing * (columns - 1)) / static_cast<float>(columns));
-    cell = std::clamp(cell, 40.0f, 96.0f);
-    grid->cellSize = {cell, std::round(cell * 1.1f)};
     grid->spacing = {static_cast<float>(poolSpacing), 14};
     grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
     grid->constraintCount = 2;
     grid->childAlignment = TextAnchor::MiddleCenter;
+    pool->AddComponent<PoolFit>()->baseColumns = (letters + 1) / 2;
     screen->lettersBoard = pool;
 
     GameObject* popups = GameObject::Create("Main", canvas);
     popups->transform.Stretch();
     screen->main = popups;
+
+    if (GameObject* pause = Object::Instantiate(Templates::Load("~PREFABS/MenuPopup"), canvas)) {
+        pause->name = "MenuPopup";
+        pause->SetActive(false);
+        screen->menuPopup = pause;
+    }
 
     GameObject* hints = Object::Instantiate(Templates::Load("~PREFABS/HintPopup"), canvas);
     if (hints) {
