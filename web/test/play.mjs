@@ -200,7 +200,9 @@ try {
 
   const readyMs = await open();
   // A figure, not a check: the machine's load decides it as much as the page.
-  console.log(`time page load to interactive menu ${Math.round(readyMs)} ms (goal ${startGoalMs} ms)`);
+  const t = await evaluate('Module.pqTimes');
+  console.log(`time page load to interactive menu ${Math.round(readyMs)} ms (goal ${startGoalMs} ms; ` +
+    `files unpacked at ${Math.round(t.preRun)} ms, saved data read at ${Math.round(t.dataLoaded)} ms)`);
 
   // Answers split into what a reader sees as one letter, as on the desktop: a
   // letter with an accent that has no composed form, a flag of two regional
