@@ -58,6 +58,7 @@ std::string MakePack(const std::string& tag, int categories, int tasks) {
     const std::string root = (fs::temp_directory_path() / ("pq-figures-" + tag + "-" + std::to_string(getpid()))).string();
     fs::remove_all(root);
     fs::create_directories(root + "/StreamingAssets");
+    fs::create_directories(root + "/Resources");
     const std::string sample = std::string(PQ_ASSETS_DIR) + "/Resources";
     for (const char* folder : {"UI", "Sounds", "Characters", "Icons", "Music"})
         if (fs::exists(sample + "/" + folder))
@@ -247,7 +248,7 @@ Values MeasureGallery() {
         game.driver->Frames(5);
     }
     out["walked"] = game.driver->IsActive("Gallery") ? 1 : 0;
-    game.driver->Key("escape");
+    game.driver->Tap("Gallery/Card/Back");
     game.driver->Seconds(1);
     out["after_mb"] = ResidentMb();
     return out;

@@ -63,6 +63,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Draw(int width, int height, bool force) {
+    // Copies of pictures that were freed go at once, drawn or not: a closed
+    // gallery or a scene change frees many, often a frame after the screen changed.
+    textures.Sweep();
+    std::erase_if(scaled, [](auto& entry) {
+        if (!entry.second.life.expired()) return false;
+        if (entry.second.copy) SDL_DestroyTexture(entry.second.copy);
+        return true;
+    });
     DrawOrder::Collect(items);
     std::uint64_t fingerprint = Fingerprint(width, height);
     // A frame that still drew a picture scaled by SDL is drawn once more with its copy.
@@ -88,8 +96,6 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     }
     if (clipOn) SetClip(false, {});
     texts.EndFrame();
-    // Copies of pictures that were freed go at once: a scene change frees many.
-    textures.Sweep();
     if (++frame % sweepEvery == 0) Sweep();
     return true;
 }
@@ -835,7 +841,7 @@ void SceneRenderer::Sweep() {
     dropExpired(pixelated);
     dropExpired(masked);
     for (auto it = scaled.begin(); it != scaled.end();) {
-        if (it->second.life.expired() || frame - it->second.lastFrame > sweepEvery) {
+        if (frame - it->second.lastFrame > sweepEvery) {
             if (it->second.copy) SDL_DestroyTexture(it->second.copy);
             it = scaled.erase(it);
         } else {
