@@ -15,6 +15,7 @@ test: build-debug
 
 # One table of what a player waits for, each figure against its baseline and goal.
 bench: build-release
+	scripts/deps.sh test
 	./$(RELEASE)/bench/figures
 
 # Google Benchmark's hot paths (content loading, saves).
