@@ -107,18 +107,50 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     pulse->SetDefaultState("idle");
 }
 
+// The task-text panel over the lower part of the picture, hidden until a mode
+// shows a text. Grown for a text that stands in for the picture, it fills the
+// picture's place (the growth is fixed, so the resting height follows the frame).
+void BuildTextPanel(GameObject* frame, float pictureSide, LevelSceneParts& parts) {
+    const float inset = 18;
+    const float restingHeight = std::max(100.0f, pictureSide - 2 * inset - 475);
+    GameObject* panel = look::Element(frame, "TextArea", {0.5f, 0}, {pictureSide - 2 * inset - 16, restingHeight});
+    panel->transform.pivot = {0.5f, 0.5f};
+    panel->transform.anchoredPosition = {0, inset + restingHeight / 2};
+    look::Panel(panel, Color::FromBytes(255, 255, 255, 235), 28)->raycastTarget = false;
+    Text* label = look::Label(panel, "Text", "", 44, look::ink);
+    label->gameObject()->transform.sizeDelta = {-44, -28};
+    label->bestFit = true;
+    label->resizeTextMinSize = 18;
+    label->resizeTextMaxSize = 44;
+    label->bold = false;
+    panel->SetActive(false);
+    parts.textArea = panel;
+    parts.text = label;
+}
+
 }  // namespace
 
-void BuildLevel() {
+LevelLayout ComputeLevelLayout() {
+    LevelLayout l;
     // Canvas height in canvas units: the short side is always 730.
-    const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    l.height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
     // Taller screens give the picture a little more room and spread the rest.
-    const float pictureSide = std::clamp(640 + (height - 1298) * 0.18f, 600.0f, 690.0f);
-    const float free = std::max(0.0f, height - barHeight - pictureSide - answerHeight - poolHeight - poolMargin);
+    l.pictureSide = std::clamp(640 + (l.height - 1298) * 0.18f, 600.0f, 690.0f);
+    const float free = std::max(0.0f, l.height - barHeight - l.pictureSide - answerHeight - poolHeight - poolMargin);
     // A short gap under the bar; a quarter of what is left lifts the pool off the
     // bottom edge, the rest frames the answer between picture and pool.
-    const float gap = std::min(free / 4, 40.0f);
-    const float poolLift = poolMargin + (free - gap) / 4;
+    l.gap = std::min(free / 4, 40.0f);
+    l.poolLift = poolMargin + (free - l.gap) / 4;
+    l.pictureBottom = barHeight + l.gap + l.pictureSide;
+    return l;
+}
+
+void BuildLevel() {
+    const LevelLayout layout = ComputeLevelLayout();
+    const float height = layout.height;
+    const float pictureSide = layout.pictureSide;
+    const float gap = layout.gap;
+    const float poolLift = layout.poolLift;
 
     GameObject* controller = GameObject::Create("UIManager");
     auto* screen = controller->AddComponent<level::UIManager>();
@@ -143,9 +175,11 @@ void BuildLevel() {
     image->raycastTarget = false;
     screen->taskImage = image;
     screen->border = frame;
-    const content::GameType mode =
-        level::LevelData::Exists() ? level::LevelData::GetData().gameType : content::GameType::Default;
-    screen->presenter = AttachPresenter(mode, picture);
+    LevelSceneParts parts;
+    parts.screen = screen;
+    BuildTextPanel(frame, pictureSide, parts);
+    const std::optional<content::CurrentTask> task = level::LevelData::GetData();
+    screen->presenter = AttachPresenter(task ? task->gameType : content::GameType::Default, picture, parts);
 
     // The answer slots, with the delete and clear buttons to their right.
     // Centred in the band between the picture and the pool, so a second line
@@ -185,7 +219,8 @@ void BuildLevel() {
     pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();
     // Two rows of square-ish tiles as wide as the row allows, up to a thumb's size.
-    int letters = level::LevelData::Exists() ? std::max(1, level::LevelData::Settings().fullLettersCount) : 16;
+    const content::DataManagerSettings* settings = level::LevelData::Settings();
+    int letters = settings ? std::max(1, settings->fullLettersCount) : 16;
     int columns = (letters + 1) / 2;
     float cell = std::floor((canvasShortSide - 30 - poolSpacing * (columns - 1)) / static_cast<float>(columns));
     cell = std::clamp(cell, 40.0f, 96.0f);
@@ -207,7 +242,9 @@ void BuildLevel() {
         screen->hintsPopup = hints;
     }
 
-    GameObject::Create("LevelManager")->AddComponent<level::LevelManager>()->screen = screen;
+    auto* levelManager = GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();
+    levelManager->screen = screen;
+    ConnectPresenter(screen->presenter.get(), levelManager);
 }
 
 void RegisterLevelScene() {

@@ -1,31 +1,43 @@
 #include "level/LetterCase.h"
 
-#include <unicode/locid.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
+#include <algorithm>
+#include <iterator>
 
+#include "content/Graphemes.h"
 #include "content/UpperCase.h"
-#include "engine/core/Utf8.h"
 
 namespace level {
 
-std::u32string LetterCase::Lower(std::string_view utf8) {
-    std::string name = content::DeviceLocaleName();
-    icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    text.toLower(name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str()));
-    // Composed form: a letter typed as base plus accent is one answer cell.
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_SUCCESS(status)) {
-        icu::UnicodeString composed = nfc->normalize(text, status);
-        if (U_SUCCESS(status)) text = composed;
-    }
-    std::string out;
-    text.toUTF8String(out);
-    return engine::Utf8ToU32(out);
+Graphemes LetterCase::Lower(std::string_view utf8) {
+    return content::LowerGraphemes(utf8, content::DeviceLocaleName());
 }
 
-std::string LetterCase::UpperLabel(char32_t letter) { return content::ToUpperForDevice(engine::U32ToUtf8(letter)); }
+Graphemes LetterCase::Split(std::string_view utf8) { return content::SplitGraphemes(utf8); }
+
+std::string LetterCase::UpperLabel(const Grapheme& letter) {
+    // Composed, so that an upper-cased "i" with its combining dot shows as one "İ".
+    Graphemes label = content::SplitGraphemes(content::ToUpperForDevice(letter));
+    return Join(label);
+}
+
+bool LetterCase::IsGap(const Grapheme& letter) { return letter == " " || letter == "_"; }
+
+bool LetterCase::HasTileForm(const Grapheme& letter) { return content::HasTileForm(letter); }
+
+bool LetterCase::LookAlike(const Grapheme& a, const Grapheme& b) {
+    return a == b || (!a.empty() && UpperLabel(a) == UpperLabel(b));
+}
+
+Graphemes LetterCase::WithoutGaps(const Graphemes& letters) {
+    Graphemes out;
+    std::copy_if(letters.begin(), letters.end(), std::back_inserter(out), [](const Grapheme& g) { return !IsGap(g); });
+    return out;
+}
+
+std::string LetterCase::Join(const Graphemes& letters) {
+    std::string out;
+    for (const auto& g : letters) out += g;
+    return out;
+}
 
 }  // namespace level

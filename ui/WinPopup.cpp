@@ -11,13 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/Utf8.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/ui/Canvas.h"
 #include "level/CommonLevel.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/FourImagesManager.h"
 #include "sound/MusicManager.h"
 #include "ui/RewardText.h"
 
@@ -89,8 +90,13 @@ void WinPopup::Initialize() {
     if (textOnly && wincanvas) wincanvas->sprite = scaledCanvas;
 
     if (type == GameType::FourImages) {
-        if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image)
-            engine::Object::Instantiate(pictures, image->gameObject());
+        if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image) {
+            engine::GameObject* copy = engine::Object::Instantiate(pictures, image->gameObject());
+            // The record already describes the next task: the solved one is the level before it.
+            auto* manager = copy->GetComponent<modes::FourImagesManager>();
+            if (manager && LevelManager::infoTosave)
+                manager->OnStart(LevelManager::infoTosave->directoryName, LevelManager::infoTosave->currentLevel - 1);
+        }
     } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag(tags::winImage)) {
         auto* source = taskPicture->GetComponent<engine::Image>();
         if (source && image) image->sprite = source->sprite;
@@ -99,7 +105,7 @@ void WinPopup::Initialize() {
     }
 
     if (auto* own = GetComponent<engine::Image>()) own->color = level::UIManager::levelColor;
-    if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
     if (continueButton) continueButton->onClick.AddListener(engine::Bind(this, &WinPopup::Continue));
