@@ -139,6 +139,21 @@ void Application::Step() {
     w.inFrame = false;
 }
 
+namespace {
+// One frame of a loop; on a real-time machine it then waits for the next one:
+// about 60 frames a second while something moves (when the display does not
+// pace us), else until input or the earliest routine or destroy is due.
+void PacedStep() {
+    LoopState& s = L();
+    auto begin = std::chrono::steady_clock::now();
+    Application::Step();
+    if (!s.backend || !s.backend->IsRealTime()) return;
+    double timer = World::Get().SecondsToNextTimer();
+    if (s.lastFrameBusy || timer <= framePeriod) std::this_thread::sleep_until(begin + std::chrono::microseconds(16666));
+    else s.backend->WaitForInput(std::min(timer, longestSleep));
+}
+}  // namespace
+
 #ifdef __EMSCRIPTEN__
 // A page must not block: the browser calls one frame per display refresh and
 // the loop ends when the game quits. Nothing after Run in main is reached.
@@ -150,26 +165,13 @@ void Application::Run() {
 }
 #else
 void Application::Run() {
-    LoopState& s = L();
-    while (!s.quitRequested) {
-        auto begin = std::chrono::steady_clock::now();
-        Step();
-        if (!s.backend || !s.backend->IsRealTime()) continue;
-        double timer = World::Get().SecondsToNextTimer();
-        if (s.lastFrameBusy || timer <= framePeriod) {
-            // About 60 frames a second when the display does not pace us.
-            std::this_thread::sleep_until(begin + std::chrono::microseconds(16666));
-        } else {
-            // Nothing moves: sleep until input or the earliest routine or destroy is due.
-            s.backend->WaitForInput(std::min(timer, longestSleep));
-        }
-    }
+    while (!L().quitRequested) PacedStep();
 }
 #endif
 
 void Application::RunFor(float seconds) {
     double target = Time::unscaledTimeAsDouble + seconds - 1e-6;
-    while (Time::unscaledTimeAsDouble < target && !L().quitRequested) Step();
+    while (Time::unscaledTimeAsDouble < target && !L().quitRequested) PacedStep();
 }
 
 void Application::Reset() {
