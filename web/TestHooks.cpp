@@ -56,14 +56,25 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_state() {
                    {"height", engine::Screen::height}});
 }
 
-// The centre of the active object at path and every text below it; null when none.
-EMSCRIPTEN_KEEPALIVE const char* pq_hook_point(const char* path) {
-    engine::GameObject* o = engine::GameObject::FindByPath(path);
-    if (!o) return Answer(nullptr);
+json Described(engine::GameObject* o) {
     json texts = json::array();
     for (engine::Text* t : o->GetComponentsInChildren<engine::Text>()) texts.push_back(t->text);
     json p = Point(o);
+    p["name"] = o->name;
     p["texts"] = texts;
+    return p;
+}
+
+// The centre of the active object at path, every text below it and the same of
+// its active children; null when none.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_point(const char* path) {
+    engine::GameObject* o = engine::GameObject::FindByPath(path);
+    if (!o) return Answer(nullptr);
+    json p = Described(o);
+    json children = json::array();
+    for (engine::GameObject* child : o->children())
+        if (child->activeInHierarchy()) children.push_back(Described(child));
+    p["children"] = children;
     return Answer(p);
 }
 

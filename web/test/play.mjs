@@ -167,10 +167,21 @@ async function tapObject(path, how = click) {
   await how(o);
 }
 
+// On a first start the game asks for a language: English, as a player picks it.
+async function chooseLanguage() {
+  await frames(5);
+  const list = await objectAt('Canvas/LanguagePopup/Card/Languages');
+  if (!list) return false;
+  const english = list.children.find((c) => c.texts.includes('ENGLISH'));
+  if (!english) throw new Error('the language list has no ENGLISH');
+  await click(english);
+  await frames(5);
+  return true;
+}
+
 async function open() {
   await page('Page.navigate', { url });
-  const ready = await waitFor('s.menu', 'the main menu');
-  return ready;
+  return waitFor('s.menu', 'the main menu');
 }
 
 async function openFlags() {
@@ -241,7 +252,8 @@ try {
   })()`);
   check(before === 'suspended', `the game has opened its audio, held until a gesture (audio ${before})`);
 
-  // Taps on the letterboxed, resized screen land where the game drew the button.
+  // Taps on the letterboxed, resized screen land where the game drew the buttons.
+  check(await chooseLanguage(), 'a first start asks for the language');
   await openFlags();
   const after = await audioState();
   check(after === 'running', `sound starts at the first tap (audio ${after})`);
@@ -273,6 +285,7 @@ try {
   await page('Page.reload', { ignoreCache: false });
   await loaded;
   await waitFor('s.menu', 'the main menu after a reload');
+  check(!(await chooseLanguage()), 'the language chosen is kept after a reload');
   await openFlags();
   await shot('6-browser-after-reload');
   const kept = await objectAt('Content/flags');
@@ -294,6 +307,7 @@ try {
   await page('Runtime.enable');
   await page('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
   await open();
+  await chooseLanguage();
   await openFlags();
   const afterCrash = (await objectAt('Content/flags'))?.texts?.find((t) => /^\d+\/\d+$/.test(t));
   check(afterCrash?.startsWith('1/') === true || afterCrash?.startsWith('2/') === true,
