@@ -8,7 +8,7 @@ build_pkgs=(cmake pkg-config g++ make
   nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libstb-dev libsimdjson-dev
   fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick)
+  xvfb xauth xdotool imagemagick libcpp-httplib-dev)
 
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
