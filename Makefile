@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: play test bench build-release build-debug clean
+.PHONY: play test bench fuzz build-release build-debug clean
 
 play: build-release
 	./$(RELEASE)/picture-quiz $(ARGS)
@@ -13,6 +15,14 @@ test: build-debug
 
 bench: build-release
 	./$(RELEASE)/bench/benchmarks $(ARGS)
+
+# Every harness of tests/fuzz for FUZZ_SECONDS each (clang's libFuzzer build).
+fuzz:
+	scripts/deps.sh fuzz
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DPQ_FUZZ=ON -DPQ_TESTS=OFF -DPQ_BENCH=OFF
+	cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
+	tools/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 build-release:
 	scripts/deps.sh build

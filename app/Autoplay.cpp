@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -273,7 +274,7 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
             throw Failure{"language " + a.language + " is not one of the build's languages"};
         engine::Prefs::SetString("language", a.language);
         data->Reload();
-        engine::SceneManager::LoadScene(0);
+        engine::SceneManager::LoadScene(scenes::menu);
         player.Frames(2);
     }
 

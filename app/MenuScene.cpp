@@ -9,26 +9,22 @@
 #include "content/CommonResources.h"
 #include "content/ElementType.h"
 #include "content/LocalizedText.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Prefs.h"
-#include "engine/platform/AnalyticsSdk.h"
-#include "engine/platform/LinkOpener.h"
-#include "engine/platform/SocialSdk.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "sound/MusicManager.h"
 #include "ui/BrowserTitle.h"
 #include "ui/CoinsCounter.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
 #include "ui/MenuTitle.h"
-#include "ui/MusicManager.h"
 #include "ui/ScrollContent.h"
 
 namespace app {
@@ -193,7 +189,7 @@ GameObject* BuildAbout(GameObject* canvas) {
     Button* close = WideButton(card, "Close", -250, {300, 90}, menu::accent, Color::White(), ElementType::back_button, 36);
     Ref<GameObject> self(about);
     close->onClick.AddListener([self] {
-        if (ui::MusicManager* player = ui::MusicManager::instance()) player->PlaySound("blup");
+        sound::MusicManager::Play("blup");
         if (self) self->SetActive(false);
     });
     about->SetActive(false);
@@ -288,12 +284,6 @@ void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
     RegisterMenuTemplates();
     RegisterWinTemplates();
-    Application::AddResetHook(ui::DirectoryPopup::ResetStatics);
-    Application::AddResetHook([] {
-        LinkOpener::Reset();
-        AnalyticsSdk::Reset();
-        SocialSdk::Reset();
-    });
 }
 
 }  // namespace app

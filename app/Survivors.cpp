@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace app {
 
@@ -56,9 +56,9 @@ void CreateSurvivors() {
     dataObject->SetActive(true);
 
     // One sound player for the whole run: a second one would play the music twice.
-    if (ui::MusicManager::instance()) return;
+    if (sound::MusicManager::instance()) return;
     GameObject* soundObject = GameObject::Create("MusicManager");
-    auto* music = soundObject->AddComponent<ui::MusicManager>();
+    auto* music = soundObject->AddComponent<sound::MusicManager>();
     music->sounds = EffectClips();
     music->musicPlayer.clip = engine::Resources::LoadAudioClip("Music/music");
     music->musicPlayer.loop = true;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/testing/Driver.h"
 #include "content/DataManager.h"
 #include "content/LevelInfo.h"
 #include "engine/core/Component.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
-#include "engine/testing/Driver.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
 
@@ -61,13 +61,13 @@ std::string MakePack() {
 // The game booted headless on the big pack, the progress set.
 struct Game {
     std::string pack = MakePack();
-    std::unique_ptr<engine::Driver> driver;
+    std::unique_ptr<app::Driver> driver;
 
     Game() {
         engine::Log::SetStderr(false);
-        engine::Driver::Options options;
+        app::Driver::Options options;
         options.assetsDir = pack;
-        driver = std::make_unique<engine::Driver>(std::move(options));
+        driver = std::make_unique<app::Driver>(std::move(options));
         driver->Frames(3);
         for (int i = 0; i < categoryCount; ++i)
             content::DataManager::Instance()->saveInstance()->SetDirectoryState(

@@ -10,7 +10,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Resources.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace Common {
 
@@ -24,12 +24,11 @@ const engine::Template* CreateFromPrefab(const std::string& prefabName) {
     return engine::Templates::Load(path);
 }
 
-engine::Routine SpawnResourcesObject(std::string path, float delay, std::string sound, engine::GameObject* parent) {
+engine::Routine SpawnResourcesObject(std::string path, float delay, std::string soundName, engine::GameObject* parent) {
     const engine::Template* original = engine::Templates::Load(path);
     engine::Ref<engine::GameObject> target(parent);
     co_await engine::WaitForSeconds(delay);
-    if (!sound.empty())
-        if (auto* music = ui::MusicManager::instance()) music->PlaySound(sound, 0.6f);
+    if (!soundName.empty()) sound::MusicManager::Play(soundName, 0.6f);
     // The parent may have gone while the routine waited.
     if (original && target) engine::Object::Instantiate(original, target.get());
 }

@@ -21,9 +21,9 @@ void LoadScene(int index);
 std::shared_ptr<engine::Sprite> CreateSprite(const std::string& path);
 // The template "~PREFABS/<prefabName>" itself, or null when there is none.
 const engine::Template* CreateFromPrefab(const std::string& prefabName);
-// Waits delay seconds, plays sound (if any) at volume 0.6, then builds the
+// Waits delay seconds, plays soundName (if any) at volume 0.6, then builds the
 // template at path as a child of parent.
-engine::Routine SpawnResourcesObject(std::string path, float delay, std::string sound, engine::GameObject* parent);
+engine::Routine SpawnResourcesObject(std::string path, float delay, std::string soundName, engine::GameObject* parent);
 // The longer side of the screen over the shorter (1 for a square screen).
 float CheckScreenRatio();
 

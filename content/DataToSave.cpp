@@ -227,9 +227,7 @@ std::optional<DataToSave> DataToSave::FromJson(std::string_view text, std::strin
     engine::JsonError parseError;
     auto json = engine::ParseJson(text, &parseError);
     if (!json) {
-        if (error)
-            *error = "not JSON (line " + std::to_string(parseError.line) + ", column " +
-                     std::to_string(parseError.column) + ": " + parseError.message + ")";
+        if (error) *error = "not JSON (" + parseError.Where() + ")";
         return std::nullopt;
     }
     Reader reader;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -14,8 +15,8 @@
 #include "level/LetterCase.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
-#include "level/PlaySound.h"
 #include "level/UIManager.h"
+#include "sound/MusicManager.h"
 
 namespace Common {
 
@@ -40,12 +41,13 @@ std::u32string LowerLabel(const Letter* letter) {
 
 }  // namespace
 
-bool EnoughCoinsForHint(int hint) { return EnoughCoinsForHint(hint, true); }
+bool EnoughCoinsForHint(level::HintSlot hint) { return EnoughCoinsForHint(hint, true); }
 
-bool EnoughCoinsForHint(int hint, bool isSoundNeeded) {
-    if (hint < 0 || hint >= level::HintPrices::kCount || !level::LevelData::Exists()) return false;
-    if (level::LevelData::Coins() >= LevelManager::hintsCost[hint]) return true;
-    if (isSoundNeeded) level::PlaySound("wrong");
+bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded) {
+    const int index = level::IndexOf(hint);
+    if (index < 0 || index >= level::HintPrices::kCount || !level::LevelData::Exists()) return false;
+    if (level::LevelData::Coins() >= LevelManager::hintsCost[static_cast<size_t>(index)]) return true;
+    if (isSoundNeeded) sound::MusicManager::Play("wrong");
     SetCoinsText();
     return false;
 }
@@ -120,7 +122,7 @@ void SolveTask(const level::LetterFields& fields, const level::Letters& letters,
 
 void SetCoinsText() {
     if (level::UIManager::levelCompleted || !level::LevelData::Exists()) return;
-    engine::GameObject* display = engine::GameObject::FindWithTag("coinText");
+    engine::GameObject* display = engine::GameObject::FindWithTag(tags::coinText);
     if (!display) return;
     if (auto* animator = display->GetComponent<engine::Animator>()) animator->Play("coinDrag");
     if (auto* text = display->GetComponent<engine::Text>()) text->text = std::to_string(level::LevelData::Coins());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/HintSlot.h"
 #include "level/Letter.h"
 #include "level/LetterField.h"
 
@@ -16,8 +17,8 @@ namespace Common {
 
 // True when the coins cover the hint's price; else "wrong" (when asked) and a
 // refreshed coin display.
-bool EnoughCoinsForHint(int hint);
-bool EnoughCoinsForHint(int hint, bool isSoundNeeded);
+bool EnoughCoinsForHint(level::HintSlot hint);
+bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded);
 // Clears the board, then reveals the next answer letter.
 void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters);
 // Locks the next answer letter into the first empty slot, consuming rightLetters.

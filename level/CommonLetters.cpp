@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
-#include "level/PlaySound.h"
+#include "sound/MusicManager.h"
 
 namespace Common {
 
@@ -46,7 +46,7 @@ void LetterClick(Letter* letter, const level::LetterFields& list) {
     if (level::LevelData::Exists() && level::LevelData::Settings().removeCleaningButtons) {
         LevelManager::TryToEducate(content::ElementType::education_clear, slot->gameObject()->parent());
     }
-    level::PlaySound("blup");
+    sound::MusicManager::Play("blup");
 }
 
 void Clear(LetterField* item) {
@@ -64,14 +64,14 @@ void Clear(LetterField* item) {
 void ClearAll(const level::LetterFields& list) {
     for (const auto& field : list)
         if (field && field->letterReference && !field->isLocked) Clear(field);
-    level::PlaySound("delete");
+    sound::MusicManager::Play("delete");
 }
 
 void ClearField(const level::LetterFields& list) {
     for (size_t i = 0; i < list.size(); ++i) {
         LetterField* field = list[i];
         if (!field || !field->isLast || !field->letterReference) continue;
-        level::PlaySound("delete");
+        sound::MusicManager::Play("delete");
         Clear(field);
         if (i >= 1 && list[i - 1]) list[i - 1]->isLast = true;
     }

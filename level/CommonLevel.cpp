@@ -7,6 +7,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
 #include "content/CommonResources.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -45,9 +46,9 @@ void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data) {
         content::CurrentTask category = level::LevelData::GetData(data->directoryName);
         if (data->currentLevel > category.dirLength) {
             level::LevelData::isCategoryCompleted() = true;
-            Common::LoadScene(0);
+            Common::LoadScene(scenes::menu);
         } else {
-            Common::LoadScene(1);
+            Common::LoadScene(scenes::level);
         }
         const content::AdsIapSettings& ads = level::LevelData::Settings().adsSettings;
         bool allowed = level::LevelData::AdsAllowed();
@@ -60,7 +61,7 @@ void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data) {
     }
 }
 
-engine::Routine Share() {
+engine::Routine Share(engine::Ref<engine::GameObject> noticeParent) {
     // Real time: the closed hint popup must be gone from the picture.
     co_await engine::WaitForSecondsRealtime(0.1f);
     const std::string folder = engine::Paths::persistentDataPath();
@@ -75,7 +76,7 @@ engine::Routine Share() {
         std::string title = level::LevelData::GetLocalizedValue(content::ElementType::sharing_title);
         std::string text = level::LevelData::GetLocalizedValue(content::ElementType::sharing_text) + " " +
                            level::LevelData::Settings().adsSettings.appUrl;
-        level::DesktopShare::Show(title, text, file);
+        level::DesktopShare::Show(title, text, file, noticeParent);
     } catch (const std::exception&) {
         engine::Log::Error("Start the game from 'StartMenu' scene. Or some references are broken");
     }

@@ -13,7 +13,7 @@
 #include "level/CommonHints.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
-#include "level/PlaySound.h"
+#include "sound/MusicManager.h"
 
 namespace level {
 
@@ -86,7 +86,7 @@ void HintPopup::OnEnable() {
         on2 ? Common::EnableButton(buttons[2]) : Common::DisableButton(buttons[2]);
     }
     LevelManager::isPaused = true;
-    PlaySound("menus");
+    sound::MusicManager::Play("menus");
 }
 
 void HintPopup::Start() {

@@ -10,7 +10,7 @@ namespace level {
 void LetterField::OnDrag(engine::PointerEventData& e) {
     if (isDragged || !LevelData::Exists() || !LevelData::Settings().removeCleaningButtons) return;
     if (std::fabs(e.pressPosition.x - e.position.x) > swipeLength) {
-        if (UIManager* screen = FindObjectOfType<UIManager>()) screen->ClearAll();
+        if (screen) screen->ClearAll();
         isDragged = true;
     }
 }

@@ -10,6 +10,8 @@
 
 namespace level {
 
+class UIManager;
+
 // One answer slot. It shows the pool letter placed in it (or a letter revealed
 // by a hint, which locks it), marks the slot the delete button takes back next,
 // and, on boards without cleaning buttons, clears the board on a sideways swipe.
@@ -24,6 +26,8 @@ public:
     bool isLast = false;
     bool isDragged = false;
     engine::Ref<Letter> letterReference;
+    // The screen whose board a swipe clears; set when the slot is made.
+    engine::Ref<UIManager> screen;
 
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;

@@ -32,7 +32,7 @@ int32_t LevelData::Coins() { return Data().GetCoinsCount(); }
 
 void LevelData::EarnCoins(int32_t value, bool sound) { Data().EarnCoins(value, sound); }
 
-void LevelData::SpendCoins(int hint, const std::any& data) { Data().SpendCoins(hint, data); }
+void LevelData::SpendCoins(HintSlot hint) { Data().SpendCoins(IndexOf(hint)); }
 
 bool& LevelData::isSharing() { return Data().isSharing; }
 

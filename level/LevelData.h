@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -8,6 +7,7 @@
 #include "content/CurrentTask.h"
 #include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
+#include "level/HintSlot.h"
 
 namespace level {
 
@@ -33,7 +33,8 @@ public:
     static std::u32string RandomLetters();
     static int32_t Coins();
     static void EarnCoins(int32_t value, bool sound);
-    static void SpendCoins(int hint, const std::any& data);
+    // Pays the level's price for the help.
+    static void SpendCoins(HintSlot hint);
     static bool& isSharing();
     static bool& isCategoryCompleted();
     static std::string GetLocalizedValue(content::ElementType key);

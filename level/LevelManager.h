@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,7 +11,9 @@
 #include "content/LevelInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "level/HintPrices.h"
+#include "level/HintSlot.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +22,7 @@ class GameObject;
 namespace level {
 
 class HintPopup;
+class UIManager;
 
 // The level controller: prepares one task when the level scene opens (answer,
 // slot layout, letter pool, hint prices), records what every paid help did so a
@@ -52,6 +54,9 @@ public:
     static inline engine::Event<std::shared_ptr<content::LevelInfo>> OnDataSave;
     static inline engine::Event<std::shared_ptr<content::LevelInfo>, content::GameType> OnLevelStart;
 
+    // The task screen, set by the scene builder; a two-line answer re-lays its slots.
+    engine::Ref<UIManager> screen;
+
     // Prepares the task from the data object's current task.
     void Initialize();
     // Fills twoLineRightAnswer for the answer.
@@ -59,7 +64,7 @@ public:
     // The unshuffled pool (answer letters, then fillers); also fills rightAnswerList.
     std::u32string CreateListOfLetters(const std::u32string& rndList);
     // Records what the paid help `hint` did in the task's progress record.
-    void SetLevelState(int hint, const std::any& data);
+    void SetLevelState(HintSlot hint, const HintData& data);
     // Writes the three prices on the hint popup's buttons.
     void ProvideHintsCost(HintPopup* popup);
 
@@ -69,6 +74,9 @@ public:
     static void SetNewGameState();
     static void SaveCurrentGameState();
     static const HintPrices::Table& GetCostValues() { return hintsCost; }
+    // The price of a help; 0 for a number outside the table.
+    static int32_t Cost(HintSlot slot);
+    static void SetCost(HintSlot slot, int32_t price);
     static std::shared_ptr<content::LevelInfo> GetCurrentState() { return infoTosave; }
     static void ResetDirectory(std::shared_ptr<content::LevelInfo> data) { infoTosave = std::move(data); }
     // Asks for the tutorial pointer of this kind at target. The tutorial is not

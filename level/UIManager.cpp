@@ -1,7 +1,9 @@
 #include "level/UIManager.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <optional>
 
 #include "ads/AdMob.h"
 #include "content/CommonResources.h"
@@ -21,8 +23,7 @@
 #include "level/LetterCase.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
-#include "level/PlaySound.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace level {
 
@@ -113,7 +114,7 @@ void UIManager::SubscribeForEvents() {
             if (self && !LevelManager::isPaused && self->menuPopup) self->menuPopup->SetActive(true);
         });
         if (!LevelData::Exists()) throw NoDataObject();
-        OnHintUsed += [](int hint, const std::any& data) { LevelData::SpendCoins(hint, data); };
+        OnHintUsed += [](HintSlot hint, const HintData&) { LevelData::SpendCoins(hint); };
     } catch (const MissingReference& e) {
         engine::Log::Error(std::string("There is no reference to ") + e.what());
     } catch (const std::exception&) {
@@ -121,13 +122,14 @@ void UIManager::SubscribeForEvents() {
     }
 }
 
-void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
+// The mode is not looked at here: it speaks through the attached presenter.
+void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType) {
     if (!data || !LevelData::Exists()) {
         engine::Log::Error(startFromMenu);
         return;
     }
     const content::DataManagerSettings& settings = LevelData::Settings();
-    if (type == GameType::ChoseAnAnswer || settings.removeCleaningButtons) {
+    if (!UsesLetterBoard() || settings.removeCleaningButtons) {
         if (letterDeleteButton && letterDeleteButton->gameObject()->parent())
             letterDeleteButton->gameObject()->parent()->SetActive(false);
         if (lettersFields) lettersFields->transform.sizeDelta.x += 200;
@@ -135,13 +137,11 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
 
     std::shared_ptr<engine::Sprite> picture =
         Common::CreateSprite(data->directoryName + "/" + std::to_string(data->currentLevel));
+    const std::optional<std::string> background = presenter ? presenter->TextBackground(settings) : std::nullopt;
     if (!picture || !taskImage) {
         engine::Log::Warning("You made a mistake in filenames in the Resources folder or there is no required sprite probably");
-    } else if ((type == GameType::ImageText && settings.onlyText) ||
-               (type == GameType::ChoseAnAnswer && settings.withoutImage)) {
-        const std::string& background =
-            type == GameType::ImageText ? settings.backgroundIfOnlyText : settings.backgroundIfWithoutImage;
-        std::shared_ptr<engine::Sprite> sprite = background.empty() ? nullptr : Common::CreateSprite(background);
+    } else if (background) {
+        std::shared_ptr<engine::Sprite> sprite = background->empty() ? nullptr : Common::CreateSprite(*background);
         taskImage->sprite = sprite ? sprite : PlainWhiteSprite();
         if (auto* parent = taskImage->gameObject()->parent())
             if (auto* animator = parent->GetComponent<engine::Animator>()) animator->SetBool("hand", true);
@@ -158,17 +158,17 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
     }
     Common::SetCoinsText();
 
-    // The default mode shows the plain picture; the other modes bring their own presenter.
+    if (presenter) presenter->OnStart(data);
     if (taskLevel) taskLevel->text = std::to_string(data->currentLevel);
     if (border)
         if (auto* frame = border->GetComponent<engine::Image>()) frame->color = levelColor;
 
-    if (type != GameType::ChoseAnAnswer) {
+    if (UsesLetterBoard()) {
         letterList = CreateLetterList(LevelManager::fullList);
         letterFieldsList = CreateLetterFields(LevelManager::rightAnswerList);
         StartCoroutine(SpawnLetters(letterList, data));
     }
-    PlaySound("start");
+    sound::MusicManager::Play("start");
     OpenPromotionPopups(*data);
 }
 
@@ -188,29 +188,36 @@ void UIManager::OpenPromotionPopups(const LevelInfo& data) {
 
 void UIManager::AddButtonsListeneres(HintPopup* popup) {
     if (HintPopup::needRestart || !popup) return;
-    int first = LevelManager::type == GameType::ChoseAnAnswer ? 6 : 0;
+    const std::array<HintSlot, 3> sold = presenter ? presenter->PopupHints() : ModePresenter::letterHints;
     engine::Ref<UIManager> self(this);
-    for (int i = 0; i < 3 && i < static_cast<int>(popup->buttons.size()); ++i) {
+    for (size_t i = 0; i < sold.size() && i < popup->buttons.size(); ++i) {
         if (!popup->buttons[i]) continue;
-        popup->buttons[i]->onClick.AddListener([self, hint = first + i] {
+        popup->buttons[i]->onClick.AddListener([self, hint = sold[i]] {
             if (self) self->UseHint(hint);
         });
     }
 }
 
-void UIManager::UseHint(int index) {
-    if (!Common::EnoughCoinsForHint(index)) return;
-    switch (index) {
-        case 0: Common::RevealOneLetter(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
-        case 1: Common::RemoveWrongLetters(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
-        case 2: Common::SolveTask(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
-        default: break;  // the multiple-choice hints come with their mode
+void UIManager::UseHint(HintSlot slot) {
+    if (!Common::EnoughCoinsForHint(slot)) return;
+    HintData data;
+    switch (slot) {
+        case HintSlot::RevealLetter:
+            Common::RevealOneLetter(letterFieldsList, letterList, LevelManager::rightAnswerList);
+            break;
+        case HintSlot::RemoveLetters:
+            Common::RemoveWrongLetters(letterFieldsList, letterList, LevelManager::rightAnswerList);
+            break;
+        case HintSlot::Solve: Common::SolveTask(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
+        default:
+            if (presenter) data = presenter->ApplyHint(slot);
+            break;
     }
-    HintEvent(index, {});
+    HintEvent(slot, std::move(data));
     if (hintsPopup) hintsPopup->SetActive(false);
 }
 
-void UIManager::HintEvent(int hint, std::any obj) { OnHintUsed.Raise(hint, std::move(obj)); }
+void UIManager::HintEvent(HintSlot hint, HintData obj) { OnHintUsed.Raise(hint, std::move(obj)); }
 
 void UIManager::Update() {
     CheckForSharing();
@@ -221,11 +228,11 @@ void UIManager::CheckForSharing() {
     if (!LevelData::Exists() || !LevelData::isSharing()) return;
     LevelManager::isPaused = true;
     LevelData::isSharing() = false;
-    StartCoroutine(Common::Share());
+    StartCoroutine(Common::Share(main));
 }
 
 void UIManager::CheckForRightAnswer() {
-    if (LevelManager::isPaused || LevelManager::type == GameType::ChoseAnAnswer) return;
+    if (LevelManager::isPaused || !UsesLetterBoard()) return;
     if (letterFieldsList.empty()) return;
     LetterField* last = letterFieldsList.back();
     if (!last || !last->text || last->text->text.empty()) return;
@@ -273,6 +280,7 @@ LetterFields UIManager::CreateLetterFields(const std::u32string& chars) {
         }
         LetterField* field = copy->GetComponent<LetterField>();
         if (!field) continue;
+        field->screen = this;
         result.emplace_back(field);
         if (settings.removeCleaningButtons) {
             auto* button = copy->AddComponent<engine::Button>();
@@ -348,7 +356,7 @@ engine::Routine UIManager::LevelCompleted(float seconds) {
         winPopup->SetActive(true);
     } else {
         // No win popup in this build (or none built yet): straight on to the next task.
-        if (ui::MusicManager* player = ui::MusicManager::instance()) player->StopAllSounds();
+        sound::MusicManager::StopAll();
         Common::OnLevelComplete(LevelManager::infoTosave);
     }
 }

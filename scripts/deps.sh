@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|fuzz]
 set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
@@ -9,9 +9,12 @@ build_pkgs=(cmake pkg-config g++ make
   fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libcpp-httplib-dev)
+# clang's libFuzzer and sanitizer runtimes for make fuzz.
+fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
+if [ "${1:-build}" = fuzz ]; then pkgs+=("${fuzz_pkgs[@]}"); fi
 
 missing=()
 for p in "${pkgs[@]}"; do

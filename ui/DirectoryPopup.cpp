@@ -6,6 +6,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace ui {
 
@@ -28,9 +29,6 @@ constexpr const char* tasksDataMissing = "You should set up Tasks Data in Data M
 // much of a frame on them, so it opens at once and fills its pictures in.
 constexpr double pictureBudgetSeconds = 0.006;
 
-void Play(const std::string& sound) {
-    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
-}
 
 void SetText(engine::GameObject* button, const char* child, const std::string& text) {
     if (engine::GameObject* o = button->Find(child))
@@ -233,10 +231,9 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     }
     SetText(o, "Text1", content::ToUpperForDevice(currentTask.localizedDir));
 
-    engine::Ref<DirectoryPopup> self(this);
     if (CheckIsLocked(name)) {
         SetText(o, "Text2", content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
-        button->onClick.AddListener([] { Play("wrong"); });
+        button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
         if (engine::GameObject* padlock = o->Find("Lock")) padlock->SetActive(true);
@@ -246,14 +243,12 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         if (!completed) {
             button->onClick.AddListener([name] {
                 if (DataManager* d = DataManager::Instance()) d->currentDir = name;
-                Common::LoadScene(1);
+                Common::LoadScene(scenes::level);
             });
         } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
-            button->onClick.AddListener([] { Play("wrong"); });
+            button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
         } else {
-            button->onClick.AddListener([self, name] {
-                if (self) self->SpawnGallery(name);
-            });
+            button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::SpawnGallery, name));
         }
     }
     HandleButton(button, true);
@@ -289,7 +284,7 @@ void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::stri
     SetProgressBar(o, count > 0 ? static_cast<float>(done) / static_cast<float>(count) : 0.0f);
     engine::Ref<DirectoryPopup> self(this);
     button->onClick.AddListener([self, key] {
-        Play("blup");
+        sound::MusicManager::Play("blup");
         if (self) self->SwitchCategories(key);
     });
     HandleButton(button, true);

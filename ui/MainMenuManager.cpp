@@ -11,17 +11,14 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/Image.h"
 #include "level/LevelManager.h"
-#include "ui/CommonSound.h"
+#include "sound/CommonSound.h"
+#include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
-#include "ui/MusicManager.h"
 
 namespace ui {
 
 namespace {
 
-void Play(const std::string& sound) {
-    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
-}
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -54,28 +51,24 @@ void MainMenuManager::Start() {
 }
 
 engine::Routine MainMenuManager::Initialize() {
-    if (!MusicManager::instance()) co_await engine::WaitUntil([] { return MusicManager::instance() != nullptr; });
+    if (!sound::MusicManager::instance()) co_await engine::WaitUntil([] { return sound::MusicManager::instance() != nullptr; });
     SetShown(directories, false);
-    MusicManager* player = MusicManager::instance();
+    sound::MusicManager* player = sound::MusicManager::instance();
     if (!player->isMusic) Dim(music);
     if (!player->isSounds) Dim(sounds);
 
     engine::Ref<MainMenuManager> self(this);
-    if (play) play->onClick.AddListener([self] {
-        if (self) self->PlayHandler();
-    });
+    if (play) play->onClick.AddListener(engine::Bind(this, &MainMenuManager::PlayHandler));
     if (about) about->onClick.AddListener([self] {
         if (!self) return;
         SetShown(self->aboutTransform, true);
-        Play("blup");
+        sound::MusicManager::Play("blup");
         SetShown(self->gpButton, false);
     });
     if (exit) exit->onClick.AddListener([self] {
         if (self) engine::LinkOpener::OpenURL(self->moreGamesLink);
     });
-    if (back) back->onClick.AddListener([self] {
-        if (self) self->BackHandler();
-    });
+    if (back) back->onClick.AddListener(engine::Bind(this, &MainMenuManager::BackHandler));
     if (music) music->onClick.AddListener([self] {
         if (self) Common::MusicClick(self->music);
     });
@@ -103,7 +96,7 @@ engine::Routine MainMenuManager::Initialize() {
             } else {
                 engine::Log::Message("Language popup is not part of this menu yet");
             }
-            Play("blup");
+            sound::MusicManager::Play("blup");
         });
     }
     if (data && data->isCategoryCompleted) {
@@ -113,7 +106,7 @@ engine::Routine MainMenuManager::Initialize() {
 }
 
 void MainMenuManager::PlayHandler() {
-    Play("blup");
+    sound::MusicManager::Play("blup");
     SetShown(aboutTransform, false);
     SetShown(buttons, false);
     SetShown(socialpanel, false);
@@ -122,7 +115,7 @@ void MainMenuManager::PlayHandler() {
 }
 
 void MainMenuManager::BackHandler() {
-    Play("blup");
+    sound::MusicManager::Play("blup");
     if (DirectoryPopup::currentState != "main") {
         if (auto* browser = FindObjectOfType<DirectoryPopup>()) browser->SwitchCategories("main");
         return;

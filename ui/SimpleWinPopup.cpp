@@ -7,7 +7,7 @@
 #include "engine/core/Utf8.h"
 #include "level/CommonLevel.h"
 #include "level/LevelManager.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -16,11 +16,11 @@ void SimpleWinPopup::Awake() {
     using level::LevelManager;
     // The choose-an-answer mode plays its own sound.
     if (LevelManager::type != content::GameType::ChoseAnAnswer)
-        if (MusicManager* player = MusicManager::instance()) player->PlaySound("trill");
+        sound::MusicManager::Play("trill");
     if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(LevelManager::completeLvlCoins);
     if (continueButton) continueButton->onClick.AddListener([] {
-        if (MusicManager* player = MusicManager::instance()) player->StopAllSounds();
+        sound::MusicManager::StopAll();
         Common::OnLevelComplete(LevelManager::infoTosave);
     });
     content::DataManager* data = content::DataManager::Instance();

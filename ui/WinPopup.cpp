@@ -3,6 +3,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -17,7 +18,7 @@
 #include "level/CommonLevel.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -26,9 +27,6 @@ namespace {
 using content::GameType;
 using level::LevelManager;
 
-void Play(const std::string& sound) {
-    if (MusicManager* player = MusicManager::instance()) player->PlaySound(sound);
-}
 }  // namespace
 
 void WinPopup::Awake() {
@@ -36,10 +34,7 @@ void WinPopup::Awake() {
     if (social.IsInitialized()) {
         social.ActivateApp();
     } else {
-        engine::Ref<WinPopup> self(this);
-        social.Init([self] {
-            if (self) self->InitCallback();
-        }, &WinPopup::OnHideUnity);
+        social.Init(engine::Bind(this, &WinPopup::InitCallback), &WinPopup::OnHideUnity);
     }
     engine::AnalyticsSdk::Current().SetAnalyticsCollectionEnabled(true);
     firework = Common::CreateFromPrefab("Firework");
@@ -96,7 +91,7 @@ void WinPopup::Initialize() {
     if (type == GameType::FourImages) {
         if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image)
             engine::Object::Instantiate(pictures, image->gameObject());
-    } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag("winImage")) {
+    } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag(tags::winImage)) {
         auto* source = taskPicture->GetComponent<engine::Image>();
         if (source && image) image->sprite = source->sprite;
     } else {
@@ -107,13 +102,10 @@ void WinPopup::Initialize() {
     if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
-    engine::Ref<WinPopup> self(this);
-    if (continueButton) continueButton->onClick.AddListener([self] {
-        if (self) self->Continue();
-    });
-    if (engine::GameObject* coins = engine::GameObject::FindWithTag("coinText"))
+    if (continueButton) continueButton->onClick.AddListener(engine::Bind(this, &WinPopup::Continue));
+    if (engine::GameObject* coins = engine::GameObject::FindWithTag(tags::coinText))
         if (auto* canvas = coins->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = 1;
-    Play(reward > 0 ? "finish" : "loose");
+    sound::MusicManager::Play(reward > 0 ? "finish" : "loose");
 }
 
 void WinPopup::Continue() {
@@ -121,7 +113,7 @@ void WinPopup::Continue() {
         "fb_mobile_level_achieved", std::nullopt,
         {{"fb_content_id", "win_pixel"}, {"fb_description", "+1 More Win!"}, {"fb_success", "1"}});
     engine::AnalyticsSdk::Current().LogEvent(engine::AnalyticsSdk::EventLevelEnd);
-    if (MusicManager* player = MusicManager::instance()) player->StopAllSounds();
+    sound::MusicManager::StopAll();
     Common::OnLevelComplete(LevelManager::infoTosave);
 }
 
@@ -148,7 +140,7 @@ void WinPopup::Fire(engine::GameObject* parent) {
         particles->startColor = color;
         particles->Play();
     }
-    Play("firework");
+    sound::MusicManager::Play("firework");
     engine::Object::Destroy(shot, 2.0f);
 }
 

@@ -16,12 +16,23 @@ using Json = nlohmann::ordered_json;
 struct JsonError {
     int line = 0;
     int column = 0;
+    // The value the parse was in when it stopped ("levelsInfo[0].coinsCount"),
+    // empty at the top level.
+    std::string field;
     std::string message;
-    // "file: line L, column C: message"
+    // "file: line L, column C: field: message"
     std::string Describe(const std::string& file) const;
+    // "line L, column C: field: message"
+    std::string Where() const;
 };
 
-// Parses text; on failure returns nothing and fills error with line and column.
+// Deeper nesting than this is refused: nothing the game reads comes close, and
+// writing or copying a value walks it recursively.
+constexpr int maxJsonDepth = 64;
+
+// Parses text; on failure (bad syntax, a number out of range, nesting deeper
+// than maxJsonDepth) returns nothing and fills error with line, column and field.
+// Never throws on any input.
 std::optional<Json> ParseJson(std::string_view text, JsonError* error = nullptr);
 
 // Writes compact JSON (no spaces), UTF-8 as it stands.

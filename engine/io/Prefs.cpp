@@ -1,6 +1,8 @@
 #include "engine/io/Prefs.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -56,14 +58,21 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
     const Json& v = Values();
     auto it = v.find(key);
     if (it == v.end() || !it->is_number_integer()) return defaultValue;
-    return it->get<int>();
+    // A number the file holds but an int cannot is as good as absent.
+    if (it->is_number_unsigned())
+        return it->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max()) ? it->get<int>() : defaultValue;
+    int64_t value = it->get<int64_t>();
+    bool fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    return fits ? static_cast<int>(value) : defaultValue;
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
     const Json& v = Values();
     auto it = v.find(key);
     if (it == v.end() || !it->is_number()) return defaultValue;
-    return it->get<float>();
+    double value = it->get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return defaultValue;
+    return static_cast<float>(value);
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {

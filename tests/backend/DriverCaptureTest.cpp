@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/testing/Driver.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
-#include "engine/testing/Driver.h"
 
 using namespace engine;
+using app::Driver;
 
 TEST(DriverCapture, ADrawnRunTakesScreenshotsAndADarkOneSaysWhy) {
     std::string error;

@@ -169,6 +169,24 @@ TEST_F(BuildCheckerTest, ProgramPrintsProblemsAndExitsWithOne) {
               "StreamingAssets/english.json: quiz, task 1: picture Resources/quiz/1.png (or .jpg) missing\n");
 }
 
+// Numbers no double holds are reported where they stand; the check goes on.
+TEST_F(BuildCheckerTest, NumberOutOfRangeIsReportedNotFatal) {
+    std::ofstream(pack / "settings.json") << "{\n  \"Languages\": [\"english\"],\n  \"startCoins\": 1e400\n}\n";
+    std::ofstream(pack / "StreamingAssets/english.json") << "{\"randomLetters\": [1e999]}";
+    std::string command = std::string(PQ_BINARY) + " check --assets '" + pack.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("settings.json: line 3, column 17: startCoins: number overflow parsing '1e400'\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("StreamingAssets/english.json: line 1, column 20: randomLetters[0]: number overflow"),
+              std::string::npos) << out;
+}
+
 TEST_F(BuildCheckerTest, CommandLine) {
     EXPECT_EQ(app::RunCheckCommand({"--assets=" + pack.string()}), 0);
     EXPECT_EQ(app::RunCheckCommand({"check", "--assets", (pack / "nowhere").string()}), 1);

@@ -156,6 +156,15 @@ TEST_F(LocalizedContentTest, FileThatDoesNotParseNamesLineAndColumn) {
     EXPECT_EQ(content.GetLocalizedValue(ElementType::play_button), "no value");
 }
 
+TEST_F(LocalizedContentTest, NumberOutOfRangeNamesLineAndField) {
+    Package("english", "{\"tasksData\":[{\"name\":\"animals\",\n \"Levels\":[{\"cost\":1e400}]}]}");
+    engine::LogCapture log;
+    content.LoadLocalizedText("english");
+    EXPECT_FALSE(content.isLocalizedTextReady);
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "english.json: line 2, column 20: tasksData[0].Levels[0].cost: number overflow"))
+        << log.Entries().at(0).text;
+}
+
 TEST_F(LocalizedContentTest, WrongTypesAreErrorsWithCategoryAndTask) {
     Package("english", R"({"tasksData":[{"name":"animals","gameType":"1","Levels":[{"number":1},{"rightAnswer":5}]}]})");
     engine::LogCapture log;

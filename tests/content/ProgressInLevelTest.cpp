@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "app/testing/Driver.h"
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/SaveManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/InputEvent.h"
-#include "engine/testing/Driver.h"
 
 using content::DataManager;
 
@@ -16,7 +16,7 @@ namespace {
 // The sample build played through its scenes: coins earned in a level reach the
 // file with the level's own saves, not before.
 TEST(ProgressInLevel, EarnedCoinsAreSavedWhenTheGameQuitsFromALevel) {
-    engine::Driver driver;
+    app::Driver driver;
     ASSERT_TRUE(driver.Booted()) << driver.BootError();
     driver.Frames(2);
     DataManager* data = DataManager::Instance();

@@ -15,7 +15,7 @@
 #include "engine/io/Json.h"
 #include "engine/ui/UiModule.h"
 #include "level/LevelManager.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 using namespace content;
 using engine::GameObject;
@@ -70,8 +70,8 @@ protected:
             data->defaultWinReward = 10;
             data->unlockStep = unlockStep;
             GameObject::Create("Canvas")->tag = "main_canvas";
-            GameObject* sound = GameObject::Create("MusicManager");
-            auto* music = sound->AddComponent<ui::MusicManager>();
+            GameObject* player = GameObject::Create("MusicManager");
+            auto* music = player->AddComponent<sound::MusicManager>();
             music->sounds = {std::make_shared<engine::AudioClip>(engine::AudioClip{"coins", "/none/coins.wav"})};
         });
         engine::SceneManager::RegisterScene("level", [] {});
@@ -83,7 +83,7 @@ protected:
     void TearDown() override {
         engine::Application::Reset();
         DataManager::ResetStatics();
-        ui::MusicManager::ResetStatics();
+        sound::MusicManager::ResetStatics();
         level::LevelManager::OnDataSave.Clear();
         ContentTestFolder::TearDown();
     }

@@ -193,6 +193,8 @@ TEST_F(SaveManagerTest, CloudStringParsesAsPlainJson) {
     SaveManager store(DataFile("saves.json"), 0);
     EXPECT_TRUE(store.Compare("7B22")) << "an unreadable cloud copy offers nothing to restore";
     EXPECT_TRUE(log.Contains(Log::Level::Error, "The cloud save cannot be read"));
+    EXPECT_TRUE(store.Compare(R"({"coinsCount":1e400})"));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "coinsCount: number overflow"));
 }
 
 TEST_F(SaveManagerTest, ResetLettersClearsOnlyRevealedLetters) {
@@ -218,6 +220,9 @@ TEST_F(SaveManagerTest, UnreadableSaveIsSetAsideAndANewSaveBegins) {
         {Hex(R"({"levelsInfo":[{"currentLevel":true}]})"), "wrong types (levelsInfo[0].currentLevel"},
         {Hex(R"({"levelsInfo":{}})"), "wrong types (levelsInfo"},
         {Hex("[]"), "wrong types"},
+        {Hex(R"({"coinsCount":1e400})"), "not JSON (line 1, column 15: coinsCount: number overflow"},
+        {Hex(R"({"levelsInfo":[{"levelBet":-1e400}]})"), "levelsInfo[0].levelBet: number overflow"},
+        {Hex(std::string(5000, '[')), "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         std::string path = DataFile("saves.json");

@@ -61,6 +61,9 @@ TEST(SettingsLoader, WrongValueNamesFileKeyAndExpectation) {
         {R"({"AdsIapSettings": []})", "settings.json: AdsIapSettings: expected an object"},
         {R"([1, 2])", "settings.json: (top level): expected an object"},
         {"{\n  \"startCoins\": 4,\n  oops\n}", "settings.json: line 3, column 3:"},
+        {"{\n  \"startCoins\": 1e400\n}", "settings.json: line 2, column 17: startCoins: number overflow"},
+        {R"({"AdsIapSettings": {"coinsAdReward": -1e999}})",
+         "settings.json: line 1, column 38: AdsIapSettings.coinsAdReward: number overflow"},
     };
     for (const Case& c : cases) {
         DataManagerSettings s;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
@@ -103,6 +104,24 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideNotOverwritten) {
     }
     EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
     EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".corrupt"));
+}
+
+TEST_F(PrefsTest, NumberOutOfRangeSetsTheFileAside) {
+    ASSERT_TRUE(AtomicFile::Write(Prefs::FilePath(), R"({"Music":0,"volume":1e400})"));
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
+    EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".corrupt"));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "prefs.json: line 1, column 21: volume: number overflow"));
+}
+
+TEST_F(PrefsTest, ValuesOutsideTheirTypeReadAsDefault) {
+    ASSERT_TRUE(AtomicFile::Write(Prefs::FilePath(),
+                                  R"({"big":4294967297,"small":-2147483649,"huge":1e300,"top":18446744073709551615})"));
+    EXPECT_EQ(Prefs::GetInt("big", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("small", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("top", 7), 7);
+    EXPECT_EQ(Prefs::GetFloat("huge", 0.5f), 0.5f);
+    EXPECT_EQ(Prefs::GetFloat("big", 0.5f), 4294967297.0f);
 }
 
 TEST_F(PrefsTest, IsInsideRejectsEscapes) {

@@ -33,12 +33,12 @@ TEST_F(DesktopShareTest, MessageGoesToTheClipboard) {
     std::string error;
     std::unique_ptr<engine::Backend> window = engine::CreateWindowBackend(540, 960, false, &error);
     ASSERT_NE(window, nullptr) << error;
-    engine::Driver::Options options;
+    app::Driver::Options options;
     options.assetsDir = assets;
     options.screenWidth = 1080;
     options.screenHeight = 1920;
     options.backend = std::move(window);
-    driver = std::make_unique<engine::Driver>(std::move(options));
+    driver = std::make_unique<app::Driver>(std::move(options));
     ASSERT_TRUE(driver->Booted());
     driver->Frames(1);
     data = content::DataManager::Instance();

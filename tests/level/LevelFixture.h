@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/Driver.h"
 #include "content/DataManager.h"
 #include "content/LevelInfo.h"
 #include "engine/audio/AudioClip.h"
@@ -15,13 +16,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Paths.h"
-#include "engine/testing/Driver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 // The real game booted headless on the level fixture pack: a data object and a
 // sound player as the start scene makes them, then the level scene of a chosen
@@ -37,14 +37,14 @@ protected:
     // Boots the game and creates the start scene's long-lived objects; settings
     // come from the fixture's settings.json, then from tweak.
     void Boot(const Settings& tweak = {}, int width = 1080, int height = 1920, bool drawn = false, int seed = 7) {
-        engine::Driver::Options options;
+        app::Driver::Options options;
         if (drawn) options.backend = engine::CreateHeadlessBackend(width, height);
         options.assetsDir = assets;
         options.screenWidth = width;
         options.screenHeight = height;
         options.seed = seed;
         driver.reset();
-        driver = std::make_unique<engine::Driver>(std::move(options));
+        driver = std::make_unique<app::Driver>(std::move(options));
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
         driver->Frames(1);
 
@@ -55,7 +55,7 @@ protected:
         ASSERT_NE(data, nullptr);
         if (tweak) tweak(*data);
         data->InitializeSaveData();
-        ui::MusicManager* music = ui::MusicManager::instance();
+        sound::MusicManager* music = sound::MusicManager::instance();
         ASSERT_NE(music, nullptr);
         for (const char* name : {"blup", "delete", "wrong", "menus", "start", "coins"})
             music->soundsBag[name] = std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""});
@@ -125,6 +125,6 @@ protected:
 
     // The pack the game plays: the level fixture unless a test picks another ("" is the sample build).
     std::string assets = std::string(PQ_FIXTURES_DIR) + "/level";
-    std::unique_ptr<engine::Driver> driver;
+    std::unique_ptr<app::Driver> driver;
     content::DataManager* data = nullptr;
 };

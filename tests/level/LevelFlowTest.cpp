@@ -249,9 +249,9 @@ TEST_F(LevelFlowTest, SharingSavesTheScreenCopiesTheTextAndTellsThePlayer) {
 }
 
 TEST_F(LevelFlowTest, LevelOpenedWithoutTheStartSceneLogsAndGoesOn) {
-    engine::Driver::Options options;
+    app::Driver::Options options;
     options.assetsDir = std::string(PQ_FIXTURES_DIR) + "/level";
-    driver = std::make_unique<engine::Driver>(std::move(options));
+    driver = std::make_unique<app::Driver>(std::move(options));
     driver->Frames(1);
     // As if the level scene were the first one opened: no data object.
     engine::Object::Destroy(content::DataManager::Instance()->gameObject());

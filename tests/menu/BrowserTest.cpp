@@ -10,8 +10,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
+#include "sound/MusicManager.h"
 #include "ui/MainMenuManager.h"
-#include "ui/MusicManager.h"
 #include "ui/ProgressFill.h"
 #include "ui/ScrollContent.h"
 

@@ -9,8 +9,8 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
+#include "sound/MusicManager.h"
 #include "ui/MainMenuManager.h"
-#include "ui/MusicManager.h"
 
 namespace {
 
@@ -77,14 +77,14 @@ TEST_F(MenuButtonsTest, SwitchedOffMusicAndSoundsStartDimmed) {
     Boot();
     auto alpha = [&](const char* path) { return driver->Find(path)->GetComponent<engine::Image>()->color.a; };
     const float bright = alpha("Canvas/Buttons/Settings/Music");
-    ui::MusicManager::instance()->SetMusic(false);
+    sound::MusicManager::instance()->SetMusic(false);
     ReloadMenu();
     EXPECT_NEAR(alpha("Canvas/Buttons/Settings/Music"), bright - 0.5f, 1e-5);
     EXPECT_NEAR(alpha("Canvas/Buttons/Settings/Sounds"), bright, 1e-5);
     // The button turns the music back on and its look back.
     ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Music"));
     driver->Frames(1);
-    EXPECT_TRUE(ui::MusicManager::instance()->isMusic);
+    EXPECT_TRUE(sound::MusicManager::instance()->isMusic);
     EXPECT_NEAR(alpha("Canvas/Buttons/Settings/Music"), bright, 1e-5);
 }
 

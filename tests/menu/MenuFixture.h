@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/testing/Driver.h"
 #include "content/DataManager.h"
 #include "content/LevelInfo.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/BackendFactory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/testing/Driver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -29,13 +29,13 @@ protected:
 
     void Boot(const std::string& pack = std::string(PQ_FIXTURES_DIR) + "/menu", int width = 1080, int height = 1920,
               bool drawn = false) {
-        engine::Driver::Options options;
+        app::Driver::Options options;
         if (drawn) options.backend = engine::CreateHeadlessBackend(width, height);
         options.assetsDir = pack;
         options.screenWidth = width;
         options.screenHeight = height;
         options.seed = 11;
-        driver = std::make_unique<engine::Driver>(std::move(options));
+        driver = std::make_unique<app::Driver>(std::move(options));
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
         driver->Frames(3);
         data = content::DataManager::Instance();
@@ -94,6 +94,6 @@ protected:
         }
     }
 
-    std::unique_ptr<engine::Driver> driver;
+    std::unique_ptr<app::Driver> driver;
     content::DataManager* data = nullptr;
 };

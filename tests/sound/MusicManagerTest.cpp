@@ -10,12 +10,12 @@
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "ui/CommonSound.h"
-#include "ui/MusicManager.h"
+#include "sound/CommonSound.h"
+#include "sound/MusicManager.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
-using ui::MusicManager;
+using sound::MusicManager;
 
 namespace {
 
@@ -77,6 +77,24 @@ TEST_F(MusicManagerTest, EffectsPlayByNameAtTheirVolume) {
     EXPECT_FLOAT_EQ(played[0].volume, 1.0f);
     EXPECT_EQ(played[1].name, "rain");
     EXPECT_FLOAT_EQ(played[1].volume, 0.6f);
+}
+
+// Any screen plays through the static: silent with no player, on the player once there is one.
+TEST_F(MusicManagerTest, StaticPlayGoesToTheCurrentPlayerIfAny) {
+    AudioDevice::ClearPlayed();
+    MusicManager::Play("blup");
+    MusicManager::StopAll();
+    EXPECT_TRUE(AudioDevice::Played().empty());
+    Start({Clip("blup"), Clip("coins")});
+    AudioDevice::ClearPlayed();
+    MusicManager::Play("coins", 0.6f);
+    MusicManager::Play("blup");
+    const auto& played = AudioDevice::Played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].name, "coins");
+    EXPECT_FLOAT_EQ(played[0].volume, 0.6f);
+    EXPECT_EQ(played[1].name, "blup");
+    EXPECT_FLOAT_EQ(played[1].volume, 1.0f);
 }
 
 TEST_F(MusicManagerTest, UnknownNameWarnsOnceAndPlaysNothing) {

@@ -1,17 +1,17 @@
-#include "ui/CommonSound.h"
+#include "sound/CommonSound.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 namespace Common {
 
 namespace {
 
 // The colour step is not clamped, so two taps always restore the starting look.
-void Toggle(engine::Button* button, bool on, void (ui::MusicManager::*set)(bool)) {
-    ui::MusicManager* manager = ui::MusicManager::instance();
+void Toggle(engine::Button* button, bool on, void (sound::MusicManager::*set)(bool)) {
+    sound::MusicManager* manager = sound::MusicManager::instance();
     if (!manager || !button) return;
     if (auto* image = button->GetComponent<engine::Image>()) {
         const engine::Color step(0, 0, 0, 0.5f);
@@ -23,13 +23,13 @@ void Toggle(engine::Button* button, bool on, void (ui::MusicManager::*set)(bool)
 }  // namespace
 
 void MusicClick(engine::Button* button) {
-    ui::MusicManager* manager = ui::MusicManager::instance();
-    if (manager) Toggle(button, manager->isMusic, &ui::MusicManager::SetMusic);
+    sound::MusicManager* manager = sound::MusicManager::instance();
+    if (manager) Toggle(button, manager->isMusic, &sound::MusicManager::SetMusic);
 }
 
 void SoundsClick(engine::Button* button) {
-    ui::MusicManager* manager = ui::MusicManager::instance();
-    if (manager) Toggle(button, manager->isSounds, &ui::MusicManager::SetSound);
+    sound::MusicManager* manager = sound::MusicManager::instance();
+    if (manager) Toggle(button, manager->isSounds, &sound::MusicManager::SetSound);
 }
 
 }  // namespace Common

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/testing/Driver.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "engine/testing/Driver.h"
 
 using namespace engine;
+using app::Driver;
 
 TEST(Driver, BootsTheMenuAndTapsItsButton) {
     std::string folder;

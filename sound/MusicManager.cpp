@@ -1,11 +1,11 @@
-#include "ui/MusicManager.h"
+#include "sound/MusicManager.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 
-namespace ui {
+namespace sound {
 
 namespace {
 
@@ -19,6 +19,14 @@ engine::Ref<MusicManager>& Instance() {
 MusicManager* MusicManager::instance() { return Instance().get(); }
 
 void MusicManager::ResetStatics() { Instance().reset(); }
+
+void MusicManager::Play(const std::string& name, float volume) {
+    if (MusicManager* player = instance()) player->PlaySound(name, volume);
+}
+
+void MusicManager::StopAll() {
+    if (MusicManager* player = instance()) player->StopAllSounds();
+}
 
 std::string MusicManager::SoundName(const std::string& clipName) {
     return clipName.substr(0, clipName.find('.'));
@@ -84,4 +92,4 @@ void MusicManager::AddNewSounds(const std::vector<std::string>& names) {
 
 void MusicManager::StopAllSounds() { soundsPlayer.Stop(); }
 
-}  // namespace ui
+}  // namespace sound

@@ -13,7 +13,7 @@ namespace engine {
 struct AudioClip;
 }
 
-namespace ui {
+namespace sound {
 
 // The long-lived player of background music and sound effects. Music and effects
 // each have their own player and can be switched off separately; the choices are
@@ -32,6 +32,11 @@ public:
 
     // The player every screen uses: the last one started.
     static MusicManager* instance();
+    // Plays the effect on that player; silent when there is none (a level opened
+    // on its own, a test of one screen).
+    static void Play(const std::string& name, float volume = 1.0f);
+    // Stops that player's effects, when there is a player.
+    static void StopAll();
 
     // Restores the stored choices, files the effects by name and stays across scene loads.
     void Initialize();
@@ -61,4 +66,4 @@ private:
     std::set<std::string> warnedMissing;
 };
 
-}  // namespace ui
+}  // namespace sound

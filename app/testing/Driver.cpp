@@ -1,4 +1,4 @@
-#include "engine/testing/Driver.h"
+#include "app/testing/Driver.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +17,9 @@
 #include "engine/ui/SimulatedInput.h"
 #include "engine/ui/Text.h"
 
-namespace engine {
+namespace app {
+
+using namespace engine;
 
 namespace {
 std::string MakeTempFolder() {
@@ -133,4 +135,4 @@ bool Driver::Screenshot(const std::string& path, std::string* error) const {
 
 const std::vector<PlayedSound>& Driver::SoundsPlayed() const { return AudioDevice::Played(); }
 
-}  // namespace engine
+}  // namespace app

@@ -13,8 +13,10 @@
 #include "engine/gfx/Vector.h"
 
 namespace engine {
-
 class GameObject;
+}
+
+namespace app {
 
 // Boots the real game headless on a fresh temporary data folder (removed when
 // the driver goes) and plays it like a player: taps on objects by path or on
@@ -33,7 +35,7 @@ public:
         // run the game, which is all most tests need and much faster.
         bool render = false;
         // A machine of the test's own instead (takes precedence over render).
-        std::unique_ptr<Backend> backend;
+        std::unique_ptr<engine::Backend> backend;
     };
 
     Driver();
@@ -56,17 +58,17 @@ public:
 
     // Taps the centre of the active object at path; false (and logged) when there is none.
     bool Tap(std::string_view path);
-    void TapAt(Vector2 point);
-    void Drag(Vector2 from, Vector2 to, int steps = 10);
+    void TapAt(engine::Vector2 point);
+    void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 10);
     void Key(const std::string& name);
     void Type(const std::string& text);
 
-    GameObject* Find(std::string_view path) const;
+    engine::GameObject* Find(std::string_view path) const;
     bool IsActive(std::string_view path) const;
     // The text of the Text on the object at path (or the first below it); none if absent.
     std::optional<std::string> TextAt(std::string_view path) const;
     // Where the object at path is on the screen, in device pixels (centre).
-    std::optional<Vector2> ScreenCentre(std::string_view path) const;
+    std::optional<engine::Vector2> ScreenCentre(std::string_view path) const;
     int SceneIndex() const;
     // Every text on an active object, in drawing order (what a player could read).
     std::vector<std::string> VisibleTexts() const;
@@ -75,17 +77,17 @@ public:
     // backend); false with the reason in error otherwise.
     bool Screenshot(const std::string& path, std::string* error = nullptr) const;
     // Every sound the game started during the run, in order (name, volume, time).
-    const std::vector<PlayedSound>& SoundsPlayed() const;
+    const std::vector<engine::PlayedSound>& SoundsPlayed() const;
 
-    const LogCapture& Logs() const { return logs; }
-    LogCapture& Logs() { return logs; }
+    const engine::LogCapture& Logs() const { return logs; }
+    engine::LogCapture& Logs() { return logs; }
 
 private:
-    LogCapture logs;
-    std::unique_ptr<Backend> backend;
+    engine::LogCapture logs;
+    std::unique_ptr<engine::Backend> backend;
     std::string dataDir;
     std::string bootError;
     bool booted = false;
 };
 
-}  // namespace engine
+}  // namespace app

@@ -1,0 +1,125 @@
+#include "tests/fuzz/Harnesses.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ScriptRunner.h"
+#include "content/ContentFile.h"
+#include "content/SaveManager.h"
+#include "content/SettingsLoader.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+
+namespace fuzz {
+
+namespace {
+
+std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+
+// A broken promise of a reader is a crash the fuzzer keeps, like any other.
+void Require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz: %s\n", what);
+    std::abort();
+}
+
+// Messages about bad input are the expected outcome; printing them would only slow the run.
+void Quiet() {
+    static bool done = [] {
+        engine::Log::SetStderr(false);
+        return true;
+    }();
+    (void)done;
+}
+
+void SaveFile(const uint8_t* data, size_t size) {
+    auto save = content::SaveManager::Decode(Text(data, size));
+    if (!save) return;
+    Require(content::SaveManager::Decode(content::SaveManager::Encode(*save)).has_value(),
+            "a save that was read does not read back once written");
+}
+
+void CloudString(const uint8_t* data, size_t size) {
+    auto save = content::SaveManager::StringToStruct(Text(data, size));
+    if (!save) return;
+    auto again = content::SaveManager::StringToStruct(save->ToJson());
+    Require(again.has_value(), "a cloud save that was read does not read back once written");
+    Require(again->levelsInfo.size() == save->levelsInfo.size(), "a cloud save lost records on the way back");
+}
+
+// The store reads its file from the data folder, so the bytes go there first.
+void PrefsFile(const uint8_t* data, size_t size) {
+    static const std::string folder = [] {
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string dir = base + "/pq-fuzz-prefs-" + std::to_string(::getpid());
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    engine::Paths::SetPersistentDataPath(folder);
+    engine::Prefs::Reset();
+    std::ofstream(engine::Prefs::FilePath(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    for (const char* key : {"Music", "language", "volume", "endTime", "gdpr"}) {
+        engine::Prefs::HasKey(key);
+        engine::Prefs::GetInt(key, 1);
+        engine::Prefs::GetFloat(key, 0.5f);
+        engine::Prefs::GetString(key, "x");
+    }
+    engine::Prefs::Reset();
+}
+
+void SettingsFile(const uint8_t* data, size_t size) {
+    content::DataManagerSettings settings;
+    content::SettingsLoader::LoadText(Text(data, size), "settings.json", settings, true);
+}
+
+void ContentText(const uint8_t* data, size_t size) {
+    content::ContentReport report;
+    auto read = content::ContentFile::Parse(Text(data, size), "english.json", report);
+    if (!read) return;
+    std::vector<std::string> warnings;
+    content::ContentFile::TextMap(read->gameItems, "english.json", warnings);
+    content::ContentReport again;
+    auto back = content::ContentFile::Parse(content::ContentFile::Write(*read), "english.json", again);
+    Require(back.has_value(), "a content file that was read does not read back once written");
+    Require(back->tasksData.size() == read->tasksData.size(), "categories lost on the way back");
+}
+
+void Picture(const uint8_t* data, size_t size) {
+    engine::Texture2D texture;
+    if (!texture.LoadImage(std::span<const uint8_t>(data, size))) return;
+    Require(texture.width() > 0 && texture.height() > 0, "a picture was read with no pixels");
+    Require(texture.Data() != nullptr, "a picture was read without its pixels");
+}
+
+void ScriptFile(const uint8_t* data, size_t size) {
+    app::ScriptRunner runner;
+    std::string error;
+    runner.Parse(std::string(Text(data, size)), "script.txt", error);
+}
+
+}  // namespace
+
+const std::vector<Harness>& Harnesses() {
+    static const std::vector<Harness> all = {
+        {"save", SaveFile},         {"cloud", CloudString},   {"prefs", PrefsFile},  {"settings", SettingsFile},
+        {"content", ContentText},   {"picture", Picture},     {"script", ScriptFile},
+    };
+    Quiet();
+    return all;
+}
+
+const Harness* FindHarness(std::string_view name) {
+    for (const Harness& harness : Harnesses())
+        if (name == harness.name) return &harness;
+    return nullptr;
+}
+
+}  // namespace fuzz
