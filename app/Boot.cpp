@@ -16,10 +16,12 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/InternetReachability.h"
 #include "engine/ui/UiModule.h"
 #include "level/HintPopup.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
 
@@ -41,6 +43,7 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
         return false;
     }
 
+    if (options.offline) InternetReachability::SetOverride(NetworkReachability::NotReachable);
     Screen::SetResolution(options.screenWidth, options.screenHeight);
     int seed = options.seed ? *options.seed
                             : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -66,6 +69,7 @@ void ResetGameStatics() {
     ads::AdMob::ResetStatics();
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
+    promo::Dev_ServerManager::ResetStatics();
 }
 
 void Shutdown() {

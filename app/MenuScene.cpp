@@ -4,6 +4,7 @@
 
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
+#include "app/PromoScene.h"
 #include "app/Survivors.h"
 #include "app/WinPrefabs.h"
 #include "content/CommonResources.h"
@@ -36,7 +37,7 @@ using content::ElementType;
 
 constexpr float canvasShortSide = 730;
 constexpr float headerHeight = 132;
-// The page a player reaches with "More games".
+// The page a player reaches with "More games" when the build names none.
 constexpr const char* moreGamesLink = "https://example.com/more-games";
 
 // A label whose text is the interface text of key, in upper case.
@@ -273,11 +274,13 @@ void BuildMenuScene() {
     GameObject* menuObject = GameObject::Create("MainMenu");
     auto* menu = menuObject->AddComponent<ui::MainMenuManager>();
     menu->mainTransform = canvas;
-    menu->moreGamesLink = moreGamesLink;
+    const std::string& buildLink = BuildSettings().moreGamesUrl;
+    menu->moreGamesLink = buildLink.empty() ? moreGamesLink : buildLink;
     menu->buttons = BuildButtons(canvas, *menu, height);
     CoinsPill(menu->buttons, {1, 1}, {-20, -24});
     menu->directories = BuildDirectories(canvas, *menu);
     menu->aboutTransform = BuildAbout(canvas);
+    BuildPromotionFramework(canvas, *menu);
 }
 
 void RegisterMenuScene() {

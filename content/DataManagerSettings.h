@@ -92,6 +92,25 @@ struct DataManagerSettings {
     int32_t instaafterEeachLevel = 10;
     std::string appUrl5 = "https://yourlink";
 
+    // Cross-promotion framework of the main menu. An empty list address keeps
+    // it offline; the limits bound what a promotion server can make the game hold.
+    std::string moreGamesTxtFileUrl;
+    int32_t promoListMaxBytes = 1 << 20;
+    int32_t promoPictureMaxBytes = 4 << 20;
+    int32_t promoMaxRecords = 300;
+    std::string facebookUrl;
+    std::string instagramUrl;
+    std::string moreGamesUrl;
+    // The single-app promotions shown on the schedule of menu starts: a name, a
+    // store link and an icon (resource path) each, four of them.
+    std::vector<std::string> listOfGameNames;
+    std::vector<std::string> listOfGameLinks;
+    std::vector<std::string> listOfGameSprites;
+    // The reminder posted when the player leaves the game.
+    int32_t notificationDelay_Hours = 24;
+    std::string titleText;
+    std::string notificationText;
+
     AdsIapSettings adsSettings;
 };
 

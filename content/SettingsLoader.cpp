@@ -98,6 +98,19 @@ const std::vector<Field<D>>& ManagerFields() {
         {"isInstaPopupNeeded", &D::isInstaPopupNeeded},
         {"instaafterEeachLevel", &D::instaafterEeachLevel},
         {"appUrl5", &D::appUrl5},
+        {"moreGamesTxtFileUrl", &D::moreGamesTxtFileUrl},
+        {"promoListMaxBytes", &D::promoListMaxBytes},
+        {"promoPictureMaxBytes", &D::promoPictureMaxBytes},
+        {"promoMaxRecords", &D::promoMaxRecords},
+        {"facebookUrl", &D::facebookUrl},
+        {"instagramUrl", &D::instagramUrl},
+        {"moreGamesUrl", &D::moreGamesUrl},
+        {"listOfGameNames", &D::listOfGameNames},
+        {"listOfGameLinks", &D::listOfGameLinks},
+        {"listOfGameSprites", &D::listOfGameSprites},
+        {"notificationDelay_Hours", &D::notificationDelay_Hours},
+        {"titleText", &D::titleText},
+        {"notificationText", &D::notificationText},
     };
     return fields;
 }
