@@ -227,6 +227,7 @@ void CreateServerClient(const content::DataManagerSettings& s) {
     server->listMaxBytes = static_cast<std::size_t>(std::max(1, s.promoListMaxBytes));
     server->pictureMaxBytes = static_cast<std::size_t>(std::max(1, s.promoPictureMaxBytes));
     server->maxRecords = std::max(0, s.promoMaxRecords);
+    server->requestTimeoutSeconds = s.promoRequestTimeoutSeconds;
     auto* reminder = o->AddComponent<promo::Dev_NotificationManager>();
     reminder->notificationDelay_Hours = s.notificationDelay_Hours;
     reminder->titleText = s.titleText;

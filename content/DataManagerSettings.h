@@ -98,6 +98,7 @@ struct DataManagerSettings {
     int32_t promoListMaxBytes = 1 << 20;
     int32_t promoPictureMaxBytes = 4 << 20;
     int32_t promoMaxRecords = 300;
+    int32_t promoRequestTimeoutSeconds = 30;
     std::string facebookUrl;
     std::string instagramUrl;
     std::string moreGamesUrl;

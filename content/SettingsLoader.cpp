@@ -102,6 +102,7 @@ const std::vector<Field<D>>& ManagerFields() {
         {"promoListMaxBytes", &D::promoListMaxBytes},
         {"promoPictureMaxBytes", &D::promoPictureMaxBytes},
         {"promoMaxRecords", &D::promoMaxRecords},
+        {"promoRequestTimeoutSeconds", &D::promoRequestTimeoutSeconds},
         {"facebookUrl", &D::facebookUrl},
         {"instagramUrl", &D::instagramUrl},
         {"moreGamesUrl", &D::moreGamesUrl},

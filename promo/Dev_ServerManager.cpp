@@ -50,17 +50,43 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
 }
 
-engine::WebRequestLimits Limits(std::size_t maxBytes) {
-    engine::WebRequestLimits limits;
-    limits.maxBytes = maxBytes;
-    return limits;
-}
-
 }  // namespace
+
+// Removes <data folder>/data/sub (or data itself for ""). A link on the way
+// is removed as a link and nothing is looked up through it; remove_all does
+// the same for the links inside. True when something was there.
+bool RemoveInsideDataFolder(const std::string& sub, std::error_code& ec) {
+    fs::path at = fs::path(engine::Paths::persistentDataPath()) / "data";
+    std::vector<std::string> parts;
+    if (!sub.empty()) parts.push_back(sub);
+    for (std::size_t i = 0;; ++i) {
+        const fs::file_status status = fs::symlink_status(at, ec);
+        if (ec || !fs::exists(status)) {
+            ec.clear();
+            return false;
+        }
+        if (fs::is_symlink(status)) {
+            fs::remove(at, ec);
+            return true;
+        }
+        if (i == parts.size()) break;
+        at /= parts[i];
+    }
+    fs::remove_all(at, ec);
+    return true;
+}
 
 std::string BackslashPath(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
+}
+
+engine::WebRequestLimits Dev_ServerManager::Limits(std::size_t maxBytes) const {
+    engine::WebRequestLimits limits;
+    limits.maxBytes = maxBytes;
+    limits.totalTimeoutMs = std::clamp(requestTimeoutSeconds, 1, 600) * 1000L;
+    limits.connectTimeoutMs = std::min(limits.totalTimeoutMs, 10000L);
+    return limits;
 }
 
 void Dev_ServerManager::ResetStatics() { instance = nullptr; }
@@ -87,33 +113,18 @@ int Dev_ServerManager::DownloadedCount() const {
 }
 
 void Dev_ServerManager::DeleteDataFolder() const {
-    const std::string folder = engine::Paths::Join(engine::Paths::persistentDataPath(), "data");
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(folder, ec);
-    if (ec || !fs::exists(status)) return;
-    // remove_all removes a link itself, never what it points to, so nothing
-    // outside the folder can go, whatever links a server's pictures left there.
-    if (fs::is_symlink(status)) {
-        fs::remove(folder, ec);
-    } else {
-        fs::remove_all(folder, ec);
-    }
-    if (ec) engine::Log::Warning("Failed To Delete: " + BackslashPath(folder) + " (" + ec.message() + ")");
+    RemoveInsideDataFolder("", ec);
+    if (ec)
+        engine::Log::Warning("Failed To Delete: " + BackslashPath(savePath) + " (" + ec.message() + ")");
 }
 
 void Dev_ServerManager::Start() {
     if (instance != this) return;
     savePath = engine::Paths::Join(engine::Paths::persistentDataPath(), "data");
     if (Prefs::GetInt("ZK_DirectoryExists", 0) == 0) {
-        const std::string images = CacheFolder();
         std::error_code ec;
-        const fs::file_status status = fs::symlink_status(images, ec);
-        if (!ec && fs::exists(status)) {
-            if (fs::is_symlink(status)) {
-                fs::remove(images, ec);
-            } else {
-                fs::remove_all(images, ec);
-            }
+        if (RemoveInsideDataFolder("Images", ec)) {
             engine::Log::Message("Directory Found, Deleted");
         } else {
             engine::Log::Message("Directory Not Found");

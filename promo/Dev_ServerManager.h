@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/net/WebRequest.h"
 
 namespace engine {
 class Sprite;
@@ -42,6 +44,7 @@ public:
     std::size_t listMaxBytes = 1u << 20;
     std::size_t pictureMaxBytes = 4u << 20;
     int32_t maxRecords = 300;
+    int32_t requestTimeoutSeconds = 30;
 
     std::vector<std::string> listOfWords;
     std::vector<std::string> listOfAppUrls;
@@ -93,11 +96,17 @@ private:
     // Puts picture and link of record r on panel button i.
     static void FillButton(Dev_MainMenuManager& menu, int i, int r, const std::shared_ptr<engine::Sprite>& picture,
                            const std::string& link);
+    // What one request may take and hold.
+    engine::WebRequestLimits Limits(std::size_t maxBytes) const;
     // Draws a record not used yet in this fill.
     int DrawUnusedRecord(int count);
 
     static inline Dev_ServerManager* instance = nullptr;
 };
+
+// Removes <data folder>/data/sub (or data itself when sub is empty) without
+// following a link out of it; true when something was there.
+bool RemoveInsideDataFolder(const std::string& sub, std::error_code& ec);
 
 // "/" becomes "\" in the paths the cache messages name.
 std::string BackslashPath(std::string path);

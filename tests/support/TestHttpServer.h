@@ -81,8 +81,13 @@ public:
         });
         server.Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(filesMutex);
+            const int hit = hits[req.path]++;
+            if (auto seq = sequences.find(req.path); seq != sequences.end()) {
+                const auto& bodies = seq->second;
+                res.set_content(bodies[std::min<size_t>(hit, bodies.size() - 1)], "application/octet-stream");
+                return;
+            }
             auto it = files.find(req.path);
-            ++hits[req.path];
             if (it == files.end()) {
                 res.status = 404;
                 return;
@@ -125,6 +130,11 @@ public:
         std::lock_guard<std::mutex> lock(filesMutex);
         files[path] = std::move(body);
     }
+    // Answers the n-th request for path with bodies[n] (the last one from then on).
+    void ServeSequence(const std::string& path, std::vector<std::string> bodies) {
+        std::lock_guard<std::mutex> lock(filesMutex);
+        sequences[path] = std::move(bodies);
+    }
     // How often path was asked for.
     int Hits(const std::string& path) {
         std::lock_guard<std::mutex> lock(filesMutex);
@@ -166,5 +176,6 @@ private:
     std::atomic<bool> stopping{false};
     std::mutex filesMutex;
     std::map<std::string, std::string> files;
+    std::map<std::string, std::vector<std::string>> sequences;
     std::map<std::string, int> hits;
 };
