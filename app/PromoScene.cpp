@@ -1,6 +1,7 @@
 #include "app/PromoScene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
@@ -41,6 +42,17 @@ protected:
     void Update() override {
         const bool filled = firstPromotion && firstPromotion->interactable;
         if (target && target->activeSelf() != filled) target->SetActive(filled);
+    }
+};
+
+// Runs a call when the scene starts, after every object of it has woken.
+class OnSceneStart : public Component {
+public:
+    std::function<void()> call;
+
+protected:
+    void Start() override {
+        if (call) call();
     }
 };
 
@@ -264,9 +276,9 @@ void BuildPromotionFramework(GameObject* canvas, ui::MainMenuManager& menu) {
     for (const std::string& path : s.listOfGameSprites) promotion->listOfGameSprites.push_back(Resources::LoadSprite(path));
     BuildPromotionPanel(canvas, *promotion);
     menu.socialpanel = BuildSocialPanel(menu.buttons, *dev);
-    devObject->SetActive(true);
     // One promotion check per main-menu start: the 5th, 9th, 13th and 17th open a promotion.
-    promotion->CheckPromotions();
+    devObject->AddComponent<OnSceneStart>()->call = Bind(promotion, &promo::Dev_PromotionManager::CheckPromotions);
+    devObject->SetActive(true);
 }
 
 }  // namespace app
