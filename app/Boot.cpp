@@ -17,6 +17,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/InternetReachability.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/UiModule.h"
 #include "level/HintPopup.h"
 #include "level/LevelManager.h"
@@ -44,6 +45,7 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     }
 
     if (options.offline) InternetReachability::SetOverride(NetworkReachability::NotReachable);
+    if (options.headless) LinkOpener::SetCurrent(std::make_unique<LinkFileRecorder>(Paths::Join(data, "links-opened.txt")));
     Screen::SetResolution(options.screenWidth, options.screenHeight);
     int seed = options.seed ? *options.seed
                             : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count());

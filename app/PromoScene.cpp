@@ -32,6 +32,11 @@ using content::ElementType;
 
 constexpr int promotionButtons = 12;
 
+bool& FrameworkEnabled() {
+    static bool enabled = true;
+    return enabled;
+}
+
 // Shows its object's children only while the promotion panel has a picture to show.
 class ShowWhenPromotionFilled : public Component {
 public:
@@ -134,15 +139,20 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
     return panel;
 }
 
-// The framework's own consent question.
-GameObject* BuildConsentPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev) {
-    GameObject* card = nullptr;
-    GameObject* panel = Popup(canvas, "DevGdprPanel", {620, 560}, &card);
-    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -40}, {520, 80}, 44, true);
-    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -140}, {540, 200}, 32, false);
-    CardButton(card, "Accept", {0.5f, 0}, {-135, 50}, {240, 96}, menu::fill, ElementType::confirm)
+// The framework's own consent question: a card over the title among the main
+// buttons (hidden with them), leaving the buttons free, since the answer is not
+// needed to play.
+GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
+    GameObject* panel = look::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 400});
+    panel->transform.anchoredPosition = {0, -24};
+    GameObject* card = look::Element(panel, "Card", {0.5f, 0.5f}, {640, 400});
+    look::Panel(card, menu::card, 40);
+    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -26}, {520, 70}, 40, true);
+    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -100}, {560, 150}, 30, false);
+    panel->SetActive(false);
+    CardButton(card, "Accept", {0.5f, 0}, {-135, 36}, {240, 90}, menu::fill, ElementType::confirm)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::AcceptGDPR));
-    CardButton(card, "Decline", {0.5f, 0}, {135, 50}, {240, 96}, menu::soft, ElementType::no)
+    CardButton(card, "Decline", {0.5f, 0}, {135, 36}, {240, 90}, menu::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::DeclineGDPR));
     return panel;
 }
@@ -249,7 +259,10 @@ void CreateServerClient(const content::DataManagerSettings& s) {
 
 }  // namespace
 
+void SetPromotionFrameworkEnabled(bool enabled) { FrameworkEnabled() = enabled; }
+
 void BuildPromotionFramework(GameObject* canvas, ui::MainMenuManager& menu) {
+    if (!FrameworkEnabled()) return;
     const content::DataManagerSettings& s = BuildSettings();
     CreateServerClient(s);
 
@@ -258,8 +271,9 @@ void BuildPromotionFramework(GameObject* canvas, ui::MainMenuManager& menu) {
     auto* dev = devObject->AddComponent<promo::Dev_MainMenuManager>();
     dev->facebookUrl = s.facebookUrl;
     dev->instagramUrl = s.instagramUrl;
+    // A build without a promotion list has nothing to ask consent for.
+    GameObject* consent = s.moreGamesTxtFileUrl.empty() ? nullptr : BuildConsentPanel(menu.buttons, *dev);
     GameObject* moreGames = BuildMoreGamesPanel(canvas, *dev);
-    GameObject* consent = BuildConsentPanel(canvas, *dev);
     dev->resetDataPanel = BuildResetPanel(canvas, *dev);
     auto* panels = devObject->AddComponent<promo::Dev_PanelManager>();
     panels->moreGamesPanel = moreGames;

@@ -16,4 +16,7 @@ namespace app {
 // their controls. Called by the menu scene builder.
 void BuildPromotionFramework(engine::GameObject* canvas, ui::MainMenuManager& menu);
 
+// Autoplay plays the game alone: with the framework off, the menu is built without it.
+void SetPromotionFrameworkEnabled(bool enabled);
+
 }  // namespace app

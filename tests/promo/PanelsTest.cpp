@@ -69,12 +69,12 @@ TEST_F(PromoTest, ABuildWithoutPromotionsShowsNone) {
 }
 
 TEST_F(PromoTest, AcceptingTheConsentAndLeavingOnceAllowsThePanelToOpenByItself) {
-    Boot("", false);
+    Boot("/list.txt", false);
     driver->Frames(2);
-    ASSERT_TRUE(driver->IsActive("Canvas/DevGdprPanel"));
-    ASSERT_TRUE(driver->Tap("Canvas/DevGdprPanel/Card/Accept"));
+    ASSERT_TRUE(driver->IsActive("Canvas/Buttons/DevGdprPanel"));
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/DevGdprPanel/Card/Accept"));
     driver->Frames(2);
-    EXPECT_FALSE(driver->IsActive("Canvas/DevGdprPanel"));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DevGdprPanel"));
     EXPECT_EQ(Prefs::GetInt("ZK_GDPR"), 1);
     EXPECT_EQ(Prefs::GetInt("ZK_Download"), 0);
     Leave();
@@ -83,11 +83,11 @@ TEST_F(PromoTest, AcceptingTheConsentAndLeavingOnceAllowsThePanelToOpenByItself)
 }
 
 TEST_F(PromoTest, DecliningHidesTheConsentForTheRunAndNeverAllowsOpening) {
-    Boot("", false);
+    Boot("/list.txt", false);
     driver->Frames(2);
-    ASSERT_TRUE(driver->Tap("Canvas/DevGdprPanel/Card/Decline"));
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/DevGdprPanel/Card/Decline"));
     driver->Frames(2);
-    EXPECT_FALSE(driver->IsActive("Canvas/DevGdprPanel"));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DevGdprPanel"));
     Leave();
     driver->Frames(1);
     Return();
@@ -96,7 +96,14 @@ TEST_F(PromoTest, DecliningHidesTheConsentForTheRunAndNeverAllowsOpening) {
     EXPECT_EQ(Prefs::GetInt("ZK_Download"), 0);
     engine::SceneManager::LoadScene(scenes::menu);
     driver->Frames(3);
-    EXPECT_FALSE(driver->IsActive("Canvas/DevGdprPanel")) << "shown once per run";
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DevGdprPanel")) << "shown once per run";
+}
+
+TEST_F(PromoTest, ABuildWithoutAPromotionListAsksNoConsent) {
+    Boot("", false);
+    driver->Frames(2);
+    EXPECT_EQ(driver->Find("Canvas/Buttons/DevGdprPanel"), nullptr);
+    EXPECT_TRUE(driver->IsActive("Canvas/Buttons/Play"));
 }
 
 TEST_F(PromoTest, LeavingSchedulesTheReminderAndReturningRemovesIt) {
@@ -155,7 +162,7 @@ TEST_F(PromoTest, ResettingProgressKeepsTheFrameworkAndItsCache) {
 }
 
 TEST_F(PromoTest, TheFrameworkKeysGetTheirDefaultsInTableOrder) {
-    Boot("", false);
+    Boot("/list.txt", false);
     driver->Frames(2);
     std::ifstream in(driver->DataDir() + "/prefs.json");
     std::stringstream text;
@@ -171,9 +178,9 @@ TEST_F(PromoTest, TheFrameworkKeysGetTheirDefaultsInTableOrder) {
 }
 
 TEST_F(PromoTest, TheSocialRowOpensItsLinksAndHidesWithTheMainButtons) {
-    Boot("", false);
+    Boot("/list.txt", false);
     driver->Frames(2);
-    ASSERT_TRUE(driver->Tap("Canvas/DevGdprPanel/Card/Decline"));
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/DevGdprPanel/Card/Decline"));
     driver->Frames(1);
     ASSERT_TRUE(driver->Tap("Canvas/Buttons/socialpanel/Facebook"));
     driver->Frames(1);
@@ -205,8 +212,6 @@ TEST_F(PromoTest, APromotionButtonOpensItsStoreLinkAndRefusesAnythingButTheWeb) 
     });
     driver->Seconds(1.2f);
     ASSERT_TRUE(PanelOpen());
-    ASSERT_TRUE(driver->Tap("Canvas/DevGdprPanel/Card/Decline"));
-    driver->Frames(1);
     for (const char* path : {"Canvas/MoreGamesPanel/Card/Grid/Game0", "Canvas/MoreGamesPanel/Card/Grid/Game1",
                              "Canvas/MoreGamesPanel/Card/Grid/Game2", "Canvas/MoreGamesPanel/Card/Grid/Game3"}) {
         ASSERT_TRUE(driver->Tap(path));
