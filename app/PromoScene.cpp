@@ -8,6 +8,7 @@
 #include "app/Survivors.h"
 #include "content/ElementType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
@@ -31,6 +32,7 @@ using namespace engine;
 using content::ElementType;
 
 constexpr int promotionButtons = 12;
+constexpr float canvasShortSide = 730;
 
 bool& FrameworkEnabled() {
     static bool enabled = true;
@@ -108,13 +110,17 @@ Text* CardText(GameObject* card, const std::string& name, ElementType key, Vecto
 // The panel of other games: a title, a grid of 12 picture buttons (waiting
 // until the server client fills them) and a close button.
 GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev) {
+    // The card fits squat screens too: the pictures shrink before the card leaves the screen.
+    const float canvasHeight = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    const float cardHeight = std::min(1000.0f, canvasHeight - 60);
+    const float cell = std::min(180.0f, (cardHeight - 160 - 3 * 26) / 4);
     GameObject* card = nullptr;
-    GameObject* panel = Popup(canvas, "MoreGamesPanel", {660, 1000}, &card);
+    GameObject* panel = Popup(canvas, "MoreGamesPanel", {660, cardHeight}, &card);
     CardText(card, "Title", ElementType::quit_button, {0, -40}, {520, 80}, 46, true);
-    GameObject* grid = look::Element(card, "Grid", {0.5f, 0}, {600, 840});
+    GameObject* grid = look::Element(card, "Grid", {0.5f, 0}, {3 * cell + 48, 4 * cell + 3 * 26});
     grid->transform.anchoredPosition = {0, 30};
     auto* layout = grid->AddComponent<GridLayoutGroup>();
-    layout->cellSize = {180, 180};
+    layout->cellSize = {cell, cell};
     layout->spacing = {24, 26};
     layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     layout->constraintCount = 3;
@@ -143,16 +149,17 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
 // buttons (hidden with them), leaving the buttons free, since the answer is not
 // needed to play.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
-    GameObject* panel = look::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 400});
-    panel->transform.anchoredPosition = {0, -24};
-    GameObject* card = look::Element(panel, "Card", {0.5f, 0.5f}, {640, 400});
+    // Below the social row and the coins, over the title.
+    GameObject* panel = look::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 330});
+    panel->transform.anchoredPosition = {0, -124};
+    GameObject* card = look::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
     look::Panel(card, menu::card, 40);
-    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -26}, {520, 70}, 40, true);
-    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -100}, {560, 150}, 30, false);
+    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -20}, {520, 60}, 36, true);
+    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -84}, {560, 120}, 28, false);
     panel->SetActive(false);
-    CardButton(card, "Accept", {0.5f, 0}, {-135, 36}, {240, 90}, menu::fill, ElementType::confirm)
+    CardButton(card, "Accept", {0.5f, 0}, {-135, 28}, {240, 84}, menu::fill, ElementType::confirm)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::AcceptGDPR));
-    CardButton(card, "Decline", {0.5f, 0}, {135, 36}, {240, 90}, menu::soft, ElementType::no)
+    CardButton(card, "Decline", {0.5f, 0}, {135, 28}, {240, 84}, menu::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::DeclineGDPR));
     return panel;
 }
