@@ -289,8 +289,6 @@ void BuildMenuScene() {
 
 void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
-    RegisterMenuTemplates();
-    RegisterWinTemplates();
 }
 
 }  // namespace app
