@@ -31,11 +31,6 @@ constexpr int panelButtons = 12;
 // More lines than this select the random pick.
 constexpr std::size_t staticLineLimit = 38;
 
-std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& t) {
-    return engine::Sprite::Create(t, engine::Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())),
-                                  {0, 0});
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
@@ -74,6 +69,11 @@ bool RemoveInsideDataFolder(const std::string& sub, std::error_code& ec) {
     }
     fs::remove_all(at, ec);
     return true;
+}
+
+std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& t) {
+    return engine::Sprite::Create(t, engine::Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())),
+                                  {0, 0});
 }
 
 std::string BackslashPath(std::string path) {

@@ -108,6 +108,9 @@ private:
 // following a link out of it; true when something was there.
 bool RemoveInsideDataFolder(const std::string& sub, std::error_code& ec);
 
+// A sprite of the whole texture with its pivot at the bottom-left corner.
+std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& texture);
+
 // "/" becomes "\" in the paths the cache messages name.
 std::string BackslashPath(std::string path);
 

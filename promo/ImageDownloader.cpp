@@ -29,8 +29,7 @@ void ImageDownloader::Update() {
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
     if (bytes->size() > pictureMaxBytes || !texture->LoadImage(*bytes)) return;
     p = texture;
-    s = engine::Sprite::Create(p, engine::Rect(0, 0, static_cast<float>(p->width()), static_cast<float>(p->height())),
-                               {0, 0});
+    s = WholeSprite(p);
     if (img) img->sprite = s;
 }
 

@@ -110,13 +110,14 @@ TEST_F(PromoTest, AFinalLineFeedIsOneMoreEmptyImageLine) {
     EXPECT_TRUE(driver->Logs().Contains("Checking---"));
 }
 
-// A list that cannot be had leaves the cache as it was and logs the transport's words.
-struct ListFault {
+// An address of the test server (or a whole address) and what its failure logs.
+struct Fault {
     const char* path;
     const char* logged;
 };
 
-class ListFaultTest : public PromoTest, public ::testing::WithParamInterface<ListFault> {};
+// A list that cannot be had leaves the cache as it was and logs the transport's words.
+class ListFaultTest : public PromoTest, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(ListFaultTest, TheCacheStaysAndTheErrorIsLogged) {
     std::string path = GetParam().path;
@@ -136,15 +137,15 @@ TEST_P(ListFaultTest, TheCacheStaysAndTheErrorIsLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ListFaultTest,
-                         ::testing::Values(ListFault{"refused", "onnect"},
-                                           ListFault{"/status/404", "HTTP/1.1 404 Not Found"},
-                                           ListFault{"/status/500", "HTTP/1.1 500 Internal Server Error"},
-                                           ListFault{"/stall", "timed out"},
-                                           ListFault{"/huge", "larger than the limit of 4096 bytes"},
-                                           ListFault{"/huge-chunked", "larger than the limit of 4096 bytes"},
-                                           ListFault{"/truncated", "transfer closed"},
-                                           ListFault{"/to-file", "file"},
-                                           ListFault{"file:///etc/passwd", "only http and https"}));
+                         ::testing::Values(Fault{"refused", "onnect"},
+                                           Fault{"/status/404", "HTTP/1.1 404 Not Found"},
+                                           Fault{"/status/500", "HTTP/1.1 500 Internal Server Error"},
+                                           Fault{"/stall", "timed out"},
+                                           Fault{"/huge", "larger than the limit of 4096 bytes"},
+                                           Fault{"/huge-chunked", "larger than the limit of 4096 bytes"},
+                                           Fault{"/truncated", "transfer closed"},
+                                           Fault{"/to-file", "file"},
+                                           Fault{"file:///etc/passwd", "only http and https"}));
 
 TEST_F(PromoTest, AListOverTheRecordLimitIsRefused) {
     server.Serve("/list.txt", ServeList(4));
@@ -167,12 +168,7 @@ TEST_F(PromoTest, APictureThatTurnsBadForTheCacheIsNotWritten) {
     EXPECT_FALSE(fs::exists(CacheFile(1)));
 }
 
-struct PictureFault {
-    const char* path;
-    const char* logged;
-};
-
-class PictureFaultTest : public PromoTest, public ::testing::WithParamInterface<PictureFault> {};
+class PictureFaultTest : public PromoTest, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(PictureFaultTest, TheCacheGetsNothingAndThePanelWaits) {
     std::string list = ServeList(1) + "\n";
@@ -190,12 +186,12 @@ TEST_P(PictureFaultTest, TheCacheGetsNothingAndThePanelWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PictureFaultTest,
-                         ::testing::Values(PictureFault{"/status/404", "HTTP/1.1 404 Not Found"},
-                                           PictureFault{"/fake.png", "could not be decoded"},
-                                           PictureFault{"/huge", "larger than the limit of 8192 bytes"},
-                                           PictureFault{"/truncated", "transfer closed"},
-                                           PictureFault{"/to-file", "file"},
-                                           PictureFault{"/stall", "timed out"}));
+                         ::testing::Values(Fault{"/status/404", "HTTP/1.1 404 Not Found"},
+                                           Fault{"/fake.png", "could not be decoded"},
+                                           Fault{"/huge", "larger than the limit of 8192 bytes"},
+                                           Fault{"/truncated", "transfer closed"},
+                                           Fault{"/to-file", "file"},
+                                           Fault{"/stall", "timed out"}));
 
 TEST_F(PromoTest, DeletingTheDataFolderNeverReachesThroughALink) {
     const fs::path outside = fs::temp_directory_path() / ("pq-outside-" + std::to_string(::getpid()));
