@@ -262,6 +262,7 @@ std::shared_ptr<engine::Texture2D> Dev_ServerManager::LoadPNG(const std::string&
     if (ec || size > pictureMaxBytes) return nullptr;
     std::string bytes;
     if (!engine::AtomicFile::Read(filePath, bytes)) return nullptr;
+    if (!engine::WebRequest::PictureFits(bytes, engine::WebRequestLimits{}.maxPictureSide)) return nullptr;
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
     if (!texture->LoadImage(bytes)) return nullptr;
     return texture;

@@ -27,7 +27,10 @@ void ImageDownloader::Update() {
     std::optional<std::string> bytes = loadImage(savePath);
     if (!bytes) return;
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
-    if (bytes->size() > pictureMaxBytes || !texture->LoadImage(*bytes)) return;
+    if (bytes->size() > pictureMaxBytes ||
+        !engine::WebRequest::PictureFits(*bytes, engine::WebRequestLimits{}.maxPictureSide) ||
+        !texture->LoadImage(*bytes))
+        return;
     p = texture;
     s = WholeSprite(p);
     if (img) img->sprite = s;

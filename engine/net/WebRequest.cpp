@@ -1,6 +1,9 @@
 #include "engine/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <stb_image.h>
+
+#include <climits>
 
 #include "engine/gfx/Texture2D.h"
 #include "engine/net/WebClient.h"
@@ -86,8 +89,34 @@ void WebRequest::Finish(int curlCode) {
     outcome = Result::Success;
 }
 
+bool WebRequest::PictureFits(const std::string& bytes, int maxSide, std::string* why) {
+    int w = 0, h = 0, channels = 0;
+    const bool known = bytes.size() < static_cast<std::size_t>(INT_MAX) &&
+                       stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                             static_cast<int>(bytes.size()), &w, &h, &channels);
+    const bool png = bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+    const bool jpeg = bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                      static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+    if (!known || (!png && !jpeg)) {
+        if (why) *why = "The picture could not be decoded (not a PNG or JPEG)";
+        return false;
+    }
+    if (w > maxSide || h > maxSide) {
+        if (why)
+            *why = "The picture is " + std::to_string(w) + " x " + std::to_string(h) + ", larger than " +
+                   std::to_string(maxSide) + " x " + std::to_string(maxSide);
+        return false;
+    }
+    return true;
+}
+
 void WebRequest::Decode() {
     awaitingDecode = false;
+    std::string why;
+    if (!PictureFits(body, limits.maxPictureSide, &why)) {
+        Fail(Result::DataProcessingError, why);
+        return;
+    }
     auto texture = std::make_shared<Texture2D>();
     if (!texture->LoadImage(body)) {
         Fail(Result::DataProcessingError, "The picture could not be decoded (not a PNG or JPEG)");

@@ -17,6 +17,9 @@ struct WebRequestLimits {
     long totalTimeoutMs = 30000;
     std::size_t maxBytes = 4u << 20;
     int maxRedirects = 5;
+    // A picture wider or taller than this is refused before it is decoded, so a
+    // small file cannot unpack into gigabytes.
+    int maxPictureSide = 4096;
 };
 
 // One GET request for text, bytes or a picture, run by libcurl's multi interface
@@ -41,6 +44,10 @@ public:
     static std::shared_ptr<WebRequest> Get(const std::string& url, const WebRequestLimits& limits = {});
     // A request for a picture: on success texture() holds the decoded PNG or JPEG.
     static std::shared_ptr<WebRequest> GetTexture(const std::string& url, const WebRequestLimits& limits = {});
+
+    // True when bytes start like a PNG or JPEG whose sides are both within
+    // maxSide; otherwise false with the reason in why.
+    static bool PictureFits(const std::string& bytes, int maxSide, std::string* why = nullptr);
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;

@@ -109,6 +109,17 @@ TEST_F(WebRequestTest, APictureThatIsNotAPictureFailsToDecode) {
     EXPECT_NE(r->error().find("could not be decoded"), std::string::npos);
 }
 
+TEST_F(WebRequestTest, APictureThatWouldUnpackTooLargeIsRefusedBeforeDecoding) {
+    // A tiny PNG whose header claims 100000 pixels across.
+    std::string png = TestHttpServer::Png(2, 2, engine::Color(1, 1, 1, 1));
+    png.replace(16, 4, std::string("\x00\x01\x86\xA0", 4));
+    server.Serve("/bomb.png", png);
+    auto r = Fetch(WebRequest::GetTexture(server.Url("/bomb.png")));
+    EXPECT_EQ(r->result(), Result::DataProcessingError);
+    EXPECT_EQ(r->error(), "The picture is 100000 x 2, larger than 4096 x 4096");
+    EXPECT_EQ(r->texture(), nullptr);
+}
+
 TEST_F(WebRequestTest, ManyRequestsRunAtOnceAndPicturesDecodeOnePerFrame) {
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (int i = 0; i < 6; ++i) {
