@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <thread>
 #endif
 
@@ -59,5 +60,17 @@ bool DesktopLinkOpener::Open(const std::string& url) {
     return true;
 }
 #endif
+
+bool LinkFileRecorder::Open(const std::string& url) {
+    // A safe link has no line breaks, so one line holds one link.
+    std::ofstream out(path, std::ios::app);
+    out << url << "\n";
+    out.flush();
+    if (!out) {
+        Log::Warning("Link not recorded: cannot write " + path);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace engine
