@@ -1,12 +1,13 @@
 #include "engine/platform/LinkOpener.h"
 
+#include <fstream>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <thread>
 #endif
 
