@@ -5,7 +5,9 @@ add_executable(picture-quiz web/main.cpp web/TestHooks.cpp)
 target_link_libraries(picture-quiz PRIVATE app_lib)
 set_target_properties(picture-quiz PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 
-set(web_exports _main _pq_hook_state _pq_hook_point _pq_hook_answer_points _pq_hook_graphemes)
+# htons and ntohs: the runtime's socket emulation, which the C library's network
+# interface listing reaches, calls them from JavaScript.
+set(web_exports _main _pq_hook_state _pq_hook_point _pq_hook_answer_points _pq_hook_graphemes _htons _ntohs)
 list(JOIN web_exports "," web_exports)
 target_link_options(picture-quiz PRIVATE
   -sALLOW_MEMORY_GROWTH=1
