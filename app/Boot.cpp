@@ -20,6 +20,7 @@
 #include "level/HintPopup.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/ErasureManager.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
 
@@ -66,6 +67,7 @@ void ResetGameStatics() {
     ads::AdMob::ResetStatics();
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
+    modes::ErasureManager::ResetStatics();
 }
 
 void Shutdown() {
