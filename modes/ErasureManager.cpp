@@ -208,9 +208,12 @@ void ErasureManager::TryToDraw() {
 void ErasureManager::DrawOnMask() {
     tempPoint = {tempPoint.x + (moveToPoint.x - tempPoint.x) * penSpeed,
                  tempPoint.y + (moveToPoint.y - tempPoint.y) * penSpeed, moveToPoint.z};
-    int x = static_cast<int>(std::lround((tempPoint.x - origin.x) * static_cast<float>(pixelPerWorldUnitX)));
-    int y = static_cast<int>(std::lround((tempPoint.y - origin.y) * static_cast<float>(pixelPerWorldUnitY)));
-    // Near the right or top edge the block shifts inward to stay in the mask.
+    // The pen's block is centred on the pen, where the spatula's blade shows it.
+    int x = static_cast<int>(std::lround((tempPoint.x - origin.x) * static_cast<float>(pixelPerWorldUnitX))) -
+            eraser->width() / 2;
+    int y = static_cast<int>(std::lround((tempPoint.y - origin.y) * static_cast<float>(pixelPerWorldUnitY))) -
+            eraser->height() / 2;
+    // Near an edge the block shifts inward to stay in the mask.
     x = std::clamp(x, 0, imageWidth - eraser->width());
     y = std::clamp(y, 0, imageHeight - eraser->height());
     DrawFrame(x, y);
