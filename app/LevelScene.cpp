@@ -143,9 +143,8 @@ void BuildLevel() {
     image->raycastTarget = false;
     screen->taskImage = image;
     screen->border = frame;
-    const content::GameType mode =
-        level::LevelData::Exists() ? level::LevelData::GetData().gameType : content::GameType::Default;
-    screen->presenter = AttachPresenter(mode, picture);
+    const std::optional<content::CurrentTask> task = level::LevelData::GetData();
+    screen->presenter = AttachPresenter(task ? task->gameType : content::GameType::Default, picture);
 
     // The answer slots, with the delete and clear buttons to their right.
     // Centred in the band between the picture and the pool, so a second line
@@ -185,7 +184,8 @@ void BuildLevel() {
     pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();
     // Two rows of square-ish tiles as wide as the row allows, up to a thumb's size.
-    int letters = level::LevelData::Exists() ? std::max(1, level::LevelData::Settings().fullLettersCount) : 16;
+    const content::DataManagerSettings* settings = level::LevelData::Settings();
+    int letters = settings ? std::max(1, settings->fullLettersCount) : 16;
     int columns = (letters + 1) / 2;
     float cell = std::floor((canvasShortSide - 30 - poolSpacing * (columns - 1)) / static_cast<float>(columns));
     cell = std::clamp(cell, 40.0f, 96.0f);

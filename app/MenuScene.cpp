@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
 #include "ui/BrowserTitle.h"
@@ -218,6 +219,9 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     catcher->color = Color(0, 0, 0, 0);
     GameObject* viewport = GameObject::Create("Viewport", scroll);
     viewport->transform.Stretch();
+    // Cards scrolled out of the body are cut at its edges (and not drawn at all
+    // when wholly outside).
+    viewport->AddComponent<RectMask2D>();
     GameObject* content = GameObject::Create("Content", viewport);
     content->transform.anchorMin = {0, 1};
     content->transform.anchorMax = {1, 1};

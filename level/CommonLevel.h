@@ -7,12 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "level/LetterCase.h"
 
 // Shuffling the pool, leaving a completed level and sharing the task.
 namespace Common {
 
 // Fisher-Yates with the game's shared random generator.
-void Shuffle(std::u32string& list);
+void Shuffle(level::Graphemes& list);
 // Loads the next task, or the menu when the category is finished; interstitials
 // and banner follow.
 void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data);

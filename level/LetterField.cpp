@@ -8,7 +8,8 @@
 namespace level {
 
 void LetterField::OnDrag(engine::PointerEventData& e) {
-    if (isDragged || !LevelData::Exists() || !LevelData::Settings().removeCleaningButtons) return;
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (isDragged || !settings || !settings->removeCleaningButtons) return;
     if (std::fabs(e.pressPosition.x - e.position.x) > swipeLength) {
         if (screen) screen->ClearAll();
         isDragged = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ public:
     static constexpr float swipeLength = 200;
 
     engine::Ref<engine::Text> text;
+    // The grapheme the slot holds, "" while it is empty.
+    std::string identity;
     bool isEmpty = true;
     bool isLocked = false;
     bool isLast = false;

@@ -1,7 +1,7 @@
 #include "level/LevelManager.h"
 
 #include <algorithm>
-#include <exception>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,15 +19,6 @@ namespace level {
 
 using content::GameType;
 using content::LevelInfo;
-
-namespace {
-constexpr const char* preparationFailed = "Start the game from 'StartMenu' scene. Or some references are broken";
-
-class NoTaskScreen : public std::runtime_error {
-public:
-    NoTaskScreen() : std::runtime_error("no task screen") {}
-};
-}  // namespace
 
 void LevelManager::Awake() {
     Initialize();
@@ -54,51 +45,55 @@ void LevelManager::OnApplicationQuit() { SaveCurrentGameState(); }
 
 void LevelManager::Initialize() {
     hintsCost = {};
-    try {
-        content::CurrentTask task = LevelData::GetData();
-        const content::DataManagerSettings& settings = LevelData::Settings();
-        twoLineRightAnswer.clear();
-        type = task.gameType;
-        infoTosave = task.savedData;
-        rightAnswer = LetterCase::Lower(task.rightAnswer);
-        CalculateIsSecondLineRequired(rightAnswer);
-        if (!twoLineRightAnswer.empty()) {
-            if (!screen) throw NoTaskScreen();
-            screen->StartCoroutine(screen->EditLettersFields(static_cast<int>(twoLineRightAnswer.size() / 2)));
-        }
-        rightAnswerNoSpaces = rightAnswer;
-        std::erase(rightAnswerNoSpaces, U' ');
-        if (settings.rightToLeftWords) std::reverse(rightAnswerNoSpaces.begin(), rightAnswerNoSpaces.end());
-        imageText = task.imageText;
-        imageDescription = task.imageDescription;
-        wrongAnswers = task.wrongAnswers;
-        completeLvlCoins = task.levelCost;
-        SetCost(HintSlot::Solve, settings.solveTaskCost);
-        SetCost(HintSlot::Pixelate, settings.pixelateCost);
-        SetCost(HintSlot::Plank, settings.plankCost);
-        SetCost(HintSlot::Erasure, settings.erasureCost);
-        if (infoTosave && infoTosave->levelBet != 0) CalculateValuesForHints(infoTosave->levelBet);
-        int32_t letters = static_cast<int32_t>(rightAnswerNoSpaces.size());
-        SetCost(HintSlot::RevealLetter, HintPrices::RevealLetter(settings.solveTaskCost, letters));
-        SetCost(HintSlot::RemoveLetters, HintPrices::RemoveLetters(settings.solveTaskCost));
-        fullList = CreateListOfLetters(LevelData::RandomLetters());
-        Common::Shuffle(fullList);
-    } catch (const std::exception&) {
-        engine::Log::Error(preparationFailed);
-    }
+    if (!PrepareTask()) engine::Log::Error(LevelData::startFromMenu);
     // The tutorial pointers join the level here once they exist; until then
     // TryToEducate only remembers what was asked.
 }
 
-void LevelManager::CalculateIsSecondLineRequired(const std::u32string& answer) {
-    twoLineRightAnswer = AnswerLayout::TwoLines(answer, LevelData::Settings().addSecondLineAfterXLetters);
+bool LevelManager::PrepareTask() {
+    const std::optional<content::CurrentTask> task = LevelData::GetData();
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (!task || !settings) return false;
+    twoLineRightAnswer.clear();
+    type = task->gameType;
+    infoTosave = task->savedData;
+    rightAnswer = LetterCase::Lower(task->rightAnswer);
+    CalculateIsSecondLineRequired(rightAnswer);
+    if (!twoLineRightAnswer.empty()) {
+        if (!screen) return false;
+        screen->StartCoroutine(screen->EditLettersFields(static_cast<int>(twoLineRightAnswer.size() / 2)));
+    }
+    // Both blanks an author can write are gaps, so neither has to be spelled.
+    rightAnswerNoSpaces = LetterCase::WithoutGaps(rightAnswer);
+    if (settings->rightToLeftWords) std::reverse(rightAnswerNoSpaces.begin(), rightAnswerNoSpaces.end());
+    imageText = task->imageText;
+    imageDescription = task->imageDescription;
+    wrongAnswers = task->wrongAnswers;
+    completeLvlCoins = task->levelCost;
+    SetCost(HintSlot::Solve, settings->solveTaskCost);
+    SetCost(HintSlot::Pixelate, settings->pixelateCost);
+    SetCost(HintSlot::Plank, settings->plankCost);
+    SetCost(HintSlot::Erasure, settings->erasureCost);
+    if (infoTosave && infoTosave->levelBet != 0) CalculateValuesForHints(infoTosave->levelBet);
+    int32_t letters = static_cast<int32_t>(rightAnswerNoSpaces.size());
+    SetCost(HintSlot::RevealLetter, HintPrices::RevealLetter(settings->solveTaskCost, letters));
+    SetCost(HintSlot::RemoveLetters, HintPrices::RemoveLetters(settings->solveTaskCost));
+    fullList = CreateListOfLetters(LetterPool::Fillers(LevelData::RandomLetters()));
+    Common::Shuffle(fullList);
+    return true;
 }
 
-std::u32string LevelManager::CreateListOfLetters(const std::u32string& rndList) {
-    const content::DataManagerSettings& settings = LevelData::Settings();
+void LevelManager::CalculateIsSecondLineRequired(const Graphemes& answer) {
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    twoLineRightAnswer = settings ? AnswerLayout::TwoLines(answer, settings->addSecondLineAfterXLetters) : Graphemes{};
+}
+
+Graphemes LevelManager::CreateListOfLetters(const Graphemes& rndList) {
     rightAnswerList = twoLineRightAnswer.empty() ? rightAnswer : twoLineRightAnswer;
-    if (settings.rightToLeftWords) std::reverse(rightAnswerList.begin(), rightAnswerList.end());
-    return LetterPool::Build(rightAnswerNoSpaces, rndList, settings.fullLettersCount,
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (!settings) return {};
+    if (settings->rightToLeftWords) std::reverse(rightAnswerList.begin(), rightAnswerList.end());
+    return LetterPool::Build(rightAnswerNoSpaces, rndList, settings->fullLettersCount,
                              [](int size) { return engine::Random::Range(0, size); });
 }
 
@@ -145,7 +140,8 @@ void LevelManager::ProvideHintsCost(HintPopup* popup) {
 
 void LevelManager::CalculateValuesForHints(int32_t value) {
     SetCost(HintSlot::Bet, value);
-    bool withoutBets = LevelData::Exists() && LevelData::Settings().withoutBets;
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    bool withoutBets = settings && settings->withoutBets;
     if (withoutBets) {
         if (infoTosave) infoTosave->levelBet = value;
     } else {
@@ -159,13 +155,12 @@ void LevelManager::CalculateValuesForHints(int32_t value) {
 
 void LevelManager::SetNewGameState() {
     isPaused = true;
-    try {
+    if (const std::optional<content::CurrentTask> task = LevelData::GetData()) {
         int32_t next = (infoTosave ? infoTosave->currentLevel : 0) + 1;
-        content::CurrentTask task = LevelData::GetData();
-        infoTosave = std::make_shared<LevelInfo>(task.currentDir, next);
+        infoTosave = std::make_shared<LevelInfo>(task->currentDir, next);
         LevelData::EarnCoins(completeLvlCoins, false);
-    } catch (const std::exception&) {
-        engine::Log::Error(preparationFailed);
+    } else {
+        engine::Log::Error(LevelData::startFromMenu);
     }
     SaveCurrentGameState();
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "level/HintPrices.h"
 #include "level/HintSlot.h"
+#include "level/LetterCase.h"
 
 namespace engine {
 class GameObject;
@@ -32,22 +33,23 @@ class UIManager;
 // resumed or closed and when the level scene ends.
 class LevelManager : public engine::Component {
 public:
-    // The answer in lower case; without spaces (reversed for right-to-left
-    // languages) for the answer check; and on two lines ("" when one suffices).
-    static inline std::u32string rightAnswer;
-    static inline std::u32string rightAnswerNoSpaces;
-    static inline std::u32string twoLineRightAnswer;
+    // The answer in lower case as graphemes; without its gaps (reversed for
+    // right-to-left languages) for the answer check; and on two lines (empty
+    // when one suffices).
+    static inline Graphemes rightAnswer;
+    static inline Graphemes rightAnswerNoSpaces;
+    static inline Graphemes twoLineRightAnswer;
     static inline std::string imageText;
     static inline std::string imageDescription;
     static inline std::vector<std::string> wrongAnswers;
     static inline int32_t completeLvlCoins = 0;
     // The player's input on the task is ignored; the level starts paused.
     static inline bool isPaused = true;
-    // The character of every answer slot, blanks included (" " on one line, "_"
-    // on two), consumed from the front by the letter hints.
-    static inline std::u32string rightAnswerList;
+    // The grapheme of every answer slot, blanks included (" " or "_"), consumed
+    // from the front by the letter hints.
+    static inline Graphemes rightAnswerList;
     // The pool letters in display order.
-    static inline std::u32string fullList;
+    static inline Graphemes fullList;
     static inline HintPrices::Table hintsCost{};
     static inline std::shared_ptr<content::LevelInfo> infoTosave;
     static inline content::GameType type = content::GameType::Default;
@@ -60,9 +62,9 @@ public:
     // Prepares the task from the data object's current task.
     void Initialize();
     // Fills twoLineRightAnswer for the answer.
-    void CalculateIsSecondLineRequired(const std::u32string& answer);
+    void CalculateIsSecondLineRequired(const Graphemes& answer);
     // The unshuffled pool (answer letters, then fillers); also fills rightAnswerList.
-    std::u32string CreateListOfLetters(const std::u32string& rndList);
+    Graphemes CreateListOfLetters(const Graphemes& rndList);
     // Records what the paid help `hint` did in the task's progress record.
     void SetLevelState(HintSlot hint, const HintData& data);
     // Writes the three prices on the hint popup's buttons.
@@ -94,6 +96,10 @@ protected:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+
+private:
+    // The guarded steps of Initialize; false when the data object or the screen is missing.
+    bool PrepareTask();
 };
 
 }  // namespace level

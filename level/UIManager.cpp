@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
+#include <functional>
 #include <optional>
 
 #include "ads/AdMob.h"
@@ -31,20 +31,6 @@ using content::GameType;
 using content::LevelInfo;
 
 namespace {
-
-constexpr const char* startFromMenu = "You should start the game from 'StartMenu' scene. Or some references are broken";
-
-// A scene reference the screen needs is not set; `what` names it.
-class MissingReference : public std::runtime_error {
-public:
-    explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
-};
-
-template <class T>
-T* Need(const engine::Ref<T>& ref, const char* name) {
-    if (!ref) throw MissingReference(name);
-    return ref.get();
-}
 
 std::shared_ptr<engine::Sprite> PlainWhiteSprite() {
     auto texture = std::make_shared<engine::Texture2D>(1, 1);
@@ -81,54 +67,71 @@ void UIManager::Awake() {
     letterFieldPrefab = Common::CreateFromPrefab("LetterField");
     levelCompleted = false;
     SubscribeForEvents();
-    if (!LevelData::Exists()) return;
-    const content::DataManagerSettings& settings = LevelData::Settings();
-    if (settings.disablePictureMoveInWithHand && taskImage && taskImage->gameObject()->parent()) {
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (!settings) return;
+    if (settings->disablePictureMoveInWithHand && taskImage && taskImage->gameObject()->parent()) {
         if (auto* animator = taskImage->gameObject()->parent()->GetComponent<engine::Animator>())
             animator->SetBool("hand", true);
     }
     // The debug button arrives with the debug popups; until then there is nothing to add.
-    if (settings.debugButton && border)
+    if (settings->debugButton && border)
         if (const engine::Template* debug = Common::CreateFromPrefab("DebugButton")) engine::Object::Instantiate(debug, border);
 }
 
 void UIManager::SubscribeForEvents() {
     engine::Ref<UIManager> self(this);
-    try {
-        LevelManager::OnLevelStart += [self](std::shared_ptr<LevelInfo> data, GameType type) {
-            if (self) self->SpawnTask(std::move(data), type);
-        };
-        HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
-            if (self) self->AddButtonsListeneres(popup);
-        };
-        Need(letterDeleteButton, "letterDeleteButton")->onClick.AddListener([self] {
-            if (self) Common::ClearField(self->letterFieldsList);
-        });
-        Need(letterClearButton, "letterClearButton")->onClick.AddListener([self] {
-            if (self) Common::ClearAll(self->letterFieldsList);
-        });
-        Need(hintsButton, "hintsButton")->onClick.AddListener([self] {
-            if (self && !LevelManager::isPaused && self->hintsPopup) self->hintsPopup->SetActive(true);
-        });
-        Need(menuButton, "menuButton")->onClick.AddListener([self] {
-            if (self && !LevelManager::isPaused && self->menuPopup) self->menuPopup->SetActive(true);
-        });
-        if (!LevelData::Exists()) throw NoDataObject();
-        OnHintUsed += [](HintSlot hint, const HintData&) { LevelData::SpendCoins(hint); };
-    } catch (const MissingReference& e) {
-        engine::Log::Error(std::string("There is no reference to ") + e.what());
-    } catch (const std::exception&) {
-        engine::Log::Error(startFromMenu);
+    LevelManager::OnLevelStart += [self](std::shared_ptr<LevelInfo> data, GameType type) {
+        if (self) self->SpawnTask(std::move(data), type);
+    };
+    HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
+        if (self) self->AddButtonsListeneres(popup);
+    };
+    // In this order; the first button missing stops the wiring there.
+    struct Wiring {
+        engine::Button* button;
+        const char* name;
+        std::function<void()> click;
+    };
+    const Wiring wiring[] = {
+        {letterDeleteButton, "letterDeleteButton",
+         [self] {
+             if (self) Common::ClearField(self->letterFieldsList);
+         }},
+        {letterClearButton, "letterClearButton",
+         [self] {
+             if (self) Common::ClearAll(self->letterFieldsList);
+         }},
+        {hintsButton, "hintsButton",
+         [self] {
+             if (self && !LevelManager::isPaused && self->hintsPopup) self->hintsPopup->SetActive(true);
+         }},
+        {menuButton, "menuButton",
+         [self] {
+             if (self && !LevelManager::isPaused && self->menuPopup) self->menuPopup->SetActive(true);
+         }},
+    };
+    for (const Wiring& w : wiring) {
+        if (!w.button) {
+            engine::Log::Error(std::string("There is no reference to ") + w.name);
+            return;
+        }
+        w.button->onClick.AddListener(w.click);
     }
+    if (!LevelData::Exists()) {
+        engine::Log::Error(LevelData::screenStartFromMenu);
+        return;
+    }
+    OnHintUsed += [](HintSlot hint, const HintData&) { LevelData::SpendCoins(hint); };
 }
 
 // The mode is not looked at here: it speaks through the attached presenter.
 void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType) {
-    if (!data || !LevelData::Exists()) {
-        engine::Log::Error(startFromMenu);
+    const content::DataManagerSettings* found = LevelData::Settings();
+    if (!data || !found) {
+        engine::Log::Error(LevelData::screenStartFromMenu);
         return;
     }
-    const content::DataManagerSettings& settings = LevelData::Settings();
+    const content::DataManagerSettings& settings = *found;
     if (!UsesLetterBoard() || settings.removeCleaningButtons) {
         if (letterDeleteButton && letterDeleteButton->gameObject()->parent())
             letterDeleteButton->gameObject()->parent()->SetActive(false);
@@ -173,7 +176,9 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType) {
 }
 
 void UIManager::OpenPromotionPopups(const LevelInfo& data) {
-    const content::DataManagerSettings& settings = LevelData::Settings();
+    const content::DataManagerSettings* found = LevelData::Settings();
+    if (!found) return;
+    const content::DataManagerSettings& settings = *found;
     int solved = data.currentLevel - 1;
     for (const Promotion& p : promotions) {
         int period = settings.*p.period;
@@ -225,9 +230,8 @@ void UIManager::Update() {
 }
 
 void UIManager::CheckForSharing() {
-    if (!LevelData::Exists() || !LevelData::isSharing()) return;
+    if (!LevelData::TakeShareRequest()) return;
     LevelManager::isPaused = true;
-    LevelData::isSharing() = false;
     StartCoroutine(Common::Share(main));
 }
 
@@ -236,9 +240,11 @@ void UIManager::CheckForRightAnswer() {
     if (letterFieldsList.empty()) return;
     LetterField* last = letterFieldsList.back();
     if (!last || !last->text || last->text->text.empty()) return;
+    // The slots' graphemes, not their labels: a label does not always lower back.
     for (const auto& field : letterFieldsList)
-        if (field && field->text) currentAnswer += LetterCase::Lower(field->text->text);
-    if (currentAnswer == LevelManager::rightAnswerNoSpaces) {
+        if (field && !field->isEmpty) currentAnswer.push_back(field->identity);
+    const Graphemes& right = LevelManager::rightAnswerNoSpaces;
+    if (std::equal(currentAnswer.begin(), currentAnswer.end(), right.begin(), right.end(), LetterCase::LookAlike)) {
         StartCoroutine(LevelCompleted(0));
         return;
     }
@@ -248,15 +254,16 @@ void UIManager::CheckForRightAnswer() {
 
 void UIManager::ClearAll() { Common::ClearAll(letterFieldsList); }
 
-Letters UIManager::CreateLetterList(const std::u32string& chars) {
+Letters UIManager::CreateLetterList(const Graphemes& chars) {
     Letters result;
     if (!letterPrefab || !lettersBoard) return result;
     engine::Ref<UIManager> self(this);
-    for (char32_t c : chars) {
+    for (const Grapheme& c : chars) {
         engine::GameObject* copy = engine::Object::Instantiate(letterPrefab, lettersBoard);
         if (auto* image = copy->GetComponent<engine::Image>()) image->color = levelColor;
         Letter* letter = copy->GetComponent<Letter>();
         if (!letter) continue;
+        letter->identity = c;
         if (letter->textField) letter->textField->text = LetterCase::UpperLabel(c);
         letter->Clicked += [self](Letter* clicked) {
             if (self) Common::LetterClick(clicked, self->letterFieldsList);
@@ -266,15 +273,16 @@ Letters UIManager::CreateLetterList(const std::u32string& chars) {
     return result;
 }
 
-LetterFields UIManager::CreateLetterFields(const std::u32string& chars) {
+LetterFields UIManager::CreateLetterFields(const Graphemes& chars) {
     LetterFields result;
-    if (!letterFieldPrefab || !lettersFields) return result;
-    const content::DataManagerSettings& settings = LevelData::Settings();
+    const content::DataManagerSettings* found = LevelData::Settings();
+    if (!letterFieldPrefab || !lettersFields || !found) return result;
+    const content::DataManagerSettings& settings = *found;
     std::vector<engine::GameObject*> created;
-    for (char32_t c : chars) {
+    for (const Grapheme& c : chars) {
         engine::GameObject* copy = engine::Object::Instantiate(letterFieldPrefab, lettersFields);
         created.push_back(copy);
-        if (c == U' ' || c == U'_') {
+        if (LetterCase::IsGap(c)) {
             if (auto* image = copy->GetComponent<engine::Image>()) image->SetEnabled(false);
             continue;
         }
@@ -326,8 +334,9 @@ engine::Routine UIManager::EditLettersFields(int symbolsInLine) {
         if (!container) co_return;
     } while (container->GetComponent<engine::HorizontalLayoutGroup>());
 
-    bool removeButtons = LevelData::Exists() && LevelData::Settings().removeCleaningButtons;
-    bool rightToLeft = LevelData::Exists() && LevelData::Settings().rightToLeftWords;
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    bool removeButtons = settings && settings->removeCleaningButtons;
+    bool rightToLeft = settings && settings->rightToLeftWords;
     auto* grid = container->AddComponent<engine::GridLayoutGroup>();
     grid->spacing = {2, 3};
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -347,8 +356,9 @@ engine::Routine UIManager::LevelCompleted(float seconds) {
     ads::AdMob::bannerHideAllowed = true;
     co_await engine::WaitForEndOfFrame();
 
-    bool withoutWinPopup = !LevelData::Exists() || LevelData::Settings().withoutWinPopup;
-    bool simplified = LevelData::Exists() && LevelData::Settings().simplifiedWinPopup;
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    bool withoutWinPopup = !settings || settings->withoutWinPopup;
+    bool simplified = settings && settings->simplifiedWinPopup;
     const engine::Template* simplePopup = simplified ? Common::CreateFromPrefab("SimpleWinPopup") : nullptr;
     if (!withoutWinPopup && simplePopup && main) {
         engine::Object::Instantiate(simplePopup, main);

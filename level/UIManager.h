@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "level/HintSlot.h"
 #include "level/Letter.h"
+#include "level/LetterCase.h"
 #include "level/LetterField.h"
 #include "level/ModePresenter.h"
 
@@ -53,8 +54,8 @@ public:
     const engine::Template* letterFieldPrefab = nullptr;
     Letters letterList;
     LetterFields letterFieldsList;
-    // The slot texts joined by the answer check, in lower case.
-    std::u32string currentAnswer;
+    // The graphemes the slots hold, gathered by the answer check.
+    Graphemes currentAnswer;
 
     static inline engine::Color levelColor = engine::Color::White();
     // A hint was paid and applied: which one, and what it hands on to be recorded.
@@ -76,8 +77,8 @@ public:
     void CheckForSharing();
     void CheckForRightAnswer();
     void ClearAll();
-    Letters CreateLetterList(const std::u32string& chars);
-    LetterFields CreateLetterFields(const std::u32string& chars);
+    Letters CreateLetterList(const Graphemes& chars);
+    LetterFields CreateLetterFields(const Graphemes& chars);
     // Shows the pool letter by letter, then restores the task's saved hints.
     engine::Routine SpawnLetters(Letters letters, std::shared_ptr<content::LevelInfo> data);
     // Turns the single row of slots into two rows of symbolsInLine cells.

@@ -11,11 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/Utf8.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/ui/Canvas.h"
 #include "level/CommonLevel.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "sound/MusicManager.h"
@@ -99,7 +99,7 @@ void WinPopup::Initialize() {
     }
 
     if (auto* own = GetComponent<engine::Image>()) own->color = level::UIManager::levelColor;
-    if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
     if (continueButton) continueButton->onClick.AddListener(engine::Bind(this, &WinPopup::Continue));

@@ -84,6 +84,8 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
     texts.EndFrame();
+    // Copies of pictures that were freed go at once: a scene change frees many.
+    textures.Sweep();
     if (++frame % sweepEvery == 0) Sweep();
     return true;
 }
@@ -644,7 +646,6 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
 }
 
 void SceneRenderer::Sweep() {
-    textures.Sweep();
     // A copy goes when its material is gone or it was not drawn for a while.
     auto dropExpired = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
