@@ -18,6 +18,7 @@
 #include "content/GameType.h"
 #include "content/SceneNames.h"
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -31,6 +32,9 @@
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/ErasureManager.h"
+#include "modes/PixelManager.h"
+#include "modes/PlanksManager.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
 
@@ -59,7 +63,29 @@ const char* ModeName(GameType type) {
 }
 
 // The modes whose screens the game can play so far.
-bool Playable(GameType type) { return type == GameType::Default; }
+bool Playable(GameType type) {
+    return type == GameType::Default || type == GameType::Pixel || type == GameType::Erasure ||
+           type == GameType::Planks;
+}
+
+// How often a category's run used each paid control of its mode.
+struct ControlsUsed {
+    int sharpen = 0;
+    int scratch = 0;
+    int shot = 0;
+
+    std::string Describe() const {
+        std::string out;
+        auto add = [&](const char* name, int n) {
+            if (n == 0) return;
+            out += (out.empty() ? ", controls: " : ", ") + std::string(name) + " " + std::to_string(n);
+        };
+        add("sharpen", sharpen);
+        add("scratch", scratch);
+        add("shot", shot);
+        return out;
+    }
+};
 
 struct Failure {
     std::string reason;
@@ -193,9 +219,50 @@ public:
         throw Failure{"the card of " + card->name + " cannot be scrolled onto the screen"};
     }
 
+    // Uses the mode's paid control once, as a player would, when the coins allow.
+    void UseModeControl(ControlsUsed& used) {
+        auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+        level::ModePresenter* presenter = screen ? screen->presenter.get() : nullptr;
+        const int coins = DataManager::Instance()->GetCoinsCount();
+        if (auto* pixels = dynamic_cast<modes::PixelManager*>(presenter)) {
+            engine::Button* button = pixels->pixelateButton;
+            if (!button || !button->interactable || !button->isActiveAndEnabled() ||
+                coins < level::LevelManager::Cost(level::HintSlot::Pixelate))
+                return;
+            const int stage = pixels->openedPics;
+            TapObject(button->gameObject());
+            WaitFor([&] { return pixels->openedPics > stage; }, "the sharpening");
+            ++used.sharpen;
+        } else if (auto* erasure = dynamic_cast<modes::ErasureManager*>(presenter)) {
+            if (!erasure->maskTexture || coins < level::LevelManager::Cost(level::HintSlot::Erasure)) return;
+            // A stroke across the picture's middle, the finger one pen offset below it.
+            const engine::Rect r = engine::RectTransformUtility::ScreenRect(erasure->gameObject());
+            const float below = erasure->penOffest.y * engine::Camera::main().PixelsPerUnit();
+            const float y = r.y + r.height * 0.5f - below;
+            engine::SimulatedInput::Drag({r.x + r.width * 0.15f, y}, {r.x + r.width * 0.85f, y}, 45);
+            CheckLog();
+            ++used.scratch;
+        } else if (auto* planks = dynamic_cast<modes::PlanksManager*>(presenter)) {
+            if (coins < level::LevelManager::Cost(level::HintSlot::Plank)) return;
+            if (planks->isMovingAimType) {
+                engine::Button* aim = planks->aimButton;
+                if (!aim || !aim->isActiveAndEnabled()) return;
+                TapObject(aim->gameObject());
+                Frames(20);
+                TapObject(aim->gameObject());
+            } else {
+                const int middle = static_cast<int>(planks->planks.size()) / 2;
+                if (!planks->PlankShown(middle)) return;
+                TapObject(planks->planks[static_cast<size_t>(middle)]);
+            }
+            ++used.shot;
+        }
+    }
+
     // Solves the task on the screen by tapping the answer's letters, then continues.
-    void SolveTask(const std::string& category, int task) {
+    void SolveTask(const std::string& category, int task, ControlsUsed& used) {
         WaitFor([] { return !level::LevelManager::isPaused; }, category + " task " + std::to_string(task));
+        UseModeControl(used);
         if (engine::Resources::FindFile(engine::Resources::Normalize(category + "/" + std::to_string(task)),
                                         {".png", ".jpg", ".jpeg"})
                 .empty())
@@ -304,7 +371,8 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
             const int coinsBefore = data->GetCoinsCount();
             const auto start = std::chrono::steady_clock::now();
             player.OpenCategory(browser, name);
-            for (int task = before.solved + 1; task <= before.total; ++task) player.SolveTask(name, task);
+            ControlsUsed used;
+            for (int task = before.solved + 1; task <= before.total; ++task) player.SolveTask(name, task, used);
             player.WaitForMenu();
             Progress after = ProgressOf(name);
             if (after.solved != after.total)
@@ -316,7 +384,7 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
             line.setf(std::ios::fixed);
             line.precision(2);
             line << name << ": " << solved << " tasks solved (" << after.solved << "/" << after.total << "), coins "
-                 << coinsBefore << " -> " << data->GetCoinsCount() << ", " << seconds << " s\n";
+                 << coinsBefore << " -> " << data->GetCoinsCount() << used.Describe() << ", " << seconds << " s\n";
             out << line.str();
             progress = true;
         }

@@ -14,7 +14,7 @@ void AimHandler::OnStart(engine::Vector2 left, engine::Vector2 right) {
     rightBounds = right;
     sideHalfSizeX = std::abs(rightBounds.x - leftBounds.x) / 1.5f;
     sideHalfSizeY = std::abs(rightBounds.y - leftBounds.y) / 1.5f;
-    if (level::LevelData::Exists()) speed = level::LevelData::Settings().aimSpeed;
+    if (const content::DataManagerSettings* settings = level::LevelData::Settings()) speed = settings->aimSpeed;
     point = gameObject()->position().xy();
     started = true;
     currentSide = 2;

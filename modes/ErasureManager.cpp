@@ -81,12 +81,11 @@ void ErasureManager::OnStart(std::shared_ptr<content::LevelInfo> data) {
 }
 
 void ErasureManager::Initialize(const content::LevelInfo& data) {
-    if (level::LevelData::Exists()) {
-        const content::DataManagerSettings& settings = level::LevelData::Settings();
-        penSpeed = std::clamp(settings.penSpeed, 0.01f, 1.0f);
-        if (!settings.pen.empty()) penTexture = engine::Resources::LoadTexture(settings.pen);
+    if (const content::DataManagerSettings* settings = level::LevelData::Settings()) {
+        penSpeed = std::clamp(settings->penSpeed, 0.01f, 1.0f);
+        if (!settings->pen.empty()) penTexture = engine::Resources::LoadTexture(settings->pen);
         if (!penTexture || penTexture->width() <= 0)
-            engine::Log::Warning("The scratch pen " + settings.pen + " cannot be read; a round pen is used");
+            engine::Log::Warning("The scratch pen " + settings->pen + " cannot be read; a round pen is used");
     }
     if (!penTexture || penTexture->width() <= 0) penTexture = FallbackPen();
     if (erasureCanvas) erasureCanvas->SetActive(true);

@@ -19,13 +19,13 @@ using level::HintSlot;
 using level::LevelManager;
 
 void PixelManager::OnStart(std::shared_ptr<content::LevelInfo> data) {
-    if (level::LevelData::Exists()) {
-        const content::DataManagerSettings& settings = level::LevelData::Settings();
-        pixelateFirst = settings.pixelateFirst;
-        pixelateSecond = settings.pixelateSecond;
-        pixelateThird = settings.pixelateThird;
-        finalImage = settings.finalImage;
-        animationSpeed = settings.animationSpeed / 100;
+    const content::DataManagerSettings* settings = level::LevelData::Settings();
+    if (settings) {
+        pixelateFirst = settings->pixelateFirst;
+        pixelateSecond = settings->pixelateSecond;
+        pixelateThird = settings->pixelateThird;
+        finalImage = settings->finalImage;
+        animationSpeed = settings->animationSpeed / 100;
     }
     // A stage count from a hand-edited save stays one of the four stages.
     openedPics = std::clamp(data ? data->openedPictures : 0, 0, 3);
@@ -36,7 +36,7 @@ void PixelManager::OnStart(std::shared_ptr<content::LevelInfo> data) {
     if (pixelateButton && buttonSprite)
         if (auto* image = pixelateButton->GetComponent<engine::Image>()) image->sprite = buttonSprite;
 
-    const bool onPicture = level::LevelData::Exists() && level::LevelData::Settings().removeCleaningButtons;
+    const bool onPicture = settings && settings->removeCleaningButtons;
     if (onPicture) {
         // The scene's own button would do nothing now, so it is not shown.
         HideControl(pixelateButton);

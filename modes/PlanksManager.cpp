@@ -41,12 +41,12 @@ void PlanksManager::Awake() {
 }
 
 void PlanksManager::OnStart(std::shared_ptr<content::LevelInfo> data) {
-    const bool haveSettings = level::LevelData::Exists();
-    if (haveSettings) {
-        isMovingAimType = level::LevelData::Settings().isMovingAimType;
-        gridSize = std::clamp(level::LevelData::Settings().gridSize, 1, maxGridSize);
+    const content::DataManagerSettings* settings = level::LevelData::Settings();
+    if (settings) {
+        isMovingAimType = settings->isMovingAimType;
+        gridSize = std::clamp(settings->gridSize, 1, maxGridSize);
     }
-    const bool removeButtons = haveSettings && level::LevelData::Settings().removeCleaningButtons;
+    const bool removeButtons = settings && settings->removeCleaningButtons;
     taskImage = gameObject()->GetComponent<engine::Image>();
 
     // The picture's touch area, on a layer of its own so that shots only find planks.
