@@ -2,8 +2,9 @@
 
 namespace app {
 
-// Registers the picture modes' templates: "Plank", "Aim" and "Puff" (planks),
-// "Husk" and "Spatula" (scratch-off).
+// Registers the templates of the multiple-choice, four-pictures and description
+// screens: the bet and answer boxes, the four picture slots of the level and of
+// the win popup, and the description button with its panel.
 void RegisterModeTemplates();
 
 }  // namespace app

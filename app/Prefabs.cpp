@@ -2,6 +2,7 @@
 
 #include "app/LevelPrefabs.h"
 #include "app/ModePrefabs.h"
+#include "app/PictureModePrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Color.h"
@@ -28,6 +29,7 @@ void RegisterTemplates() {
     });
     RegisterLevelTemplates();
     RegisterModeTemplates();
+    RegisterPictureModeTemplates();
 }
 
 }  // namespace app
