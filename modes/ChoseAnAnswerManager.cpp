@@ -165,6 +165,8 @@ engine::Routine ChoseAnAnswerManager::HandleBet(std::shared_ptr<content::LevelIn
     if (!answerBox) co_return;
 
     std::vector<std::string> answers = LevelManager::wrongAnswers;
+    // An empty wrong answer would be a blank button.
+    std::erase_if(answers, [](const std::string& a) { return a.empty(); });
     const std::string right = level::LetterCase::Join(LevelManager::rightAnswer);
     answers.push_back(right);
     ShuffleAnswers(answers);

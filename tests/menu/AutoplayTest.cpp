@@ -16,7 +16,7 @@ namespace {
 // What autoplay reaches on the sample build: the default-mode categories it
 // can open before the first category of a mode that cannot be played yet.
 // Each mode that becomes playable raises the first number.
-constexpr int sampleTasksSolved = 56;
+constexpr int sampleTasksSolved = 98;
 constexpr int sampleTasks = 98;
 
 struct Outcome {
