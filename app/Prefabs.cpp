@@ -1,8 +1,10 @@
 #include "app/Prefabs.h"
 
 #include "app/LevelPrefabs.h"
+#include "app/MenuPrefabs.h"
 #include "app/ModePrefabs.h"
 #include "app/PictureModePrefabs.h"
+#include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Color.h"
@@ -30,6 +32,8 @@ void RegisterTemplates() {
     RegisterLevelTemplates();
     RegisterModeTemplates();
     RegisterPictureModeTemplates();
+    RegisterMenuTemplates();
+    RegisterWinTemplates();
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "LevelFixture.h"
 #include "content/SaveManager.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
 #include "engine/io/Prefs.h"
@@ -142,6 +143,18 @@ TEST_F(LevelFlowTest, WithTheWinPopupTheLevelWaitsForIt) {
     ASSERT_NE(Screen().winPopup.get(), nullptr);
     EXPECT_TRUE(Screen().winPopup->activeSelf()) << "the full win popup is shown";
     EXPECT_EQ(LevelManager::infoTosave->currentLevel, 3) << "progress is already saved";
+}
+
+// Built with the scene: waiting, hidden, in the level's popup container, with
+// the picture it shows again tagged for it.
+TEST_F(LevelFlowTest, TheSceneBuildsTheWinPopupHiddenUnderItsPopups) {
+    Boot();
+    Play("six");
+    engine::GameObject* popup = Screen().winPopup;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(popup->parent(), Screen().main.get());
+    EXPECT_EQ(engine::GameObject::FindWithTag(tags::winImage), Screen().taskImage->gameObject());
 }
 
 TEST_F(LevelFlowTest, PauseResumeQuitAndSceneEndEachSave) {
