@@ -4,6 +4,7 @@
 #include "app/MenuPrefabs.h"
 #include "app/ModePrefabs.h"
 #include "app/PictureModePrefabs.h"
+#include "app/PopupPrefabs.h"
 #include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -34,6 +35,7 @@ void RegisterTemplates() {
     RegisterPictureModeTemplates();
     RegisterMenuTemplates();
     RegisterWinTemplates();
+    RegisterPopupTemplates();
 }
 
 }  // namespace app

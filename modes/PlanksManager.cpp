@@ -205,11 +205,13 @@ void PlanksManager::ResetAimButtonLook() {
     if (auto* image = aimButton->GetComponent<engine::Image>()) image->color = engine::Color::White();
 }
 
+bool PlanksManager::OnBackKey() {
+    if (!isAiming) return false;
+    StopAiming();
+    return true;
+}
+
 void PlanksManager::Update() {
-    if (isAiming && engine::Input::GetKeyDown("escape")) {
-        StopAiming();
-        return;
-    }
     if (isMovingAimType && !LevelManager::isPaused && engine::Input::GetKeyDown(controlKey)) PressControl(aimButton);
 }
 

@@ -51,10 +51,12 @@ public:
     void StopAiming();
     // Whether plank number still covers the picture.
     bool PlankShown(int number) const;
+    // The back key while aiming takes the crosshair away, uncharged.
+    bool OnBackKey() override;
 
 protected:
     void Awake() override;
-    // Escape cancels the aim; Space presses the aim button at a desk.
+    // Space presses the aim button at a desk.
     void Update() override;
 
 private:

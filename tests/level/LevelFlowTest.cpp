@@ -262,16 +262,7 @@ TEST_F(LevelFlowTest, SharingSavesTheScreenCopiesTheTextAndTellsThePlayer) {
 }
 
 TEST_F(LevelFlowTest, LevelOpenedWithoutTheStartSceneLogsAndGoesOn) {
-    app::Driver::Options options;
-    options.assetsDir = std::string(PQ_FIXTURES_DIR) + "/level";
-    driver = std::make_unique<app::Driver>(std::move(options));
-    driver->Frames(1);
-    // As if the level scene were the first one opened: no data object.
-    engine::Object::Destroy(content::DataManager::Instance()->gameObject());
-    driver->Frames(1);
-    ASSERT_EQ(content::DataManager::Instance(), nullptr);
-    engine::SceneManager::LoadScene(1);
-    driver->Frames(3);
+    OpenLevelAlone();
     EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Error,
                                         "Start the game from 'StartMenu' scene. Or some references are broken"));
     EXPECT_TRUE(driver->IsActive("Canvas/TopBar"));

@@ -166,14 +166,13 @@ TEST_F(PlanksModeTest, ShotThatFindsNoPlankChargesNothing) {
     EXPECT_FALSE(Record().openedPlanks.has_value());
 }
 
-// Escape while aiming takes the crosshair away without a shot; while idle it does nothing here.
+// Escape while aiming takes the crosshair away without a shot, and the level
+// menu stays shut; while idle the planks do nothing with it (the menu opens).
 TEST_F(PlanksModeTest, EscapeCancelsTheAim) {
     BootSample();
     Open(Task());
     WaitForBoard();
     const int coins = Coins();
-    driver->Key("escape");
-    EXPECT_FALSE(Planks().isAiming);
     PressAim();
     engine::Image* face = Planks().aimButton->GetComponent<engine::Image>();
     EXPECT_NE(face->color.g, 1.0f) << "the aim button turns red while aiming";
@@ -182,8 +181,15 @@ TEST_F(PlanksModeTest, EscapeCancelsTheAim) {
     EXPECT_FALSE(Planks().isAiming);
     EXPECT_EQ(Planks().aimGo.get(), nullptr);
     EXPECT_EQ(face->color.g, 1.0f);
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup"));
     EXPECT_EQ(Coins(), coins);
     for (int i = 0; i < 25; ++i) EXPECT_TRUE(Planks().PlankShown(i));
+
+    driver->Key("escape");
+    driver->Frames(1);
+    EXPECT_FALSE(Planks().isAiming);
+    EXPECT_TRUE(driver->IsActive("Canvas/MenuPopup"));
+    EXPECT_EQ(Coins(), coins);
 }
 
 // The crosshair circles anticlockwise: right edge, top, left, bottom, each leg
