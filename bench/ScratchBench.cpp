@@ -33,8 +33,9 @@ void Pointer(InputEvent::Type type, Vector2 at) {
 
 // A 60-frame scratch stroke across the sample build's scratch-off picture,
 // drawn on a 1080x1920 offscreen screen, against 60 idle frames of the same
-// level once its shavings have settled. Each stroke runs over a fresh row of the cover, so every frame writes
-// the mask; the cover is laid again, untimed, when the rows run out.
+// level, drawn in full, once its shavings have settled. Each stroke runs over
+// a fresh row of the cover, so every frame writes the mask; the cover is laid
+// again, untimed, when the rows run out.
 void BM_ScratchFrame(benchmark::State& state) {
     app::Driver::Options options;
     options.backend = engine::CreateHeadlessBackend(1080, 1920);
@@ -87,8 +88,13 @@ void BM_ScratchFrame(benchmark::State& state) {
         state.PauseTiming();
         for (int i = 0; i < 40; ++i) Application::Step();
         state.ResumeTiming();
+        // Each idle frame is drawn in full, as the scratch frames are: a parameter
+        // no shader reads changes, so the screen is redrawn looking the same.
         auto t2 = Clock::now();
-        for (int i = 0; i < frames; ++i) Application::Step();
+        for (int i = 0; i < frames; ++i) {
+            erasure->maskMaterial->SetFloat("_Redraw", static_cast<float>(i));
+            Application::Step();
+        }
         auto t3 = Clock::now();
         if (erasure->maskTexture->version() - version < frames / 2) {
             state.SkipWithError("the stroke did not scratch");
