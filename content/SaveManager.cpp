@@ -36,6 +36,7 @@ std::string UtcStamp() {
 }  // namespace
 
 SaveManager::SaveManager(const std::string& path, int32_t startCoins_) : startCoins(startCoins_) {
+    engine::AtomicFile::RemoveStaleTemp(path);
     saveData = LoadDataFromJson(path);
 }
 

@@ -281,6 +281,18 @@ TEST_F(SaveManagerTest, SaveInterruptedBeforeRenameLeavesTheOldSave) {
     EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::TempPathFor(path)));
 }
 
+TEST_F(SaveManagerTest, LinkLeftAtTheTemporaryNameIsRemovedAtOpen) {
+    std::string path = DataFile("saves.json");
+    std::string victim = DataFile("elsewhere.txt");
+    WriteFile(victim, "precious");
+    std::filesystem::create_symlink(victim, engine::AtomicFile::TempPathFor(path));
+    SaveManager store(path, 10);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(engine::AtomicFile::TempPathFor(path))));
+    ASSERT_TRUE(store.Save(path));
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(SaveManager(path, 0).GetCoins(), 10);
+}
+
 TEST_F(SaveManagerTest, FailedWriteIsLoggedAndKeepsTheOldFile) {
     std::string path = DataFile("saves.json");
     SaveManager store(path, 50);
