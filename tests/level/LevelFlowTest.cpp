@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "LevelFixture.h"
@@ -8,6 +10,9 @@
 #include "level/CommonHints.h"
 #include "engine/core/Template.h"
 #include "engine/core/Utf8.h"
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -246,6 +251,22 @@ TEST_F(LevelFlowTest, SharingSavesTheScreenCopiesTheTextAndTellsThePlayer) {
     driver->Seconds(1.0f);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(engine::Paths::Join(driver->DataDir(), engine::Prefs::GetString("scr"))));
+}
+
+// The preference names the picture to delete; a hand-edited one must not reach outside.
+TEST_F(LevelFlowTest, SharingDeletesNothingOutsideTheDataFolder) {
+    Boot({}, 1080, 1920, true);
+    std::string victim = driver->DataDir() + "/../pq-share-victim-" + std::to_string(::getpid());
+    ASSERT_TRUE(engine::AtomicFile::Write(victim, "precious"));
+    engine::Prefs::SetString("scr", "../" + std::filesystem::path(victim).filename().string());
+    Play("six");
+    WaitForBoard();
+    OpenHints();
+    ASSERT_TRUE(driver->Tap("Canvas/HintPopup/Share/Button"));
+    driver->Seconds(1.0f);
+    EXPECT_TRUE(std::filesystem::exists(victim));
+    EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Warning, "not a plain file name; nothing is deleted"));
+    std::filesystem::remove(victim);
 }
 
 TEST_F(LevelFlowTest, LevelOpenedWithoutTheStartSceneLogsAndGoesOn) {
