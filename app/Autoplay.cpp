@@ -16,19 +16,19 @@
 #include "app/Options.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
-#include "content/UpperCase.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/Utf8.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
 #include "engine/ui/Text.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "ui/DirectoryPopup.h"
@@ -202,22 +202,20 @@ public:
             throw Failure{"missing picture " + category + "/" + std::to_string(task)};
         auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
         if (!screen) throw Failure{"no task screen"};
-        const std::u32string answer = level::LevelManager::rightAnswer;
-        for (char32_t c : answer) {
-            if (c == U' ') continue;
-            const std::string wanted = content::ToUpperForDevice(engine::U32ToUtf8(c));
+        // The slots fill in order, so the tiles are tapped in the order the check reads them.
+        for (const level::Grapheme& wanted : level::LevelManager::rightAnswerNoSpaces) {
             level::Letter* found = nullptr;
             for (const auto& ref : screen->letterList) {
                 level::Letter* letter = ref;
                 auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
-                if (button && button->interactable && letter->textField && letter->textField->text == wanted) {
+                if (button && button->interactable && letter->identity == wanted) {
                     found = letter;
                     break;
                 }
             }
             if (!found)
-                throw Failure{"the pool cannot spell \"" + engine::U32ToUtf8(answer) + "\" (" + category + " task " +
-                              std::to_string(task) + ")"};
+                throw Failure{"the pool cannot spell \"" + level::LetterCase::Join(level::LevelManager::rightAnswer) +
+                              "\" (" + category + " task " + std::to_string(task) + ")"};
             TapObject(found->gameObject());
         }
         const int before = sceneLoads;
@@ -273,7 +271,7 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
             throw Failure{"language " + a.language + " is not one of the build's languages"};
         engine::Prefs::SetString("language", a.language);
         data->Reload();
-        engine::SceneManager::LoadScene(0);
+        engine::SceneManager::LoadScene(scenes::menu);
         player.Frames(2);
     }
 

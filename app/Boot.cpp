@@ -5,7 +5,10 @@
 #include "app/Prefabs.h"
 #include "app/Scenes.h"
 #include "app/Survivors.h"
+#include "ads/AdManager.h"
+#include "ads/AdMob.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,7 +17,11 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/UiModule.h"
+#include "level/HintPopup.h"
+#include "level/LevelManager.h"
+#include "level/UIManager.h"
 #include "sound/MusicManager.h"
+#include "ui/DirectoryPopup.h"
 
 namespace app {
 
@@ -40,21 +47,31 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     Random::InitState(seed);
 
     UiModule::Install();
+    Application::AddResetHook(ResetGameStatics);
     Application::SetBackend(backend);
     RegisterTemplates();
     RegisterScenes();
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(scenes::menu);
     return true;
 }
 
+// Every game class with static fields, once; the engine's modules and the
+// platform services hook in their own resets.
 void ResetGameStatics() {
-    content::DataManager::ResetStatics();
     sound::MusicManager::ResetStatics();
+    content::DataManager::ResetStatics();
+    level::LevelManager::ResetStatics();
+    level::UIManager::ResetStatics();
+    level::HintPopup::ResetStatics();
+    ads::AdMob::ResetStatics();
+    ads::AdManager::ResetStatics();
+    ui::DirectoryPopup::ResetStatics();
 }
 
 void Shutdown() {
+    // Hooked here as well, so a shutdown before the first boot starts from nothing too.
+    engine::Application::AddResetHook(ResetGameStatics);
     engine::Application::Reset();
-    ResetGameStatics();
     engine::Prefs::Reset();
     engine::Log::CloseFile();
 }

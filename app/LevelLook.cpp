@@ -1,6 +1,7 @@
 #include "app/LevelLook.h"
 
 #include "content/LocalizedText.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
@@ -62,7 +63,7 @@ Text* Wording(GameObject* parent, const std::string& name, content::ElementType 
 
 GameObject* MainCanvas(Color colour) {
     GameObject* canvas = GameObject::Create("Canvas");
-    canvas->tag = "main_canvas";
+    canvas->tag = tags::mainCanvas;
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasScaler>();
     GameObject* background = GameObject::Create("Background", canvas);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdManager.h"
-#include "ads/AdMob.h"
 #include "app/LevelLook.h"
+#include "app/LevelModes.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -55,14 +54,6 @@ protected:
     }
 };
 
-void ResetLevelStatics() {
-    level::LevelManager::ResetStatics();
-    level::UIManager::ResetStatics();
-    level::HintPopup::ResetStatics();
-    ads::AdMob::ResetStatics();
-    ads::AdManager::ResetStatics();
-}
-
 // A square bar button with a glyph or an icon.
 Button* BarButton(GameObject* bar, const std::string& name, float x, const std::string& glyph, const std::string& icon) {
     GameObject* o = look::Element(bar, name, {0, 0.5f}, {84, 84});
@@ -82,7 +73,7 @@ Button* BarButton(GameObject* bar, const std::string& name, float x, const std::
 // Coins and the level number at the top, menu and hints at the sides.
 void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     GameObject* bar = GameObject::Create("TopBar", canvas);
-    bar->tag = "top_elem";
+    bar->tag = tags::topBar;
     bar->transform.anchorMin = {0, 1};
     bar->transform.anchorMax = {1, 1};
     bar->transform.pivot = {0.5f, 1};
@@ -104,7 +95,7 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     Text* count = look::Label(coins, "Text", "", 38, look::gold, TextAnchor::MiddleRight);
     count->gameObject()->transform.sizeDelta = {-96, 0};
     count->gameObject()->transform.anchoredPosition = {28, 0};
-    count->gameObject()->tag = "coinText";
+    count->gameObject()->tag = tags::coinText;
     auto* pulse = count->gameObject()->AddComponent<Animator>();
     AnimationClip drag;
     drag.name = "coinDrag";
@@ -140,7 +131,7 @@ void BuildLevel() {
     // The picture in its frame, which takes the level colour.
     float y = -(barHeight + gap);
     GameObject* frame = look::Element(canvas, "Task", {0.5f, 1}, {pictureSide, pictureSide});
-    frame->tag = "task";
+    frame->tag = tags::task;
     frame->transform.anchoredPosition = {0, y};
     look::Panel(frame, Color::White(), 40)->raycastTarget = false;
     GameObject* picture = GameObject::Create("Picture", frame);
@@ -152,6 +143,8 @@ void BuildLevel() {
     image->raycastTarget = false;
     screen->taskImage = image;
     screen->border = frame;
+    const std::optional<content::CurrentTask> task = level::LevelData::GetData();
+    screen->presenter = AttachPresenter(task ? task->gameType : content::GameType::Default, picture);
 
     // The answer slots, with the delete and clear buttons to their right.
     // Centred in the band between the picture and the pool, so a second line
@@ -161,7 +154,7 @@ void BuildLevel() {
     y = -(bandTop + bandBottom) / 2;
     GameObject* answer = look::Element(canvas, "Answer", {0, 1}, {500, 75});
     answer->transform.pivot = {0, 0.5f};
-    answer->tag = "answer";
+    answer->tag = tags::answer;
     answer->transform.anchoredPosition = {15, y};
     auto* row = answer->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 4;
@@ -173,7 +166,7 @@ void BuildLevel() {
 
     GameObject* cleaning = look::Element(canvas, "Clean", {1, 1}, {190, 75});
     cleaning->transform.pivot = {1, 0.5f};
-    cleaning->tag = "clear";
+    cleaning->tag = tags::clear;
     cleaning->transform.anchoredPosition = {-15, y};
     auto addCleaner = [&](const std::string& name, float x, const std::string& glyph) {
         GameObject* o = look::Element(cleaning, name, {0, 0.5f}, {85, 75});
@@ -187,11 +180,12 @@ void BuildLevel() {
 
     // The pool in two rows at the bottom.
     GameObject* pool = look::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
-    pool->tag = "letters";
+    pool->tag = tags::letters;
     pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();
     // Two rows of square-ish tiles as wide as the row allows, up to a thumb's size.
-    int letters = level::LevelData::Exists() ? std::max(1, level::LevelData::Settings().fullLettersCount) : 16;
+    const content::DataManagerSettings* settings = level::LevelData::Settings();
+    int letters = settings ? std::max(1, settings->fullLettersCount) : 16;
     int columns = (letters + 1) / 2;
     float cell = std::floor((canvasShortSide - 30 - poolSpacing * (columns - 1)) / static_cast<float>(columns));
     cell = std::clamp(cell, 40.0f, 96.0f);
@@ -213,13 +207,11 @@ void BuildLevel() {
         screen->hintsPopup = hints;
     }
 
-    // Created last: the controller prepares the task once the screen exists.
-    GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();
+    GameObject::Create("LevelManager")->AddComponent<level::LevelManager>()->screen = screen;
 }
 
 void RegisterLevelScene() {
     SceneManager::RegisterScene("Level", BuildLevel);
-    Application::AddResetHook(ResetLevelStatics);
 }
 
 }  // namespace app

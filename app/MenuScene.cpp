@@ -9,19 +9,16 @@
 #include "content/CommonResources.h"
 #include "content/ElementType.h"
 #include "content/LocalizedText.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
-#include "engine/platform/AnalyticsSdk.h"
-#include "engine/platform/LinkOpener.h"
-#include "engine/platform/SocialSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
 #include "ui/BrowserTitle.h"
@@ -222,6 +219,9 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     catcher->color = Color(0, 0, 0, 0);
     GameObject* viewport = GameObject::Create("Viewport", scroll);
     viewport->transform.Stretch();
+    // Cards scrolled out of the body are cut at its edges (and not drawn at all
+    // when wholly outside).
+    viewport->AddComponent<RectMask2D>();
     GameObject* content = GameObject::Create("Content", viewport);
     content->transform.anchorMin = {0, 1};
     content->transform.anchorMax = {1, 1};
@@ -288,12 +288,6 @@ void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
     RegisterMenuTemplates();
     RegisterWinTemplates();
-    Application::AddResetHook(ui::DirectoryPopup::ResetStatics);
-    Application::AddResetHook([] {
-        LinkOpener::Reset();
-        AnalyticsSdk::Reset();
-        SocialSdk::Reset();
-    });
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -185,48 +186,36 @@ void BuildSimpleWinPopup(GameObject& root) {
     popup->description =
         WideButton(column, "Description", {440, 104}, menu::glass, Color::White(), ElementType::education_description, 34);
     popup->description->gameObject()->SetActive(false);
-    GameObject* twice = look::Element(column, "DoubleCoins", {0.5f, 0.5f}, {440, 104});
-    look::Panel(twice, menu::gold, 52);
-    twice->AddComponent<Button>();
-    auto* multiply = twice->AddComponent<ui::MultiplyCoinsButton>();
-    multiply->multiplayer = look::Label(twice, "Text", "X2", 48, menu::night);
-    popup->doubleCoins = twice->GetComponent<Button>();
-    twice->SetActive(false);
+    if (GameObject* twice = Object::Instantiate(Templates::Load("~PREFABS/MultiplyCoins"), column)) {
+        twice->name = "DoubleCoins";
+        popup->doubleCoins = twice->GetComponent<Button>();
+        twice->SetActive(false);
+    }
 }
 
-// One firework: a burst of sparks that fly out, droop and fade. It waits for
-// its colour before it goes off.
+// One burst of a firework, all directions at once, waiting to be played.
+ParticleSystem* Burst(GameObject* o, int count, int maxParticles, float speed, float size, float lifetime,
+                      float gravity) {
+    auto* burst = o->AddComponent<ParticleSystem>();
+    burst->burstCount = count;
+    burst->maxParticles = maxParticles;
+    burst->startSpeed = speed;
+    burst->startSize = size;
+    burst->startLifetime = lifetime;
+    burst->gravity = gravity;
+    burst->coneAngle = 360;
+    burst->playOnAwake = false;
+    return burst;
+}
+
+// One firework: sparks that fly out, droop and fade, a slower ring inside them
+// and a short flash at the centre. It waits for its colour before it goes off.
 void BuildFirework(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {10, 10};
-    auto* sparks = root.AddComponent<ParticleSystem>();
-    sparks->burstCount = 80;
-    sparks->maxParticles = 100;
-    sparks->startSpeed = 560;
-    sparks->startSize = 24;
-    sparks->startLifetime = 1.3f;
-    sparks->gravity = -380;
-    sparks->coneAngle = 360;
-    sparks->playOnAwake = false;
-    GameObject* ring = GameObject::Create("Ring", &root);
-    auto* inner = ring->AddComponent<ParticleSystem>();
-    inner->burstCount = 50;
-    inner->maxParticles = 60;
-    inner->startSpeed = 340;
-    inner->startSize = 18;
-    inner->startLifetime = 1.0f;
-    inner->gravity = -300;
-    inner->coneAngle = 360;
-    inner->playOnAwake = false;
-    GameObject* core = GameObject::Create("Core", &root);
-    auto* flash = core->AddComponent<ParticleSystem>();
-    flash->burstCount = 24;
-    flash->maxParticles = 30;
-    flash->startSpeed = 180;
-    flash->startSize = 26;
-    flash->startLifetime = 0.6f;
-    flash->coneAngle = 360;
-    flash->playOnAwake = false;
+    Burst(&root, 80, 100, 560, 24, 1.3f, -380);
+    Burst(GameObject::Create("Ring", &root), 50, 60, 340, 18, 1.0f, -300);
+    Burst(GameObject::Create("Core", &root), 24, 30, 180, 26, 0.6f, 0);
 }
 
 // Rain over a lost task: drops fall from the top of the screen for a while.
@@ -265,7 +254,7 @@ void BuildMultiplyCoins(GameObject& root) {
 // under the level's popup container as soon as the scene is built, and the task
 // picture is tagged as the one the popup shows.
 void AddWinPopupToLevel(int sceneIndex) {
-    if (sceneIndex != 1 || !Templates::Has("WinPopup")) return;
+    if (sceneIndex != scenes::level || !Templates::Has("WinPopup")) return;
     auto* screen = Component::FindObjectOfType<level::UIManager>();
     if (!screen || screen->winPopup || !screen->main) return;
     GameObject* popup = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), screen->main);
@@ -273,8 +262,8 @@ void AddWinPopupToLevel(int sceneIndex) {
     popup->name = "WinPopup";
     popup->SetActive(false);
     screen->winPopup = popup;
-    if (screen->taskImage && screen->taskImage->gameObject()->CompareTag("Untagged"))
-        screen->taskImage->gameObject()->tag = "winImage";
+    if (screen->taskImage && screen->taskImage->gameObject()->CompareTag(tags::untagged))
+        screen->taskImage->gameObject()->tag = tags::winImage;
 }
 
 }  // namespace

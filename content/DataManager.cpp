@@ -4,6 +4,7 @@
 
 #include "ads/AdMob.h"
 #include "content/CommonResources.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -167,7 +168,7 @@ void DataManager::GpPopup(const std::string& saveString) {
         return;
     }
     const engine::Template* popupTemplate = Common::CreateFromPrefab("SavePopup");
-    engine::GameObject* canvas = engine::GameObject::FindWithTag("main_canvas");
+    engine::GameObject* canvas = engine::GameObject::FindWithTag(tags::mainCanvas);
     if (!popupTemplate || !canvas) {
         engine::Log::Warning("The cloud save popup cannot open: no \"SavePopup\" template or \"main_canvas\"");
         return;
@@ -188,7 +189,7 @@ void DataManager::SaveFromGP(const DataToSave& data) {
     saveStore->SetAds(data.ads);
     for (const auto& record : data.levelsInfo) if (record) saveStore->SetDirectoryState(std::make_shared<LevelInfo>(*record));
     saveStore->Save(path);
-    Common::LoadScene(0);
+    Common::LoadScene(scenes::menu);
 }
 
 }  // namespace content

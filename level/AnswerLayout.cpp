@@ -1,56 +1,66 @@
 #include "level/AnswerLayout.h"
 
-#include <vector>
+#include <utility>
 
 namespace level {
 
 namespace {
 
-std::vector<std::u32string> SplitAtSpaces(const std::u32string& text) {
-    std::vector<std::u32string> words(1);
-    for (char32_t c : text) {
-        if (c == U' ')
+const Grapheme blank = "_";
+
+// Words are separated by every gap an author can write (" " or "_").
+std::vector<Graphemes> SplitAtGaps(const Graphemes& text) {
+    std::vector<Graphemes> words(1);
+    for (const Grapheme& g : text) {
+        if (LetterCase::IsGap(g))
             words.emplace_back();
         else
-            words.back().push_back(c);
+            words.back().push_back(g);
     }
     return words;
 }
 
-std::u32string JoinWithBlanks(const std::vector<std::u32string>& words, size_t from, size_t to) {
-    std::u32string out;
+Graphemes Joined(const Graphemes& front, const Graphemes& back) {
+    Graphemes out = front;
+    out.push_back(blank);
+    out.insert(out.end(), back.begin(), back.end());
+    return out;
+}
+
+Graphemes JoinWithBlanks(const std::vector<Graphemes>& words, size_t from, size_t to) {
+    Graphemes out;
     for (size_t i = from; i < to; ++i) {
-        if (i > from) out.push_back(U'_');
-        out += words[i];
+        if (i > from) out.push_back(blank);
+        out.insert(out.end(), words[i].begin(), words[i].end());
     }
     return out;
 }
 
 }  // namespace
 
-std::u32string AnswerLayout::FillTo(std::u32string text, size_t length) {
+Graphemes AnswerLayout::FillTo(Graphemes text, size_t length) {
     bool front = true;
     while (text.size() < length) {
         if (front)
-            text.insert(text.begin(), U'_');
+            text.insert(text.begin(), blank);
         else
-            text.push_back(U'_');
+            text.push_back(blank);
         front = !front;
     }
     return text;
 }
 
-std::u32string AnswerLayout::TwoLines(const std::u32string& answer, int maxLineLength) {
+Graphemes AnswerLayout::TwoLines(const Graphemes& answer, int maxLineLength) {
     const size_t limit = maxLineLength < 0 ? 0 : static_cast<size_t>(maxLineLength);
-    std::vector<std::u32string> words = SplitAtSpaces(answer);
-    if (words.size() < 2 || answer.size() <= limit) return U"";
+    std::vector<Graphemes> words = SplitAtGaps(answer);
+    if (words.size() < 2 || answer.size() <= limit) return {};
 
     // Walk from the last word backwards while the second line still fits.
-    std::u32string acc;
-    std::u32string tooLong;
+    Graphemes acc;
+    Graphemes tooLong;
     size_t boundary = words.size();
     for (size_t i = words.size(); i-- > 0;) {
-        std::u32string candidate = acc.empty() ? words[i] : words[i] + U"_" + acc;
+        Graphemes candidate = acc.empty() ? words[i] : Joined(words[i], acc);
         if (candidate.size() > limit) {
             boundary = i;
             tooLong = std::move(candidate);
@@ -60,8 +70,8 @@ std::u32string AnswerLayout::TwoLines(const std::u32string& answer, int maxLineL
     }
     if (boundary == words.size()) return acc;  // every word fits on one line after all
 
-    std::u32string first = JoinWithBlanks(words, 0, boundary + 1);
-    std::u32string second;
+    Graphemes first = JoinWithBlanks(words, 0, boundary + 1);
+    Graphemes second;
     if (first.size() >= tooLong.size() && first.size() > limit) {
         // The boundary word moves down to the second line.
         first = JoinWithBlanks(words, 0, boundary);
@@ -74,7 +84,8 @@ std::u32string AnswerLayout::TwoLines(const std::u32string& answer, int maxLineL
         first = FillTo(std::move(first), second.size());
     else
         second = FillTo(std::move(second), first.size());
-    return first + second;
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 }  // namespace level

@@ -1,7 +1,10 @@
 #include "level/CommonHints.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -25,75 +28,71 @@ using level::LevelManager;
 
 namespace {
 
-bool IsSeparator(char32_t c) { return c == U' ' || c == U'_'; }
-
 bool Interactable(const Letter* letter) {
     auto* button = letter->GetComponent<engine::Button>();
     return button && button->interactable;
 }
 
-// The pool letter's label in lower case, as one answer character ("" when the
-// label does not lower-case to exactly one).
-std::u32string LowerLabel(const Letter* letter) {
-    return letter->textField ? level::LetterCase::Lower(letter->textField->text) : std::u32string();
-}
-
 }  // namespace
 
-bool EnoughCoinsForHint(int hint) { return EnoughCoinsForHint(hint, true); }
+bool EnoughCoinsForHint(level::HintSlot hint) { return EnoughCoinsForHint(hint, true); }
 
-bool EnoughCoinsForHint(int hint, bool isSoundNeeded) {
-    if (hint < 0 || hint >= level::HintPrices::kCount || !level::LevelData::Exists()) return false;
-    if (level::LevelData::Coins() >= LevelManager::hintsCost[hint]) return true;
+bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded) {
+    const int index = level::IndexOf(hint);
+    const std::optional<int32_t> coins = level::LevelData::Coins();
+    if (index < 0 || index >= level::HintPrices::kCount || !coins) return false;
+    if (*coins >= LevelManager::hintsCost[static_cast<size_t>(index)]) return true;
     if (isSoundNeeded) sound::MusicManager::Play("wrong");
     SetCoinsText();
     return false;
 }
 
-void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters) {
+void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters) {
     ClearAll(fields);
     RevealLetter(fields, letters, rightLetters);
 }
 
-bool RevealLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters) {
+bool RevealLetter(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters) {
     for (const auto& ref : letters) {
         Letter* letter = ref;
         if (!letter || rightLetters.empty()) continue;
         // Exactly one separator is passed per pool letter looked at.
-        if (IsSeparator(rightLetters.front())) rightLetters.erase(0, 1);
+        if (level::LetterCase::IsGap(rightLetters.front())) rightLetters.erase(rightLetters.begin());
         if (rightLetters.empty()) continue;
-        if (LowerLabel(letter) != std::u32string(1, rightLetters.front())) continue;
+        if (letter->identity.empty() || letter->identity != rightLetters.front()) continue;
 
-        rightLetters.erase(0, 1);
+        rightLetters.erase(rightLetters.begin());
         if (auto* animation = letter->GetComponent<engine::Animation>()) animation->Play("FadeOut");
         if (auto* button = letter->GetComponent<engine::Button>()) button->interactable = false;
         for (const auto& field : fields)
             if (field && field->isEmpty) {
-                if (field->text) field->text->text = letter->textField->text;
+                if (field->text && letter->textField) field->text->text = letter->textField->text;
+                field->identity = letter->identity;
                 field->isEmpty = false;
                 field->isLocked = true;
                 break;
             }
-        letter->textField->text.clear();
+        // The tile stays in its place, blank and inert, and is never matched again.
+        if (letter->textField) letter->textField->text.clear();
+        letter->identity.clear();
         return true;
     }
     return false;
 }
 
 void RemoveWrongLetters(const level::LetterFields& fields, const level::Letters& letters,
-                        const std::u32string& rightLetters) {
+                        const level::Graphemes& rightLetters) {
     ClearAll(fields);
-    std::u32string needed = rightLetters;
+    level::Graphemes needed = rightLetters;
     const size_t n = rightLetters.size();
     const int cap = n <= 3 ? 3 : (n <= 7 ? 2 : 1);
     int kept = 0;
     for (const auto& ref : letters) {
         Letter* letter = ref;
         if (!letter || !Interactable(letter)) continue;
-        std::u32string label = LowerLabel(letter);
-        size_t at = label.size() == 1 ? needed.find(label.front()) : std::u32string::npos;
-        if (at != std::u32string::npos) {
-            needed.erase(at, 1);
+        auto at = std::find(needed.begin(), needed.end(), letter->identity);
+        if (!letter->identity.empty() && at != needed.end()) {
+            needed.erase(at);
             continue;
         }
         bool remove = kept >= cap || engine::Random::Range(0, 3) != 0;
@@ -104,13 +103,13 @@ void RemoveWrongLetters(const level::LetterFields& fields, const level::Letters&
     }
 }
 
-void SolveTask(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters) {
+void SolveTask(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters) {
     ClearAll(fields);
     while (!rightLetters.empty()) {
         size_t before = rightLetters.size();
         RevealLetter(fields, letters, rightLetters);
-        // A label that does not lower-case back to its answer character can never
-        // be matched: stop rather than loop, leaving the rest for the player.
+        // An answer grapheme no tile stands for can never be matched: stop
+        // rather than loop, leaving the rest for the player.
         if (rightLetters.size() == before) {
             engine::Log::Warning("Solve stopped: no pool letter matches the next answer character");
             break;
@@ -119,11 +118,12 @@ void SolveTask(const level::LetterFields& fields, const level::Letters& letters,
 }
 
 void SetCoinsText() {
-    if (level::UIManager::levelCompleted || !level::LevelData::Exists()) return;
-    engine::GameObject* display = engine::GameObject::FindWithTag("coinText");
+    const std::optional<int32_t> coins = level::LevelData::Coins();
+    if (level::UIManager::levelCompleted || !coins) return;
+    engine::GameObject* display = engine::GameObject::FindWithTag(tags::coinText);
     if (!display) return;
     if (auto* animator = display->GetComponent<engine::Animator>()) animator->Play("coinDrag");
-    if (auto* text = display->GetComponent<engine::Text>()) text->text = std::to_string(level::LevelData::Coins());
+    if (auto* text = display->GetComponent<engine::Text>()) text->text = std::to_string(*coins);
 }
 
 void SetUpCost(engine::GameObject* object, int value) {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "level/HintSlot.h"
 #include "level/Letter.h"
+#include "level/LetterCase.h"
 #include "level/LetterField.h"
 
 namespace engine {
@@ -16,18 +18,18 @@ namespace Common {
 
 // True when the coins cover the hint's price; else "wrong" (when asked) and a
 // refreshed coin display.
-bool EnoughCoinsForHint(int hint);
-bool EnoughCoinsForHint(int hint, bool isSoundNeeded);
+bool EnoughCoinsForHint(level::HintSlot hint);
+bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded);
 // Clears the board, then reveals the next answer letter.
-void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters);
+void RevealOneLetter(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters);
 // Locks the next answer letter into the first empty slot, consuming rightLetters.
 // Returns whether a letter was revealed.
-bool RevealLetter(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters);
+bool RevealLetter(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters);
 // Clears the board and takes most wrong letters out of the pool.
 void RemoveWrongLetters(const level::LetterFields& fields, const level::Letters& letters,
-                        const std::u32string& rightLetters);
+                        const level::Graphemes& rightLetters);
 // Reveals every remaining answer letter.
-void SolveTask(const level::LetterFields& fields, const level::Letters& letters, std::u32string& rightLetters);
+void SolveTask(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters);
 void SetCoinsText();
 // The label at "Image/cost" under object shows value.
 void SetUpCost(engine::GameObject* object, int value);

@@ -38,12 +38,13 @@ void LetterClick(Letter* letter, const level::LetterFields& list) {
     PlayClip(letter, "FadeOut");
     SetInteractable(letter, false);
     if (slot->text && letter->textField) slot->text->text = letter->textField->text;
+    slot->identity = letter->identity;
     slot->isEmpty = false;
     slot->letterReference = letter;
     for (const auto& field : list)
         if (field) field->isLast = false;
     slot->isLast = true;
-    if (level::LevelData::Exists() && level::LevelData::Settings().removeCleaningButtons) {
+    if (const auto* settings = level::LevelData::Settings(); settings && settings->removeCleaningButtons) {
         LevelManager::TryToEducate(content::ElementType::education_clear, slot->gameObject()->parent());
     }
     sound::MusicManager::Play("blup");
@@ -55,6 +56,7 @@ void Clear(LetterField* item) {
     if (!letter) return;
     PlayClip(letter, "FadeIn");
     if (item->text) item->text->text.clear();
+    item->identity.clear();
     item->isEmpty = true;
     SetInteractable(letter, true);
     item->letterReference = nullptr;

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
 #include "content/CommonResources.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -35,32 +37,33 @@ long long LocalTicks() {
 
 }  // namespace
 
-void Shuffle(std::u32string& list) {
+void Shuffle(level::Graphemes& list) {
     level::LetterPool::Shuffle(list, [](int size) { return engine::Random::Range(0, size); });
 }
 
 void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data) {
     if (!data) return;
-    try {
-        content::CurrentTask category = level::LevelData::GetData(data->directoryName);
-        if (data->currentLevel > category.dirLength) {
-            level::LevelData::isCategoryCompleted() = true;
-            Common::LoadScene(0);
-        } else {
-            Common::LoadScene(1);
-        }
-        const content::AdsIapSettings& ads = level::LevelData::Settings().adsSettings;
-        bool allowed = level::LevelData::AdsAllowed();
-        if (ads.showAdAfterLevel >= 1 && allowed && !ads::AdManager::doubleCoins && !ads.quorinAds &&
-            (data->currentLevel - 1) % ads.showAdAfterLevel == 0)
-            ads::AdMob::ShowAdMobAD();
-        if (ads.adMobBanner && allowed) ads::AdMob::RequestBanner();
-    } catch (const std::exception&) {
-        engine::Log::Error("Start the game from 'StartMenu' scene. Or some references are broken");
+    const std::optional<content::CurrentTask> category = level::LevelData::GetData(data->directoryName);
+    const content::DataManagerSettings* settings = level::LevelData::Settings();
+    if (!category || !settings) {
+        engine::Log::Error(level::LevelData::startFromMenu);
+        return;
     }
+    if (data->currentLevel > category->dirLength) {
+        level::LevelData::MarkCategoryCompleted();
+        Common::LoadScene(scenes::menu);
+    } else {
+        Common::LoadScene(scenes::level);
+    }
+    const content::AdsIapSettings& ads = settings->adsSettings;
+    bool allowed = level::LevelData::AdsAllowed();
+    if (ads.showAdAfterLevel >= 1 && allowed && !ads::AdManager::doubleCoins && !ads.quorinAds &&
+        (data->currentLevel - 1) % ads.showAdAfterLevel == 0)
+        ads::AdMob::ShowAdMobAD();
+    if (ads.adMobBanner && allowed) ads::AdMob::RequestBanner();
 }
 
-engine::Routine Share() {
+engine::Routine Share(engine::Ref<engine::GameObject> noticeParent) {
     // Real time: the closed hint popup must be gone from the picture.
     co_await engine::WaitForSecondsRealtime(0.1f);
     const std::string folder = engine::Paths::persistentDataPath();
@@ -74,14 +77,13 @@ engine::Routine Share() {
     std::string file = engine::Paths::Join(folder, name);
     level::DesktopShare::CaptureScreen(file);
     co_await engine::WaitForSeconds(0.6f);
-    try {
-        std::string title = level::LevelData::GetLocalizedValue(content::ElementType::sharing_title);
-        std::string text = level::LevelData::GetLocalizedValue(content::ElementType::sharing_text) + " " +
-                           level::LevelData::Settings().adsSettings.appUrl;
-        level::DesktopShare::Show(title, text, file);
-    } catch (const std::exception&) {
-        engine::Log::Error("Start the game from 'StartMenu' scene. Or some references are broken");
-    }
+    const std::optional<std::string> title = level::LevelData::GetLocalizedValue(content::ElementType::sharing_title);
+    const std::optional<std::string> text = level::LevelData::GetLocalizedValue(content::ElementType::sharing_text);
+    const content::DataManagerSettings* settings = level::LevelData::Settings();
+    if (title && text && settings)
+        level::DesktopShare::Show(*title, *text + " " + settings->adsSettings.appUrl, file, noticeParent);
+    else
+        engine::Log::Error(level::LevelData::startFromMenu);
     level::LevelManager::isPaused = false;
 }
 

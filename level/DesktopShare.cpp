@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Text.h"
-#include "level/UIManager.h"
 
 namespace level {
 
@@ -29,13 +28,13 @@ bool DesktopShare::CaptureScreen(const std::string& file) {
     return true;
 }
 
-void DesktopShare::Show(const std::string& title, const std::string& text, const std::string& file) {
+void DesktopShare::Show(const std::string& title, const std::string& text, const std::string& file,
+                        engine::GameObject* noticeParent) {
     bool copied = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
     engine::Log::Message("Shared \"" + title + "\": " + file);
-    UIManager* screen = engine::Component::FindObjectOfType<UIManager>();
     const engine::Template* notice = Common::CreateFromPrefab("ShareNotice");
-    if (!screen || !screen->main || !notice) return;
-    engine::GameObject* shown = engine::Object::Instantiate(notice, screen->main);
+    if (!noticeParent || !notice) return;
+    engine::GameObject* shown = engine::Object::Instantiate(notice, noticeParent);
     if (auto* label = shown->GetComponentInChildren<engine::Text>()) label->text = NoticeText(file, copied);
     engine::Object::Destroy(shown, noticeSeconds);
 }

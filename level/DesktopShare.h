@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class GameObject;
+}
+
 namespace level {
 
 // The share sheet on a desktop: there is no system sheet to hand the picture
@@ -12,8 +16,9 @@ class DesktopShare {
 public:
     // Writes the last drawn frame to file; false (and a warning) when it failed.
     static bool CaptureScreen(const std::string& file);
-    // Shares title and text with the file attached.
-    static void Show(const std::string& title, const std::string& text, const std::string& file);
+    // Shares title and text with the file attached; the notice opens under noticeParent.
+    static void Show(const std::string& title, const std::string& text, const std::string& file,
+                     engine::GameObject* noticeParent);
     // The notice's wording.
     static std::string NoticeText(const std::string& file, bool copied);
 };

@@ -1,6 +1,7 @@
 #include "level/HintPopup.h"
 
-#include <exception>
+#include <optional>
+#include <string>
 
 #include "content/CommonResources.h"
 #include "content/LocalizedText.h"
@@ -26,8 +27,8 @@ void HintPopup::ChangeButtonText(engine::Button* button, ElementType key) {
     if (!localized) return;
     localized->key = key;
     // A label that has already shown its text takes the new one at once.
-    if (auto* text = label->GetComponent<engine::Text>(); text && LevelData::Exists())
-        text->text = LevelData::GetLocalizedValue(key);
+    if (auto* text = label->GetComponent<engine::Text>())
+        if (std::optional<std::string> wording = LevelData::GetLocalizedValue(key)) text->text = *wording;
 }
 
 void HintPopup::AllDisable() {
@@ -42,7 +43,7 @@ void HintPopup::Awake() {
         ChangeButtonText(buttons[1], ElementType::disclose_answer_2);
         ChangeButtonText(buttons[2], ElementType::chanse_to_mistake);
     }
-    if (!LevelData::Exists() || !LevelData::Settings().adsSettings.sharing) return;
+    if (const auto* settings = LevelData::Settings(); !settings || !settings->adsSettings.sharing) return;
     const engine::Template* shareButton = Common::CreateFromPrefab("Share");
     if (!shareButton) {
         engine::Log::Warning("Template not found: ~PREFABS/Share");
@@ -54,8 +55,8 @@ void HintPopup::Awake() {
     engine::Ref<HintPopup> self(this);
     if (share)
         share->onClick.AddListener([self] {
-            if (!self || !LevelData::Exists()) return;
-            LevelData::isSharing() = true;
+            if (!self) return;
+            LevelData::RequestShare();
             self->Close();
         });
 }
@@ -65,7 +66,7 @@ void HintPopup::OnEnable() {
         OnHintPopupClicked.Raise(this);
         needRestart = false;
     }
-    if (LevelData::Exists() && LevelData::Settings().disableCharacters) {
+    if (const auto* settings = LevelData::Settings(); settings && settings->disableCharacters) {
         if (engine::GameObject* character = gameObject()->Find("HintMan"))
             character->SetActive(false);
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,9 @@ class Letter : public engine::Component {
 public:
     // The letter as shown, in upper case.
     engine::Ref<engine::Text> textField;
+    // The answer's own grapheme this tile stands for (lower case); what the
+    // answer check, the hints and the keyboard compare. "" once a hint took it.
+    std::string identity;
     engine::Event<Letter*> Clicked;
 
     // The letter's button was pressed.

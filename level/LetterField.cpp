@@ -8,9 +8,10 @@
 namespace level {
 
 void LetterField::OnDrag(engine::PointerEventData& e) {
-    if (isDragged || !LevelData::Exists() || !LevelData::Settings().removeCleaningButtons) return;
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (isDragged || !settings || !settings->removeCleaningButtons) return;
     if (std::fabs(e.pressPosition.x - e.position.x) > swipeLength) {
-        if (UIManager* screen = FindObjectOfType<UIManager>()) screen->ClearAll();
+        if (screen) screen->ClearAll();
         isDragged = true;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,8 @@
 
 namespace level {
 
+class UIManager;
+
 // One answer slot. It shows the pool letter placed in it (or a letter revealed
 // by a hint, which locks it), marks the slot the delete button takes back next,
 // and, on boards without cleaning buttons, clears the board on a sideways swipe.
@@ -19,11 +22,15 @@ public:
     static constexpr float swipeLength = 200;
 
     engine::Ref<engine::Text> text;
+    // The grapheme the slot holds, "" while it is empty.
+    std::string identity;
     bool isEmpty = true;
     bool isLocked = false;
     bool isLast = false;
     bool isDragged = false;
     engine::Ref<Letter> letterReference;
+    // The screen whose board a swipe clears; set when the slot is made.
+    engine::Ref<UIManager> screen;
 
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;

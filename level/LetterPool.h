@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "level/LetterCase.h"
+
 namespace level {
 
 // The letters the player spells from: the answer's own letters followed by
@@ -15,11 +17,15 @@ public:
     using RandomIndex = std::function<int(int size)>;
 
     // answerLetters followed by (fullLettersCount - answer length, at least 0) fillers.
-    static std::u32string Build(const std::u32string& answerLetters, const std::u32string& fillers,
-                                int fullLettersCount, const RandomIndex& random);
+    static Graphemes Build(const Graphemes& answerLetters, const Graphemes& fillers, int fullLettersCount,
+                           const RandomIndex& random);
+
+    // The language's filler letters as tiles: lower case, each one grapheme; a
+    // blank, a control character or a lone mark would be a tile nobody needs.
+    static Graphemes Fillers(const std::u32string& letters);
 
     // Fisher-Yates: for m from size down to 2, swap m - 1 with a uniform j in [0, m).
-    static void Shuffle(std::u32string& letters, const RandomIndex& random);
+    static void Shuffle(Graphemes& letters, const RandomIndex& random);
 };
 
 }  // namespace level

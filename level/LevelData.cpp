@@ -6,40 +6,63 @@ namespace level {
 
 namespace {
 
-content::DataManager& Data() {
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data) throw NoDataObject();
-    return *data;
-}
+content::DataManager* Data() { return content::DataManager::Instance(); }
 
 }  // namespace
 
-bool LevelData::Exists() { return content::DataManager::Instance() != nullptr; }
+bool LevelData::Exists() { return Data() != nullptr; }
 
-const content::DataManagerSettings& LevelData::Settings() { return Data(); }
+const content::DataManagerSettings* LevelData::Settings() { return Data(); }
 
-content::CurrentTask LevelData::GetData() { return Data().GetData(); }
+std::optional<content::CurrentTask> LevelData::GetData() {
+    if (!Data()) return std::nullopt;
+    return Data()->GetData();
+}
 
-content::CurrentTask LevelData::GetData(const std::string& dirName) { return Data().GetData(dirName); }
+std::optional<content::CurrentTask> LevelData::GetData(const std::string& dirName) {
+    if (!Data()) return std::nullopt;
+    return Data()->GetData(dirName);
+}
 
 std::u32string LevelData::RandomLetters() {
     std::u32string letters;
-    for (char16_t c : Data().randomLetters) letters.push_back(static_cast<char32_t>(c));
+    if (!Data()) return letters;
+    for (char16_t c : Data()->randomLetters) letters.push_back(static_cast<char32_t>(c));
     return letters;
 }
 
-int32_t LevelData::Coins() { return Data().GetCoinsCount(); }
+std::optional<int32_t> LevelData::Coins() {
+    if (!Data()) return std::nullopt;
+    return Data()->GetCoinsCount();
+}
 
-void LevelData::EarnCoins(int32_t value, bool sound) { Data().EarnCoins(value, sound); }
+void LevelData::EarnCoins(int32_t value, bool sound) {
+    if (Data()) Data()->EarnCoins(value, sound);
+}
 
-void LevelData::SpendCoins(int hint, const std::any& data) { Data().SpendCoins(hint, data); }
+void LevelData::SpendCoins(HintSlot hint) {
+    if (Data()) Data()->SpendCoins(IndexOf(hint));
+}
 
-bool& LevelData::isSharing() { return Data().isSharing; }
+void LevelData::RequestShare() {
+    if (Data()) Data()->isSharing = true;
+}
 
-bool& LevelData::isCategoryCompleted() { return Data().isCategoryCompleted; }
+bool LevelData::TakeShareRequest() {
+    if (!Data() || !Data()->isSharing) return false;
+    Data()->isSharing = false;
+    return true;
+}
 
-std::string LevelData::GetLocalizedValue(content::ElementType key) { return Data().GetLocalizedValue(key); }
+void LevelData::MarkCategoryCompleted() {
+    if (Data()) Data()->isCategoryCompleted = true;
+}
 
-bool LevelData::AdsAllowed() { return Data().IsAdsAllowed(); }
+std::optional<std::string> LevelData::GetLocalizedValue(content::ElementType key) {
+    if (!Data()) return std::nullopt;
+    return Data()->GetLocalizedValue(key);
+}
+
+bool LevelData::AdsAllowed() { return Data() && Data()->IsAdsAllowed(); }
 
 }  // namespace level

@@ -1,43 +1,47 @@
 #pragma once
 
-#include <any>
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
 #include "content/CurrentTask.h"
 #include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
+#include "level/HintSlot.h"
 
 namespace level {
 
-// Raised when the level scene runs without the data object of the start scene;
-// the level's guards catch it and log their fixed message.
-class NoDataObject : public std::runtime_error {
-public:
-    NoDataObject() : std::runtime_error("the data object is missing") {}
-};
-
 // The level's one doorway to the data object: the build settings, the current
-// task, the coins, the two request flags and the interface texts. Every call
-// throws NoDataObject when there is no data object (a level scene opened without
-// the start scene), so the callers' guards decide what the player sees.
+// task, the coins, the two request flags and the interface texts. A level scene
+// opened without the start scene has no data object: then the readers answer
+// null or nothing, the writers do nothing, and the caller logs one of the two
+// texts below and goes on.
 class LevelData {
 public:
+    // Logged by the level controller and the level's shared operations.
+    static constexpr const char* startFromMenu = "Start the game from 'StartMenu' scene. Or some references are broken";
+    // The task screen's wording of the same.
+    static constexpr const char* screenStartFromMenu =
+        "You should start the game from 'StartMenu' scene. Or some references are broken";
+
     static bool Exists();
-    static const content::DataManagerSettings& Settings();
+    static const content::DataManagerSettings* Settings();
     // The selected category's current task.
-    static content::CurrentTask GetData();
-    static content::CurrentTask GetData(const std::string& dirName);
+    static std::optional<content::CurrentTask> GetData();
+    static std::optional<content::CurrentTask> GetData(const std::string& dirName);
     // The filler letters of the current language.
     static std::u32string RandomLetters();
-    static int32_t Coins();
+    static std::optional<int32_t> Coins();
     static void EarnCoins(int32_t value, bool sound);
-    static void SpendCoins(int hint, const std::any& data);
-    static bool& isSharing();
-    static bool& isCategoryCompleted();
-    static std::string GetLocalizedValue(content::ElementType key);
-    // Whether advertisements are allowed by the save.
+    // Pays the level's price for the help.
+    static void SpendCoins(HintSlot hint);
+    // The hints popup asks for the level to be shared; the task screen takes the request.
+    static void RequestShare();
+    static bool TakeShareRequest();
+    // The last task of the category is solved: the menu opens on the browser.
+    static void MarkCategoryCompleted();
+    static std::optional<std::string> GetLocalizedValue(content::ElementType key);
+    // Whether advertisements are allowed by the save (never without the data object).
     static bool AdsAllowed();
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Utf8.h"
 #include "engine/ui/Button.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
@@ -17,6 +16,18 @@ void Press(engine::Button* button) {
     if (button && button->interactable && button->isActiveAndEnabled()) button->onClick.Invoke();
 }
 
+// The first pool letter that can still be tapped and passes wanted.
+template <class Wanted>
+Letter* TappableLetter(const Letters& pool, const Wanted& wanted) {
+    for (const auto& ref : pool) {
+        Letter* letter = ref;
+        if (!letter || letter->identity.empty() || !wanted(*letter)) continue;
+        auto* button = letter->GetComponent<engine::Button>();
+        if (button && button->interactable) return letter;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void LevelKeyboard::Update() {
@@ -25,16 +36,16 @@ void LevelKeyboard::Update() {
     if (!screen || LevelManager::isPaused) return;
     if (engine::Input::GetKeyDown("backspace")) Press(screen->letterDeleteButton);
     if (engine::Input::inputString().empty()) return;
-    for (char32_t typed : LetterCase::Lower(engine::Input::inputString())) {
-        for (const auto& ref : screen->letterList) {
-            Letter* letter = ref;
-            if (!letter || !letter->textField) continue;
-            if (LetterCase::Lower(letter->textField->text) != std::u32string(1, typed)) continue;
-            auto* button = letter->GetComponent<engine::Button>();
-            if (!button || !button->interactable) continue;
-            Press(button);
-            break;
+    for (const Grapheme& typed : LetterCase::Lower(engine::Input::inputString())) {
+        // The tile of the typed grapheme; else one that shows what was typed, so
+        // "I" still reaches a dotless "ı" on a keyboard without it.
+        Letter* letter = TappableLetter(screen->letterList, [&](const Letter& l) { return l.identity == typed; });
+        if (!letter) {
+            const std::string label = LetterCase::UpperLabel(typed);
+            letter = TappableLetter(screen->letterList,
+                                    [&](const Letter& l) { return l.textField && l.textField->text == label; });
         }
+        if (letter) Press(letter->GetComponent<engine::Button>());
     }
 }
 

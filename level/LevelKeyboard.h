@@ -5,7 +5,8 @@
 namespace level {
 
 // The desktop keyboard on the task screen, next to the mouse: a typed letter
-// taps the first pool letter that shows it and can still be tapped, Backspace
+// taps the first pool letter that stands for it (or, failing that, shows it)
+// and can still be tapped, Backspace
 // presses the delete button. (The back key closes popups in the popups themselves.)
 class LevelKeyboard : public engine::Component {
 protected:

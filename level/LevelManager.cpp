@@ -1,7 +1,7 @@
 #include "level/LevelManager.h"
 
 #include <algorithm>
-#include <exception>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,22 +20,13 @@ namespace level {
 using content::GameType;
 using content::LevelInfo;
 
-namespace {
-constexpr const char* preparationFailed = "Start the game from 'StartMenu' scene. Or some references are broken";
-
-class NoTaskScreen : public std::runtime_error {
-public:
-    NoTaskScreen() : std::runtime_error("no task screen") {}
-};
-}  // namespace
-
 void LevelManager::Awake() {
     Initialize();
     engine::Ref<LevelManager> self(this);
     HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
         if (self) self->ProvideHintsCost(popup);
     };
-    UIManager::OnHintUsed += [self](int hint, const std::any& data) {
+    UIManager::OnHintUsed += [self](HintSlot hint, const HintData& data) {
         if (self) self->SetLevelState(hint, data);
     };
     UIManager::OnLevelComplete += [] { SetNewGameState(); };
@@ -54,81 +45,85 @@ void LevelManager::OnApplicationQuit() { SaveCurrentGameState(); }
 
 void LevelManager::Initialize() {
     hintsCost = {};
-    try {
-        content::CurrentTask task = LevelData::GetData();
-        const content::DataManagerSettings& settings = LevelData::Settings();
-        twoLineRightAnswer.clear();
-        type = task.gameType;
-        infoTosave = task.savedData;
-        rightAnswer = LetterCase::Lower(task.rightAnswer);
-        CalculateIsSecondLineRequired(rightAnswer);
-        if (!twoLineRightAnswer.empty()) {
-            UIManager* screen = FindObjectOfType<UIManager>();
-            if (!screen) throw NoTaskScreen();
-            screen->StartCoroutine(screen->EditLettersFields(static_cast<int>(twoLineRightAnswer.size() / 2)));
-        }
-        rightAnswerNoSpaces = rightAnswer;
-        std::erase(rightAnswerNoSpaces, U' ');
-        if (settings.rightToLeftWords) std::reverse(rightAnswerNoSpaces.begin(), rightAnswerNoSpaces.end());
-        imageText = task.imageText;
-        imageDescription = task.imageDescription;
-        wrongAnswers = task.wrongAnswers;
-        completeLvlCoins = task.levelCost;
-        hintsCost[2] = settings.solveTaskCost;
-        hintsCost[3] = settings.pixelateCost;
-        hintsCost[4] = settings.plankCost;
-        hintsCost[5] = settings.erasureCost;
-        if (infoTosave && infoTosave->levelBet != 0) CalculateValuesForHints(infoTosave->levelBet);
-        int32_t letters = static_cast<int32_t>(rightAnswerNoSpaces.size());
-        hintsCost[0] = HintPrices::RevealLetter(hintsCost[2], letters);
-        hintsCost[1] = HintPrices::RemoveLetters(hintsCost[2]);
-        fullList = CreateListOfLetters(LevelData::RandomLetters());
-        Common::Shuffle(fullList);
-    } catch (const std::exception&) {
-        engine::Log::Error(preparationFailed);
-    }
+    if (!PrepareTask()) engine::Log::Error(LevelData::startFromMenu);
     // The tutorial pointers join the level here once they exist; until then
     // TryToEducate only remembers what was asked.
 }
 
-void LevelManager::CalculateIsSecondLineRequired(const std::u32string& answer) {
-    twoLineRightAnswer = AnswerLayout::TwoLines(answer, LevelData::Settings().addSecondLineAfterXLetters);
+bool LevelManager::PrepareTask() {
+    const std::optional<content::CurrentTask> task = LevelData::GetData();
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (!task || !settings) return false;
+    twoLineRightAnswer.clear();
+    type = task->gameType;
+    infoTosave = task->savedData;
+    rightAnswer = LetterCase::Lower(task->rightAnswer);
+    CalculateIsSecondLineRequired(rightAnswer);
+    if (!twoLineRightAnswer.empty()) {
+        if (!screen) return false;
+        screen->StartCoroutine(screen->EditLettersFields(static_cast<int>(twoLineRightAnswer.size() / 2)));
+    }
+    // Both blanks an author can write are gaps, so neither has to be spelled.
+    rightAnswerNoSpaces = LetterCase::WithoutGaps(rightAnswer);
+    if (settings->rightToLeftWords) std::reverse(rightAnswerNoSpaces.begin(), rightAnswerNoSpaces.end());
+    imageText = task->imageText;
+    imageDescription = task->imageDescription;
+    wrongAnswers = task->wrongAnswers;
+    completeLvlCoins = task->levelCost;
+    SetCost(HintSlot::Solve, settings->solveTaskCost);
+    SetCost(HintSlot::Pixelate, settings->pixelateCost);
+    SetCost(HintSlot::Plank, settings->plankCost);
+    SetCost(HintSlot::Erasure, settings->erasureCost);
+    if (infoTosave && infoTosave->levelBet != 0) CalculateValuesForHints(infoTosave->levelBet);
+    int32_t letters = static_cast<int32_t>(rightAnswerNoSpaces.size());
+    SetCost(HintSlot::RevealLetter, HintPrices::RevealLetter(settings->solveTaskCost, letters));
+    SetCost(HintSlot::RemoveLetters, HintPrices::RemoveLetters(settings->solveTaskCost));
+    fullList = CreateListOfLetters(LetterPool::Fillers(LevelData::RandomLetters()));
+    Common::Shuffle(fullList);
+    return true;
 }
 
-std::u32string LevelManager::CreateListOfLetters(const std::u32string& rndList) {
-    const content::DataManagerSettings& settings = LevelData::Settings();
+void LevelManager::CalculateIsSecondLineRequired(const Graphemes& answer) {
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    twoLineRightAnswer = settings ? AnswerLayout::TwoLines(answer, settings->addSecondLineAfterXLetters) : Graphemes{};
+}
+
+Graphemes LevelManager::CreateListOfLetters(const Graphemes& rndList) {
     rightAnswerList = twoLineRightAnswer.empty() ? rightAnswer : twoLineRightAnswer;
-    if (settings.rightToLeftWords) std::reverse(rightAnswerList.begin(), rightAnswerList.end());
-    return LetterPool::Build(rightAnswerNoSpaces, rndList, settings.fullLettersCount,
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (!settings) return {};
+    if (settings->rightToLeftWords) std::reverse(rightAnswerList.begin(), rightAnswerList.end());
+    return LetterPool::Build(rightAnswerNoSpaces, rndList, settings->fullLettersCount,
                              [](int size) { return engine::Random::Range(0, size); });
 }
 
-void LevelManager::SetLevelState(int hint, const std::any& data) {
+void LevelManager::SetLevelState(HintSlot hint, const HintData& data) {
     if (!infoTosave) return;
     LevelInfo& info = *infoTosave;
     switch (hint) {
-        case 0: ++info.lettersOppened; break;
-        case 1: info.isLettersRemoved = true; break;
-        case 3: ++info.openedPictures; break;
-        case 4:
-            if (auto* planks = std::any_cast<std::vector<int32_t>>(&data))
+        case HintSlot::RevealLetter: ++info.lettersOppened; break;
+        case HintSlot::RemoveLetters: info.isLettersRemoved = true; break;
+        case HintSlot::Solve: break;  // the solved task is recorded by its completion
+        case HintSlot::Pixelate: ++info.openedPictures; break;
+        case HintSlot::Plank:
+            if (auto* planks = std::get_if<std::vector<int32_t>>(&data))
                 info.openedPlanks = *planks;
             else
                 info.openedPlanks.reset();
             break;
-        case 5:
-            if (auto* path = std::any_cast<std::string>(&data)) info.maskPath = *path;
+        case HintSlot::Erasure:
+            if (auto* path = std::get_if<std::string>(&data)) info.maskPath = *path;
             break;
-        case 6:
-            if (auto* answer = std::any_cast<std::string>(&data)) info.disclosedAnswers.push_back(*answer);
+        case HintSlot::RemoveOne:
+            if (auto* answer = std::get_if<std::string>(&data)) info.disclosedAnswers.push_back(*answer);
             break;
-        case 7:
-            if (auto* answers = std::any_cast<std::vector<std::string>>(&data))
+        case HintSlot::RemoveTwo:
+            if (auto* answers = std::get_if<std::vector<std::string>>(&data))
                 info.disclosedAnswers.insert(info.disclosedAnswers.end(), answers->begin(), answers->end());
             break;
-        case 8: info.chanseUsed = true; break;
-        case 9: info.levelBet = hintsCost[9]; break;
-        default: break;  // 2 (solve) records nothing; other indices are no hint
+        case HintSlot::SecondChance: info.chanseUsed = true; break;
+        case HintSlot::Bet: info.levelBet = Cost(HintSlot::Bet); break;
+        default: break;  // a number outside the table is no hint
     }
 }
 
@@ -136,34 +131,36 @@ void LevelManager::ProvideHintsCost(HintPopup* popup) {
     if (!popup) return;
     bool choice = type == GameType::ChoseAnAnswer;
     for (int i = 0; i < 3 && i < static_cast<int>(popup->buttons.size()); ++i) {
-        int price = hintsCost[i];
-        if (choice) price = infoTosave && infoTosave->levelBet != 0 ? hintsCost[6 + i] : 0;
+        int price = hintsCost[static_cast<size_t>(i)];
+        if (choice)
+            price = infoTosave && infoTosave->levelBet != 0 ? hintsCost[static_cast<size_t>(IndexOf(HintSlot::RemoveOne) + i)] : 0;
         if (engine::Button* button = popup->buttons[i]) Common::SetUpCost(button->gameObject(), price);
     }
 }
 
 void LevelManager::CalculateValuesForHints(int32_t value) {
-    hintsCost[9] = value;
-    bool withoutBets = LevelData::Exists() && LevelData::Settings().withoutBets;
+    SetCost(HintSlot::Bet, value);
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    bool withoutBets = settings && settings->withoutBets;
     if (withoutBets) {
         if (infoTosave) infoTosave->levelBet = value;
     } else {
         completeLvlCoins = 2 * value;
     }
-    hintsCost[6] = HintPrices::RemoveOneAnswer(value);
-    hintsCost[7] = HintPrices::RemoveTwoAnswers(hintsCost[6]);
-    hintsCost[8] = HintPrices::SecondChance(hintsCost[6]);
+    const int32_t removeOne = HintPrices::RemoveOneAnswer(value);
+    SetCost(HintSlot::RemoveOne, removeOne);
+    SetCost(HintSlot::RemoveTwo, HintPrices::RemoveTwoAnswers(removeOne));
+    SetCost(HintSlot::SecondChance, HintPrices::SecondChance(removeOne));
 }
 
 void LevelManager::SetNewGameState() {
     isPaused = true;
-    try {
+    if (const std::optional<content::CurrentTask> task = LevelData::GetData()) {
         int32_t next = (infoTosave ? infoTosave->currentLevel : 0) + 1;
-        content::CurrentTask task = LevelData::GetData();
-        infoTosave = std::make_shared<LevelInfo>(task.currentDir, next);
+        infoTosave = std::make_shared<LevelInfo>(task->currentDir, next);
         LevelData::EarnCoins(completeLvlCoins, false);
-    } catch (const std::exception&) {
-        engine::Log::Error(preparationFailed);
+    } else {
+        engine::Log::Error(LevelData::startFromMenu);
     }
     SaveCurrentGameState();
 }
@@ -171,6 +168,16 @@ void LevelManager::SetNewGameState() {
 void LevelManager::SaveCurrentGameState() {
     // The scratch-off mode unhooks its own save when it exists.
     OnDataSave.Raise(infoTosave);
+}
+
+int32_t LevelManager::Cost(HintSlot slot) {
+    const int index = IndexOf(slot);
+    return index >= 0 && index < HintPrices::kCount ? hintsCost[static_cast<size_t>(index)] : 0;
+}
+
+void LevelManager::SetCost(HintSlot slot, int32_t price) {
+    const int index = IndexOf(slot);
+    if (index >= 0 && index < HintPrices::kCount) hintsCost[static_cast<size_t>(index)] = price;
 }
 
 void LevelManager::TryToEducate(content::ElementType kind, engine::GameObject*) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,7 +11,10 @@
 #include "content/LevelInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "level/HintPrices.h"
+#include "level/HintSlot.h"
+#include "level/LetterCase.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +23,7 @@ class GameObject;
 namespace level {
 
 class HintPopup;
+class UIManager;
 
 // The level controller: prepares one task when the level scene opens (answer,
 // slot layout, letter pool, hint prices), records what every paid help did so a
@@ -30,36 +33,40 @@ class HintPopup;
 // resumed or closed and when the level scene ends.
 class LevelManager : public engine::Component {
 public:
-    // The answer in lower case; without spaces (reversed for right-to-left
-    // languages) for the answer check; and on two lines ("" when one suffices).
-    static inline std::u32string rightAnswer;
-    static inline std::u32string rightAnswerNoSpaces;
-    static inline std::u32string twoLineRightAnswer;
+    // The answer in lower case as graphemes; without its gaps (reversed for
+    // right-to-left languages) for the answer check; and on two lines (empty
+    // when one suffices).
+    static inline Graphemes rightAnswer;
+    static inline Graphemes rightAnswerNoSpaces;
+    static inline Graphemes twoLineRightAnswer;
     static inline std::string imageText;
     static inline std::string imageDescription;
     static inline std::vector<std::string> wrongAnswers;
     static inline int32_t completeLvlCoins = 0;
     // The player's input on the task is ignored; the level starts paused.
     static inline bool isPaused = true;
-    // The character of every answer slot, blanks included (" " on one line, "_"
-    // on two), consumed from the front by the letter hints.
-    static inline std::u32string rightAnswerList;
+    // The grapheme of every answer slot, blanks included (" " or "_"), consumed
+    // from the front by the letter hints.
+    static inline Graphemes rightAnswerList;
     // The pool letters in display order.
-    static inline std::u32string fullList;
+    static inline Graphemes fullList;
     static inline HintPrices::Table hintsCost{};
     static inline std::shared_ptr<content::LevelInfo> infoTosave;
     static inline content::GameType type = content::GameType::Default;
     static inline engine::Event<std::shared_ptr<content::LevelInfo>> OnDataSave;
     static inline engine::Event<std::shared_ptr<content::LevelInfo>, content::GameType> OnLevelStart;
 
+    // The task screen, set by the scene builder; a two-line answer re-lays its slots.
+    engine::Ref<UIManager> screen;
+
     // Prepares the task from the data object's current task.
     void Initialize();
     // Fills twoLineRightAnswer for the answer.
-    void CalculateIsSecondLineRequired(const std::u32string& answer);
+    void CalculateIsSecondLineRequired(const Graphemes& answer);
     // The unshuffled pool (answer letters, then fillers); also fills rightAnswerList.
-    std::u32string CreateListOfLetters(const std::u32string& rndList);
+    Graphemes CreateListOfLetters(const Graphemes& rndList);
     // Records what the paid help `hint` did in the task's progress record.
-    void SetLevelState(int hint, const std::any& data);
+    void SetLevelState(HintSlot hint, const HintData& data);
     // Writes the three prices on the hint popup's buttons.
     void ProvideHintsCost(HintPopup* popup);
 
@@ -69,6 +76,9 @@ public:
     static void SetNewGameState();
     static void SaveCurrentGameState();
     static const HintPrices::Table& GetCostValues() { return hintsCost; }
+    // The price of a help; 0 for a number outside the table.
+    static int32_t Cost(HintSlot slot);
+    static void SetCost(HintSlot slot, int32_t price);
     static std::shared_ptr<content::LevelInfo> GetCurrentState() { return infoTosave; }
     static void ResetDirectory(std::shared_ptr<content::LevelInfo> data) { infoTosave = std::move(data); }
     // Asks for the tutorial pointer of this kind at target. The tutorial is not
@@ -86,6 +96,10 @@ protected:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+
+private:
+    // The guarded steps of Initialize; false when the data object or the screen is missing.
+    bool PrepareTask();
 };
 
 }  // namespace level

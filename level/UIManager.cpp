@@ -1,7 +1,9 @@
 #include "level/UIManager.h"
 
 #include <algorithm>
-#include <exception>
+#include <array>
+#include <functional>
+#include <optional>
 
 #include "ads/AdMob.h"
 #include "content/CommonResources.h"
@@ -29,20 +31,6 @@ using content::GameType;
 using content::LevelInfo;
 
 namespace {
-
-constexpr const char* startFromMenu = "You should start the game from 'StartMenu' scene. Or some references are broken";
-
-// A scene reference the screen needs is not set; `what` names it.
-class MissingReference : public std::runtime_error {
-public:
-    explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
-};
-
-template <class T>
-T* Need(const engine::Ref<T>& ref, const char* name) {
-    if (!ref) throw MissingReference(name);
-    return ref.get();
-}
 
 std::shared_ptr<engine::Sprite> PlainWhiteSprite() {
     auto texture = std::make_shared<engine::Texture2D>(1, 1);
@@ -79,54 +67,72 @@ void UIManager::Awake() {
     letterFieldPrefab = Common::CreateFromPrefab("LetterField");
     levelCompleted = false;
     SubscribeForEvents();
-    if (!LevelData::Exists()) return;
-    const content::DataManagerSettings& settings = LevelData::Settings();
-    if (settings.disablePictureMoveInWithHand && taskImage && taskImage->gameObject()->parent()) {
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (!settings) return;
+    if (settings->disablePictureMoveInWithHand && taskImage && taskImage->gameObject()->parent()) {
         if (auto* animator = taskImage->gameObject()->parent()->GetComponent<engine::Animator>())
             animator->SetBool("hand", true);
     }
     // The debug button arrives with the debug popups; until then there is nothing to add.
-    if (settings.debugButton && border)
+    if (settings->debugButton && border)
         if (const engine::Template* debug = Common::CreateFromPrefab("DebugButton")) engine::Object::Instantiate(debug, border);
 }
 
 void UIManager::SubscribeForEvents() {
     engine::Ref<UIManager> self(this);
-    try {
-        LevelManager::OnLevelStart += [self](std::shared_ptr<LevelInfo> data, GameType type) {
-            if (self) self->SpawnTask(std::move(data), type);
-        };
-        HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
-            if (self) self->AddButtonsListeneres(popup);
-        };
-        Need(letterDeleteButton, "letterDeleteButton")->onClick.AddListener([self] {
-            if (self) Common::ClearField(self->letterFieldsList);
-        });
-        Need(letterClearButton, "letterClearButton")->onClick.AddListener([self] {
-            if (self) Common::ClearAll(self->letterFieldsList);
-        });
-        Need(hintsButton, "hintsButton")->onClick.AddListener([self] {
-            if (self && !LevelManager::isPaused && self->hintsPopup) self->hintsPopup->SetActive(true);
-        });
-        Need(menuButton, "menuButton")->onClick.AddListener([self] {
-            if (self && !LevelManager::isPaused && self->menuPopup) self->menuPopup->SetActive(true);
-        });
-        if (!LevelData::Exists()) throw NoDataObject();
-        OnHintUsed += [](int hint, const std::any& data) { LevelData::SpendCoins(hint, data); };
-    } catch (const MissingReference& e) {
-        engine::Log::Error(std::string("There is no reference to ") + e.what());
-    } catch (const std::exception&) {
-        engine::Log::Error(startFromMenu);
+    LevelManager::OnLevelStart += [self](std::shared_ptr<LevelInfo> data, GameType type) {
+        if (self) self->SpawnTask(std::move(data), type);
+    };
+    HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
+        if (self) self->AddButtonsListeneres(popup);
+    };
+    // In this order; the first button missing stops the wiring there.
+    struct Wiring {
+        engine::Button* button;
+        const char* name;
+        std::function<void()> click;
+    };
+    const Wiring wiring[] = {
+        {letterDeleteButton, "letterDeleteButton",
+         [self] {
+             if (self) Common::ClearField(self->letterFieldsList);
+         }},
+        {letterClearButton, "letterClearButton",
+         [self] {
+             if (self) Common::ClearAll(self->letterFieldsList);
+         }},
+        {hintsButton, "hintsButton",
+         [self] {
+             if (self && !LevelManager::isPaused && self->hintsPopup) self->hintsPopup->SetActive(true);
+         }},
+        {menuButton, "menuButton",
+         [self] {
+             if (self && !LevelManager::isPaused && self->menuPopup) self->menuPopup->SetActive(true);
+         }},
+    };
+    for (const Wiring& w : wiring) {
+        if (!w.button) {
+            engine::Log::Error(std::string("There is no reference to ") + w.name);
+            return;
+        }
+        w.button->onClick.AddListener(w.click);
     }
-}
-
-void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
-    if (!data || !LevelData::Exists()) {
-        engine::Log::Error(startFromMenu);
+    if (!LevelData::Exists()) {
+        engine::Log::Error(LevelData::screenStartFromMenu);
         return;
     }
-    const content::DataManagerSettings& settings = LevelData::Settings();
-    if (type == GameType::ChoseAnAnswer || settings.removeCleaningButtons) {
+    OnHintUsed += [](HintSlot hint, const HintData&) { LevelData::SpendCoins(hint); };
+}
+
+// The mode is not looked at here: it speaks through the attached presenter.
+void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType) {
+    const content::DataManagerSettings* found = LevelData::Settings();
+    if (!data || !found) {
+        engine::Log::Error(LevelData::screenStartFromMenu);
+        return;
+    }
+    const content::DataManagerSettings& settings = *found;
+    if (!UsesLetterBoard() || settings.removeCleaningButtons) {
         if (letterDeleteButton && letterDeleteButton->gameObject()->parent())
             letterDeleteButton->gameObject()->parent()->SetActive(false);
         if (lettersFields) lettersFields->transform.sizeDelta.x += 200;
@@ -134,13 +140,11 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
 
     std::shared_ptr<engine::Sprite> picture =
         Common::CreateSprite(data->directoryName + "/" + std::to_string(data->currentLevel));
+    const std::optional<std::string> background = presenter ? presenter->TextBackground(settings) : std::nullopt;
     if (!picture || !taskImage) {
         engine::Log::Warning("You made a mistake in filenames in the Resources folder or there is no required sprite probably");
-    } else if ((type == GameType::ImageText && settings.onlyText) ||
-               (type == GameType::ChoseAnAnswer && settings.withoutImage)) {
-        const std::string& background =
-            type == GameType::ImageText ? settings.backgroundIfOnlyText : settings.backgroundIfWithoutImage;
-        std::shared_ptr<engine::Sprite> sprite = background.empty() ? nullptr : Common::CreateSprite(background);
+    } else if (background) {
+        std::shared_ptr<engine::Sprite> sprite = background->empty() ? nullptr : Common::CreateSprite(*background);
         taskImage->sprite = sprite ? sprite : PlainWhiteSprite();
         if (auto* parent = taskImage->gameObject()->parent())
             if (auto* animator = parent->GetComponent<engine::Animator>()) animator->SetBool("hand", true);
@@ -157,12 +161,12 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
     }
     Common::SetCoinsText();
 
-    // The default mode shows the plain picture; the other modes bring their own presenter.
+    if (presenter) presenter->OnStart(data);
     if (taskLevel) taskLevel->text = std::to_string(data->currentLevel);
     if (border)
         if (auto* frame = border->GetComponent<engine::Image>()) frame->color = levelColor;
 
-    if (type != GameType::ChoseAnAnswer) {
+    if (UsesLetterBoard()) {
         letterList = CreateLetterList(LevelManager::fullList);
         letterFieldsList = CreateLetterFields(LevelManager::rightAnswerList);
         StartCoroutine(SpawnLetters(letterList, data));
@@ -172,7 +176,9 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType type) {
 }
 
 void UIManager::OpenPromotionPopups(const LevelInfo& data) {
-    const content::DataManagerSettings& settings = LevelData::Settings();
+    const content::DataManagerSettings* found = LevelData::Settings();
+    if (!found) return;
+    const content::DataManagerSettings& settings = *found;
     int solved = data.currentLevel - 1;
     for (const Promotion& p : promotions) {
         int period = settings.*p.period;
@@ -187,29 +193,36 @@ void UIManager::OpenPromotionPopups(const LevelInfo& data) {
 
 void UIManager::AddButtonsListeneres(HintPopup* popup) {
     if (HintPopup::needRestart || !popup) return;
-    int first = LevelManager::type == GameType::ChoseAnAnswer ? 6 : 0;
+    const std::array<HintSlot, 3> sold = presenter ? presenter->PopupHints() : ModePresenter::letterHints;
     engine::Ref<UIManager> self(this);
-    for (int i = 0; i < 3 && i < static_cast<int>(popup->buttons.size()); ++i) {
+    for (size_t i = 0; i < sold.size() && i < popup->buttons.size(); ++i) {
         if (!popup->buttons[i]) continue;
-        popup->buttons[i]->onClick.AddListener([self, hint = first + i] {
+        popup->buttons[i]->onClick.AddListener([self, hint = sold[i]] {
             if (self) self->UseHint(hint);
         });
     }
 }
 
-void UIManager::UseHint(int index) {
-    if (!Common::EnoughCoinsForHint(index)) return;
-    switch (index) {
-        case 0: Common::RevealOneLetter(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
-        case 1: Common::RemoveWrongLetters(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
-        case 2: Common::SolveTask(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
-        default: break;  // the multiple-choice hints come with their mode
+void UIManager::UseHint(HintSlot slot) {
+    if (!Common::EnoughCoinsForHint(slot)) return;
+    HintData data;
+    switch (slot) {
+        case HintSlot::RevealLetter:
+            Common::RevealOneLetter(letterFieldsList, letterList, LevelManager::rightAnswerList);
+            break;
+        case HintSlot::RemoveLetters:
+            Common::RemoveWrongLetters(letterFieldsList, letterList, LevelManager::rightAnswerList);
+            break;
+        case HintSlot::Solve: Common::SolveTask(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
+        default:
+            if (presenter) data = presenter->ApplyHint(slot);
+            break;
     }
-    HintEvent(index, {});
+    HintEvent(slot, std::move(data));
     if (hintsPopup) hintsPopup->SetActive(false);
 }
 
-void UIManager::HintEvent(int hint, std::any obj) { OnHintUsed.Raise(hint, std::move(obj)); }
+void UIManager::HintEvent(HintSlot hint, HintData obj) { OnHintUsed.Raise(hint, std::move(obj)); }
 
 void UIManager::Update() {
     CheckForSharing();
@@ -217,20 +230,21 @@ void UIManager::Update() {
 }
 
 void UIManager::CheckForSharing() {
-    if (!LevelData::Exists() || !LevelData::isSharing()) return;
+    if (!LevelData::TakeShareRequest()) return;
     LevelManager::isPaused = true;
-    LevelData::isSharing() = false;
-    StartCoroutine(Common::Share());
+    StartCoroutine(Common::Share(main));
 }
 
 void UIManager::CheckForRightAnswer() {
-    if (LevelManager::isPaused || LevelManager::type == GameType::ChoseAnAnswer) return;
+    if (LevelManager::isPaused || !UsesLetterBoard()) return;
     if (letterFieldsList.empty()) return;
     LetterField* last = letterFieldsList.back();
     if (!last || !last->text || last->text->text.empty()) return;
+    // The slots' graphemes, not their labels: a label does not always lower back.
     for (const auto& field : letterFieldsList)
-        if (field && field->text) currentAnswer += LetterCase::Lower(field->text->text);
-    if (currentAnswer == LevelManager::rightAnswerNoSpaces) {
+        if (field && !field->isEmpty) currentAnswer.push_back(field->identity);
+    const Graphemes& right = LevelManager::rightAnswerNoSpaces;
+    if (std::equal(currentAnswer.begin(), currentAnswer.end(), right.begin(), right.end(), LetterCase::LookAlike)) {
         StartCoroutine(LevelCompleted(0));
         return;
     }
@@ -240,15 +254,16 @@ void UIManager::CheckForRightAnswer() {
 
 void UIManager::ClearAll() { Common::ClearAll(letterFieldsList); }
 
-Letters UIManager::CreateLetterList(const std::u32string& chars) {
+Letters UIManager::CreateLetterList(const Graphemes& chars) {
     Letters result;
     if (!letterPrefab || !lettersBoard) return result;
     engine::Ref<UIManager> self(this);
-    for (char32_t c : chars) {
+    for (const Grapheme& c : chars) {
         engine::GameObject* copy = engine::Object::Instantiate(letterPrefab, lettersBoard);
         if (auto* image = copy->GetComponent<engine::Image>()) image->color = levelColor;
         Letter* letter = copy->GetComponent<Letter>();
         if (!letter) continue;
+        letter->identity = c;
         if (letter->textField) letter->textField->text = LetterCase::UpperLabel(c);
         letter->Clicked += [self](Letter* clicked) {
             if (self) Common::LetterClick(clicked, self->letterFieldsList);
@@ -258,20 +273,22 @@ Letters UIManager::CreateLetterList(const std::u32string& chars) {
     return result;
 }
 
-LetterFields UIManager::CreateLetterFields(const std::u32string& chars) {
+LetterFields UIManager::CreateLetterFields(const Graphemes& chars) {
     LetterFields result;
-    if (!letterFieldPrefab || !lettersFields) return result;
-    const content::DataManagerSettings& settings = LevelData::Settings();
+    const content::DataManagerSettings* found = LevelData::Settings();
+    if (!letterFieldPrefab || !lettersFields || !found) return result;
+    const content::DataManagerSettings& settings = *found;
     std::vector<engine::GameObject*> created;
-    for (char32_t c : chars) {
+    for (const Grapheme& c : chars) {
         engine::GameObject* copy = engine::Object::Instantiate(letterFieldPrefab, lettersFields);
         created.push_back(copy);
-        if (c == U' ' || c == U'_') {
+        if (LetterCase::IsGap(c)) {
             if (auto* image = copy->GetComponent<engine::Image>()) image->SetEnabled(false);
             continue;
         }
         LetterField* field = copy->GetComponent<LetterField>();
         if (!field) continue;
+        field->screen = this;
         result.emplace_back(field);
         if (settings.removeCleaningButtons) {
             auto* button = copy->AddComponent<engine::Button>();
@@ -317,8 +334,9 @@ engine::Routine UIManager::EditLettersFields(int symbolsInLine) {
         if (!container) co_return;
     } while (container->GetComponent<engine::HorizontalLayoutGroup>());
 
-    bool removeButtons = LevelData::Exists() && LevelData::Settings().removeCleaningButtons;
-    bool rightToLeft = LevelData::Exists() && LevelData::Settings().rightToLeftWords;
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    bool removeButtons = settings && settings->removeCleaningButtons;
+    bool rightToLeft = settings && settings->rightToLeftWords;
     auto* grid = container->AddComponent<engine::GridLayoutGroup>();
     grid->spacing = {2, 3};
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -338,8 +356,9 @@ engine::Routine UIManager::LevelCompleted(float seconds) {
     ads::AdMob::bannerHideAllowed = true;
     co_await engine::WaitForEndOfFrame();
 
-    bool withoutWinPopup = !LevelData::Exists() || LevelData::Settings().withoutWinPopup;
-    bool simplified = LevelData::Exists() && LevelData::Settings().simplifiedWinPopup;
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    bool withoutWinPopup = !settings || settings->withoutWinPopup;
+    bool simplified = settings && settings->simplifiedWinPopup;
     const engine::Template* simplePopup = simplified ? Common::CreateFromPrefab("SimpleWinPopup") : nullptr;
     if (!withoutWinPopup && simplePopup && main) {
         engine::Object::Instantiate(simplePopup, main);

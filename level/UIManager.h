@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <memory>
 #include <string>
 
@@ -15,19 +14,23 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/HintSlot.h"
 #include "level/Letter.h"
+#include "level/LetterCase.h"
 #include "level/LetterField.h"
+#include "level/ModePresenter.h"
 
 namespace level {
 
 class HintPopup;
 
 // The task screen: when the level controller announces the task it puts the
-// picture in its level-coloured frame, shows the level number, builds the
-// letter pool and the answer slots and plays the start sound. It wires the
-// screen's buttons, hands the hint popup its three hints, and every frame serves
-// a share request and checks the answer. Its two static events are how the
-// level's parts talk: a hint was used, the level is complete.
+// picture in its level-coloured frame, shows the level number, starts the
+// mode's presenter, builds the letter pool and the answer slots and plays the
+// start sound. It wires the screen's buttons, hands the hint popup the three
+// hints the mode sells, and every frame serves a share request and checks the
+// answer. Its two static events are how the level's parts talk: a hint was
+// used, the level is complete.
 class UIManager : public engine::Component {
 public:
     // Set by the scene.
@@ -44,17 +47,19 @@ public:
     engine::Ref<engine::GameObject> hintsPopup;
     engine::Ref<engine::GameObject> menuPopup;
     engine::Ref<engine::GameObject> winPopup;
+    // The presenter of the category's mode, on the picture's object.
+    engine::Ref<ModePresenter> presenter;
 
     const engine::Template* letterPrefab = nullptr;
     const engine::Template* letterFieldPrefab = nullptr;
     Letters letterList;
     LetterFields letterFieldsList;
-    // The slot texts joined by the answer check, in lower case.
-    std::u32string currentAnswer;
+    // The graphemes the slots hold, gathered by the answer check.
+    Graphemes currentAnswer;
 
     static inline engine::Color levelColor = engine::Color::White();
-    // A hint was paid and applied: (hint index, data of the hint).
-    static inline engine::Event<int, std::any> OnHintUsed;
+    // A hint was paid and applied: which one, and what it hands on to be recorded.
+    static inline engine::Event<HintSlot, HintData> OnHintUsed;
     static inline engine::Event<> OnLevelComplete;
     // From the completion of the level until the next task screen: the coin
     // display is left as it is.
@@ -66,14 +71,14 @@ public:
     // Wires the hint popup's three hint buttons (subscribed to the popup's announcement).
     void AddButtonsListeneres(HintPopup* popup);
     // A hint button of the popup was pressed.
-    void UseHint(int index);
+    void UseHint(HintSlot slot);
     // Raises OnHintUsed: the coins are taken and the help recorded.
-    static void HintEvent(int hint, std::any obj);
+    static void HintEvent(HintSlot hint, HintData obj = {});
     void CheckForSharing();
     void CheckForRightAnswer();
     void ClearAll();
-    Letters CreateLetterList(const std::u32string& chars);
-    LetterFields CreateLetterFields(const std::u32string& chars);
+    Letters CreateLetterList(const Graphemes& chars);
+    LetterFields CreateLetterFields(const Graphemes& chars);
     // Shows the pool letter by letter, then restores the task's saved hints.
     engine::Routine SpawnLetters(Letters letters, std::shared_ptr<content::LevelInfo> data);
     // Turns the single row of slots into two rows of symbolsInLine cells.
@@ -89,6 +94,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The attached presenter's answers; with none the screen is the plain letter mode.
+    bool UsesLetterBoard() const { return !presenter || presenter->UsesLetterBoard(); }
     void OpenPromotionPopups(const content::LevelInfo& data);
 };
 

@@ -23,14 +23,10 @@ void Gallery::OnStart(const std::string& name) {
         if (directory) directory->text = content::ToUpperForDevice(data->GetData(dirName).localizedDir);
         if (const auto* tasks = data->GetTasksInfo(dirName)) levelsData = *tasks;
     }
-    engine::Ref<Gallery> self(this);
-    if (arrowRight) arrowRight->onClick.AddListener([self] {
-        if (self) self->OnArrowRight();
-    });
-    if (arrowLeft) arrowLeft->onClick.AddListener([self] {
-        if (self) self->OnArrowLeft();
-    });
+    if (arrowRight) arrowRight->onClick.AddListener(engine::Bind(this, &Gallery::OnArrowRight));
+    if (arrowLeft) arrowLeft->onClick.AddListener(engine::Bind(this, &Gallery::OnArrowLeft));
     SetValues(counter);
+    engine::Ref<Gallery> self(this);
     if (back) back->onClick.AddListener([self] {
         if (self) engine::Object::Destroy(self->gameObject());
     });

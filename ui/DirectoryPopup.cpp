@@ -6,12 +6,14 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
 #include "sound/MusicManager.h"
@@ -27,6 +29,11 @@ constexpr const char* tasksDataMissing = "You should set up Tasks Data in Data M
 // Decoding a picture takes a few milliseconds; the browser spends at most this
 // much of a frame on them, so it opens at once and fills its pictures in.
 constexpr double pictureBudgetSeconds = 0.006;
+// Cards this many screens beyond the visible one have their pictures decoded
+// ahead of a scroll; beyond the farther distance they let them go again, so a
+// browser of any length holds only the pictures around what is shown.
+constexpr float nearScreens = 1;
+constexpr float farScreens = 2;
 
 
 void SetText(engine::GameObject* button, const char* child, const std::string& text) {
@@ -53,27 +60,50 @@ void DirectoryPopup::OnDisable() {
     if (back) back->gameObject()->SetActive(true);
 }
 
+bool DirectoryPopup::NearView(const engine::Image* image, float screens) {
+    if (!image) return false;
+    // A card of a closed group has no place yet; its group is a tap away.
+    if (!image->isActiveAndEnabled()) return true;
+    engine::Rect r = engine::RectTransformUtility::ScreenRect(image->gameObject());
+    const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
+    return r.xMax() > -screens * w && r.xMin() < (1 + screens) * w && r.yMax() > -screens * h &&
+           r.yMin() < (1 + screens) * h;
+}
+
+int DirectoryPopup::PendingPictures() const {
+    int n = 0;
+    for (const PendingPicture& p : pendingPictures) n += !p.loaded && NearView(p.image.get(), nearScreens);
+    return n;
+}
+
 void DirectoryPopup::Update() {
-    if (nextPicture >= pendingPictures.size()) return;
     const auto start = std::chrono::steady_clock::now();
-    do {
-        PendingPicture& p = pendingPictures[nextPicture++];
-        if (p.image) p.image->sprite = Common::CreateSprite(p.path);
-    } while (nextPicture < pendingPictures.size() &&
-             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < pictureBudgetSeconds);
-    if (nextPicture >= pendingPictures.size()) {
-        pendingPictures.clear();
-        nextPicture = 0;
+    bool budgetLeft = true;
+    for (PendingPicture& p : pendingPictures) {
+        engine::Image* image = p.image.get();
+        if (!image) continue;
+        if (p.loaded) {
+            // A card scrolled far away gives its picture back; it comes again when near.
+            if (!NearView(image, farScreens)) {
+                image->sprite = nullptr;
+                p.loaded = false;
+            }
+            continue;
+        }
+        if (!budgetLeft || !NearView(image, nearScreens)) continue;
+        image->sprite = Common::CreateSprite(p.path);
+        p.loaded = true;
+        budgetLeft = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < pictureBudgetSeconds;
     }
+    std::erase_if(pendingPictures, [](const PendingPicture& p) { return !p.image; });
 }
 
 void DirectoryPopup::LoadPendingPictures() {
-    for (; nextPicture < pendingPictures.size(); ++nextPicture) {
-        PendingPicture& p = pendingPictures[nextPicture];
-        if (p.image) p.image->sprite = Common::CreateSprite(p.path);
+    for (PendingPicture& p : pendingPictures) {
+        if (!p.image || p.loaded) continue;
+        p.image->sprite = Common::CreateSprite(p.path);
+        p.loaded = true;
     }
-    pendingPictures.clear();
-    nextPicture = 0;
 }
 
 std::vector<content::TasksDictionary> DirectoryPopup::Ordered() const {
@@ -230,7 +260,6 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     }
     SetText(o, "Text1", content::ToUpperForDevice(currentTask.localizedDir));
 
-    engine::Ref<DirectoryPopup> self(this);
     if (CheckIsLocked(name)) {
         SetText(o, "Text2", content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
@@ -243,14 +272,12 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         if (!completed) {
             button->onClick.AddListener([name] {
                 if (DataManager* d = DataManager::Instance()) d->currentDir = name;
-                Common::LoadScene(1);
+                Common::LoadScene(scenes::level);
             });
         } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
             button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
         } else {
-            button->onClick.AddListener([self, name] {
-                if (self) self->SpawnGallery(name);
-            });
+            button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::SpawnGallery, name));
         }
     }
     HandleButton(button, true);

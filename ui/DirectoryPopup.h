@@ -65,9 +65,10 @@ public:
     // Widens the browser on tall or wide screens.
     void CheckResolution();
 
-    // Pictures still waiting to be decoded (the browser decodes them a few per frame).
-    int PendingPictures() const { return static_cast<int>(pendingPictures.size()); }
-    // Decodes every waiting picture now.
+    // Pictures of cards in or near view still waiting to be decoded (the browser
+    // decodes them a few per frame; cards far from view wait until they come near).
+    int PendingPictures() const;
+    // Decodes every waiting picture now, near or not.
     void LoadPendingPictures();
 
     static void ResetStatics() { currentState = "main"; }
@@ -81,7 +82,12 @@ private:
     struct PendingPicture {
         engine::Ref<engine::Image> image;
         std::string path;
+        bool loaded = false;
     };
+
+    // Whether the image lies within this many screens of the visible one (a
+    // hidden card, of a closed group, counts as near).
+    static bool NearView(const engine::Image* image, float screens);
 
     // Whether the category shows its icon instead of a task picture.
     bool ShowsIcon(const content::TasksDictionary& category) const;
@@ -93,8 +99,8 @@ private:
     std::vector<content::TasksDictionary> Ordered() const;
     static void SetProgressBar(engine::GameObject* button, float progress);
 
+    // Every card picture the browser asked for, decoded or not.
     std::vector<PendingPicture> pendingPictures;
-    std::size_t nextPicture = 0;
 };
 
 }  // namespace ui

@@ -58,9 +58,7 @@ engine::Routine MainMenuManager::Initialize() {
     if (!player->isSounds) Dim(sounds);
 
     engine::Ref<MainMenuManager> self(this);
-    if (play) play->onClick.AddListener([self] {
-        if (self) self->PlayHandler();
-    });
+    if (play) play->onClick.AddListener(engine::Bind(this, &MainMenuManager::PlayHandler));
     if (about) about->onClick.AddListener([self] {
         if (!self) return;
         SetShown(self->aboutTransform, true);
@@ -70,9 +68,7 @@ engine::Routine MainMenuManager::Initialize() {
     if (exit) exit->onClick.AddListener([self] {
         if (self) engine::LinkOpener::OpenURL(self->moreGamesLink);
     });
-    if (back) back->onClick.AddListener([self] {
-        if (self) self->BackHandler();
-    });
+    if (back) back->onClick.AddListener(engine::Bind(this, &MainMenuManager::BackHandler));
     if (music) music->onClick.AddListener([self] {
         if (self) Common::MusicClick(self->music);
     });

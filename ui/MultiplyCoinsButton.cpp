@@ -16,10 +16,8 @@ void MultiplyCoinsButton::Start() {
         usingAdmob = data->adsSettings.adMob;
         usingMixed = usingQuorinAds && usingAdmob;
     }
-    engine::Ref<MultiplyCoinsButton> self(this);
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.AddListener([self] {
-        if (self) self->ShowAd();
-    });
+    if (auto* button = GetComponent<engine::Button>())
+        button->onClick.AddListener(engine::Bind(this, &MultiplyCoinsButton::ShowAd));
 }
 
 void MultiplyCoinsButton::ShowAd() {

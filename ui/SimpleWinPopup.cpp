@@ -4,8 +4,8 @@
 #include "content/GameType.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Utf8.h"
 #include "level/CommonLevel.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "sound/MusicManager.h"
 #include "ui/RewardText.h"
@@ -17,7 +17,7 @@ void SimpleWinPopup::Awake() {
     // The choose-an-answer mode plays its own sound.
     if (LevelManager::type != content::GameType::ChoseAnAnswer)
         sound::MusicManager::Play("trill");
-    if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(LevelManager::completeLvlCoins);
     if (continueButton) continueButton->onClick.AddListener([] {
         sound::MusicManager::StopAll();

@@ -3,6 +3,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -10,11 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/Utf8.h"
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/ui/Canvas.h"
 #include "level/CommonLevel.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "sound/MusicManager.h"
@@ -33,10 +34,7 @@ void WinPopup::Awake() {
     if (social.IsInitialized()) {
         social.ActivateApp();
     } else {
-        engine::Ref<WinPopup> self(this);
-        social.Init([self] {
-            if (self) self->InitCallback();
-        }, &WinPopup::OnHideUnity);
+        social.Init(engine::Bind(this, &WinPopup::InitCallback), &WinPopup::OnHideUnity);
     }
     engine::AnalyticsSdk::Current().SetAnalyticsCollectionEnabled(true);
     firework = Common::CreateFromPrefab("Firework");
@@ -93,7 +91,7 @@ void WinPopup::Initialize() {
     if (type == GameType::FourImages) {
         if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image)
             engine::Object::Instantiate(pictures, image->gameObject());
-    } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag("winImage")) {
+    } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag(tags::winImage)) {
         auto* source = taskPicture->GetComponent<engine::Image>();
         if (source && image) image->sprite = source->sprite;
     } else {
@@ -101,14 +99,11 @@ void WinPopup::Initialize() {
     }
 
     if (auto* own = GetComponent<engine::Image>()) own->color = level::UIManager::levelColor;
-    if (answer) answer->text = content::ToUpperForDevice(engine::U32ToUtf8(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
-    engine::Ref<WinPopup> self(this);
-    if (continueButton) continueButton->onClick.AddListener([self] {
-        if (self) self->Continue();
-    });
-    if (engine::GameObject* coins = engine::GameObject::FindWithTag("coinText"))
+    if (continueButton) continueButton->onClick.AddListener(engine::Bind(this, &WinPopup::Continue));
+    if (engine::GameObject* coins = engine::GameObject::FindWithTag(tags::coinText))
         if (auto* canvas = coins->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = 1;
     sound::MusicManager::Play(reward > 0 ? "finish" : "loose");
 }

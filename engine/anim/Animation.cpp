@@ -1,5 +1,6 @@
 #include "engine/anim/Animation.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -57,6 +58,7 @@ void Animation::Update() {
     playTime += Time::deltaTime;
     clip.Sample(gameObject(), clip.WrapTime(playTime));
     if (clip.wrap == AnimationClip::Wrap::Once && playTime >= clip.Length()) playing = -1;
+    else Application::RequestFrame();
 }
 
 }  // namespace engine

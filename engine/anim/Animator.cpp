@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -116,6 +117,7 @@ void Animator::Update() {
     if (!s) return;
     stateTime += Time::deltaTime * speed;
     s->clip.Sample(gameObject(), s->clip.WrapTime(stateTime));
+    if (s->clip.wrap != AnimationClip::Wrap::Once || stateTime < s->clip.Length()) Application::RequestFrame();
     CheckTransitions();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
@@ -62,6 +63,7 @@ void ParticleSystem::Update() {
         particles[kept++] = p;
     }
     particles.resize(kept);
+    if (IsAlive()) Application::RequestFrame();
     if (!playing) return;
     playTime += dt;
     if (rateOverTime > 0) {

@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -17,10 +19,30 @@ namespace {
 
 constexpr int channelCount = 32;
 
+// A sound asked for before the device was open, with the channel it was given.
+struct HeldSound {
+    std::string path;
+    int channel = -1;
+    unsigned playId = 0;
+    float volume = 1;
+    bool loop = false;
+    bool muted = false;
+};
+
 struct DeviceState {
     bool open = false;
     bool enabled = false;
     bool warned = false;
+    // The background open: the thread, whether it finished and how it went.
+    std::thread opener;
+    std::atomic<bool> opened{false};
+    bool openedOk = false;
+    std::vector<HeldSound> held;
+
+    // A program that ends while the device is still opening waits for it.
+    ~DeviceState() {
+        if (opener.joinable()) opener.join();
+    }
     std::vector<PlayedSound> played;
     // Decoded samples by file path, freed when the device closes.
     std::unordered_map<std::string, Mix_Chunk*> chunks;
@@ -74,20 +96,29 @@ private:
     SetHandler setHandler = nullptr;
 };
 
-}  // namespace
-
-bool AudioDevice::Open() {
-    DeviceState& s = State();
-    if (s.open) return true;
-    bool ok;
-    {
-        QuietAlsa quiet;
-        ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (ok && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            ok = false;
-        }
+// Probes the sound card and opens the mixer on it (either thread).
+bool OpenMixer() {
+    QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     }
+    return true;
+}
+
+int PlayOn(int channel, Mix_Chunk* chunk, bool loop, float volume, bool muted) {
+    channel = Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    if (!ValidChannel(channel)) return -1;
+    Mix_Volume(channel, muted ? 0 : MixVolume(volume));
+    return channel;
+}
+
+// Finishes an open on the main thread: channels, then the held sounds.
+bool Finish(bool ok) {
+    DeviceState& s = State();
+    std::vector<HeldSound> held;
+    held.swap(s.held);
     if (!ok) {
         if (!s.warned) Log::Warning("No sound device, playing silently");
         s.warned = true;
@@ -96,11 +127,56 @@ bool AudioDevice::Open() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     Mix_AllocateChannels(channelCount);
     s.open = true;
+    for (const HeldSound& h : held) {
+        AudioClip clip;
+        clip.path = h.path;
+        if (Mix_Chunk* chunk = ChunkFor(clip)) PlayOn(h.channel, chunk, h.loop, h.volume, h.muted);
+    }
     return true;
+}
+
+// Waits for a background open (wait) or takes its result if it is over.
+void Collect(bool wait) {
+    DeviceState& s = State();
+    if (!s.opener.joinable() || (!wait && !s.opened.load())) return;
+    s.opener.join();
+    s.opened = false;
+    Finish(s.openedOk);
+}
+
+HeldSound* HeldOn(int channel, unsigned playId) {
+    for (HeldSound& h : State().held)
+        if (h.channel == channel && h.playId == playId) return &h;
+    return nullptr;
+}
+
+}  // namespace
+
+bool AudioDevice::Open() {
+    DeviceState& s = State();
+    Collect(true);
+    if (s.open) return true;
+    return Finish(OpenMixer());
+}
+
+void AudioDevice::OpenInBackground() {
+    DeviceState& s = State();
+    if (!s.enabled || s.open || s.warned || s.opener.joinable()) return;
+    s.opener = std::thread([&s] {
+        s.openedOk = OpenMixer();
+        s.opened = true;
+    });
+}
+
+bool AudioDevice::IsOpening() {
+    Collect(false);
+    return State().opener.joinable();
 }
 
 void AudioDevice::Close() {
     DeviceState& s = State();
+    Collect(true);
+    s.held.clear();
     if (!s.open) return;
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : s.chunks)
@@ -121,34 +197,52 @@ const std::vector<PlayedSound>& AudioDevice::Played() { return State().played; }
 void AudioDevice::ClearPlayed() { State().played.clear(); }
 
 void AudioDevice::Reset() {
+    Collect(false);
     if (State().open) Mix_HaltChannel(-1);
+    State().held.clear();
     State().played.clear();
 }
 
 int AudioDevice::Start(const AudioClip& clip, float volume, bool loop, bool muted) {
     DeviceState& s = State();
     s.played.push_back({clip.name, volume, Time::unscaledTimeAsDouble, loop, muted});
-    if (!s.open && (!s.enabled || s.warned || !Open())) return -1;
+    Collect(false);
+    if (!s.open) {
+        if (!s.enabled || s.warned) return -1;
+        // Held until the device is open, on a channel no other held sound has.
+        for (int channel = 0; channel < channelCount; ++channel) {
+            bool taken = std::any_of(s.held.begin(), s.held.end(), [&](const HeldSound& h) { return h.channel == channel; });
+            if (taken) continue;
+            s.playIds[channel] = ++s.lastPlayId;
+            s.held.push_back({clip.path, channel, s.lastPlayId, volume, loop, muted});
+            return channel;
+        }
+        return -1;
+    }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (!ValidChannel(channel)) return -1;
-    Mix_Volume(channel, muted ? 0 : MixVolume(volume));
+    int channel = PlayOn(-1, chunk, loop, volume, muted);
+    if (channel < 0) return -1;
     s.playIds[channel] = ++s.lastPlayId;
     return channel;
 }
 
 bool AudioDevice::IsPlaying(int channel, unsigned playId) {
     DeviceState& s = State();
-    return s.open && ValidChannel(channel) && s.playIds[channel] == playId && Mix_Playing(channel);
+    if (!ValidChannel(channel) || s.playIds[channel] != playId) return false;
+    if (!s.open) return HeldOn(channel, playId) != nullptr;
+    return Mix_Playing(channel);
 }
 
 void AudioDevice::SetChannelVolume(int channel, unsigned playId, float volume) {
-    if (IsPlaying(channel, playId)) Mix_Volume(channel, MixVolume(volume));
+    if (HeldSound* h = HeldOn(channel, playId)) h->volume = volume;
+    else if (State().open && IsPlaying(channel, playId)) Mix_Volume(channel, MixVolume(volume));
 }
 
 void AudioDevice::Stop(int channel, unsigned playId) {
-    if (IsPlaying(channel, playId)) Mix_HaltChannel(channel);
+    auto& held = State().held;
+    std::erase_if(held, [&](const HeldSound& h) { return h.channel == channel && h.playId == playId; });
+    if (State().open && IsPlaying(channel, playId)) Mix_HaltChannel(channel);
 }
 
 unsigned AudioDevice::PlayIdOf(int channel) { return ValidChannel(channel) ? State().playIds[channel] : 0; }

@@ -18,17 +18,24 @@ struct PlayedSound {
 
 // The sound card behind every AudioSource. Open() starts SDL_mixer; when the
 // machine has no sound device the game plays silently after one warning. The
-// window enables the device and it opens with the first sound, so a start-up
-// that plays nothing does not wait for the sound card. Headless runs never open it. In every mode each clip started is recorded, so tests and
-// the Driver can see what the player would have heard.
+// window enables the device and, once its first frame is on screen, opens it on
+// a thread of its own (probing a sound card can take a tenth of a second), so
+// the player never waits for it; sounds started meanwhile are held and start
+// when it is open. Headless runs never open it. In every mode each clip started
+// is recorded, so tests and the Driver can see what the player would have heard.
 class AudioDevice {
 public:
     // Starts the mixer; false (with one warning) when there is no sound device.
     static bool Open();
     static void Close();
     static bool IsOpen();
-    // Lets the first sound open the device (the window does this; headless does not).
+    // Lets the device open (the window does this; headless does not).
     static void Enable(bool on);
+    // Starts opening an enabled device in the background (the window calls it
+    // after its first present); held sounds start when it is open.
+    static void OpenInBackground();
+    // True while the background open is still going.
+    static bool IsOpening();
 
     // Every clip started since the last ClearPlayed, in order.
     static const std::vector<PlayedSound>& Played();

@@ -16,7 +16,9 @@ HeadlessBackend::~HeadlessBackend() {
 }
 
 void HeadlessBackend::Create() {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, deviceWidth, deviceHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    // XRGB8888 is what SDL's generated blitters draw onto fastest; the screen is
+    // opaque anyway, and captures read it back as RGBA.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, deviceWidth, deviceHeight, 32, SDL_PIXELFORMAT_XRGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!r) {
         Log::Error("Offscreen screen could not be made");
@@ -38,8 +40,8 @@ void HeadlessBackend::Resize(int width, int height) {
 
 void HeadlessBackend::PollEvents(std::vector<InputEvent>&) {}
 
-void HeadlessBackend::Render() {
-    if (renderer && FollowResolution()) scene->Draw(deviceWidth, deviceHeight);
+bool HeadlessBackend::Render() {
+    return renderer && FollowResolution() && scene->Draw(deviceWidth, deviceHeight);
 }
 
 void HeadlessBackend::Present() {

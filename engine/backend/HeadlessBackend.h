@@ -18,7 +18,7 @@ public:
     bool IsReady() const { return renderer != nullptr; }
 
     void PollEvents(std::vector<InputEvent>& out) override;
-    void Render() override;
+    bool Render() override;
     void Present() override;
     bool IsRealTime() const override { return false; }
 

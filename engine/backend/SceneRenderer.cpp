@@ -7,6 +7,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Hash.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -59,14 +60,19 @@ SceneRenderer::~SceneRenderer() {
         if (p.copy) SDL_DestroyTexture(p.copy);
 }
 
-void SceneRenderer::Draw(int width, int height) {
+bool SceneRenderer::Draw(int width, int height, bool force) {
+    DrawOrder::Collect(items);
+    std::uint64_t fingerprint = Fingerprint(width, height);
+    if (!force && drawnOnce && fingerprint == drawnFingerprint) return false;
+    drawnFingerprint = fingerprint;
+    drawnOnce = true;
     screenWidth = width;
     screenHeight = height;
     drawCalls = 0;
+    culled = 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    DrawOrder::Collect(items);
     for (const DrawItem& item : items) {
         switch (item.kind) {
             case DrawItem::Kind::Image: DrawImage(item); break;
@@ -75,8 +81,141 @@ void SceneRenderer::Draw(int width, int height) {
             case DrawItem::Kind::Particles: DrawParticles(item); break;
         }
     }
+    if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
+    clipOn = false;
     texts.EndFrame();
+    // Copies of pictures that were freed go at once: a scene change frees many.
+    textures.Sweep();
     if (++frame % sweepEvery == 0) Sweep();
+    return true;
+}
+
+namespace {
+void AddSprite(Hash& h, const Sprite* sprite) {
+    h.Add(sprite);
+    if (!sprite) return;
+    const Texture2D* t = sprite->texture.get();
+    h.Add(t);
+    if (t) {
+        h.Add(t->id());
+        h.Add(t->version());
+        h.Add(t->generation());
+    }
+    for (float v : {sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height, sprite->pivot.x,
+                    sprite->pivot.y, sprite->pixelsPerUnit, sprite->border.left, sprite->border.bottom,
+                    sprite->border.right, sprite->border.top})
+        h.Add(v);
+}
+
+void AddColor(Hash& h, Color c) {
+    for (float v : {c.r, c.g, c.b, c.a}) h.Add(v);
+}
+}  // namespace
+
+std::uint64_t SceneRenderer::Fingerprint(int width, int height) const {
+    Hash h;
+    h.Add(static_cast<std::uint64_t>(width));
+    h.Add(static_cast<std::uint64_t>(height));
+    const Camera& cam = Camera::main();
+    h.Add(cam.orthographicSize);
+    h.Add(cam.position.x);
+    h.Add(cam.position.y);
+    for (const DrawItem& item : items) {
+        GameObject* o = item.object;
+        h.Add(item.component);
+        Matrix2D m = o->LocalToWorld();
+        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h.Add(v);
+        if (item.clipped)
+            for (float v : {item.clip.x, item.clip.y, item.clip.width, item.clip.height}) h.Add(v);
+        float alpha = item.inCanvas ? CanvasGroup::AlphaOf(o) : 1;
+        h.Add(alpha);
+        switch (item.kind) {
+            case DrawItem::Kind::Image: {
+                auto* image = static_cast<Image*>(item.component);
+                Vector2 lo = o->RectMin(), size = o->RectSize();
+                for (float v : {lo.x, lo.y, size.x, size.y, image->fillAmount}) h.Add(v);
+                AddColor(h, image->color);
+                if (auto* button = o->GetComponent<Button>(); button && button->targetGraphic.get() == image)
+                    AddColor(h, button->CurrentTint());
+                AddSprite(h, image->sprite.get());
+                h.Add(image->material.get());
+                if (image->material) h.Add(image->material->Fingerprint());
+                h.Add(static_cast<std::uint64_t>(image->type) | static_cast<std::uint64_t>(image->fillMethod) << 8 |
+                      static_cast<std::uint64_t>(image->fillOrigin & 0xff) << 16 |
+                      static_cast<std::uint64_t>(image->fillClockwise) << 24 |
+                      static_cast<std::uint64_t>(image->preserveAspect) << 25);
+                break;
+            }
+            case DrawItem::Kind::Text: {
+                auto* text = static_cast<Text*>(item.component);
+                Vector2 lo = o->RectMin(), size = o->RectSize();
+                for (float v : {lo.x, lo.y, size.x, size.y, text->lineSpacing}) h.Add(v);
+                AddColor(h, text->color);
+                h.Add(text->text);
+                h.Add(text->font);
+                h.Add(static_cast<std::uint64_t>(text->fontSize) | static_cast<std::uint64_t>(text->alignment) << 16 |
+                      static_cast<std::uint64_t>(text->bestFit) << 24 | static_cast<std::uint64_t>(text->bold) << 25);
+                h.Add(static_cast<std::uint64_t>(text->resizeTextMinSize) |
+                      static_cast<std::uint64_t>(text->resizeTextMaxSize) << 32);
+                break;
+            }
+            case DrawItem::Kind::Sprite: {
+                auto* r = static_cast<SpriteRenderer*>(item.component);
+                AddColor(h, r->color);
+                AddSprite(h, r->sprite.get());
+                h.Add(r->material.get());
+                if (r->material) h.Add(r->material->Fingerprint());
+                h.Add(static_cast<std::uint64_t>(r->flipX) | static_cast<std::uint64_t>(r->flipY) << 1);
+                break;
+            }
+            case DrawItem::Kind::Particles: {
+                auto* system = static_cast<ParticleSystem*>(item.component);
+                h.Add(static_cast<std::uint64_t>(system->Particles().size()));
+                for (const ParticleSystem::Particle& p : system->Particles()) {
+                    for (float v : {p.position.x, p.position.y, p.size}) h.Add(v);
+                    AddColor(h, p.color);
+                }
+                break;
+            }
+        }
+    }
+    return h.value;
+}
+
+bool SceneRenderer::Visible(const DrawItem& item, const Quad& q, float margin) {
+    Vector2 corners[4] = {q.At(0, 0), q.At(1, 0), q.At(1, 1), q.At(0, 1)};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (Vector2 c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    x0 -= margin;
+    y0 -= margin;
+    x1 += margin;
+    y1 += margin;
+    // The clip in SDL's y-down coordinates, on whole pixels.
+    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(screenWidth), cy1 = static_cast<float>(screenHeight);
+    if (item.clipped) {
+        cx0 = std::max(cx0, std::round(item.clip.xMin()));
+        cx1 = std::min(cx1, std::round(item.clip.xMax()));
+        cy0 = std::max(cy0, std::round(screenHeight - item.clip.yMax()));
+        cy1 = std::min(cy1, std::round(screenHeight - item.clip.yMin()));
+    }
+    if (x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1 || cx1 <= cx0 || cy1 <= cy0) {
+        ++culled;
+        return false;
+    }
+    // Only an item reaching outside its mask needs the renderer to clip it.
+    bool needClip = item.clipped && (x0 < cx0 || x1 > cx1 || y0 < cy0 || y1 > cy1);
+    SDL_Rect r{static_cast<int>(cx0), static_cast<int>(cy0), static_cast<int>(cx1 - cx0), static_cast<int>(cy1 - cy0)};
+    if (needClip != clipOn || (needClip && !SDL_RectEquals(&r, &clipRect))) {
+        SDL_RenderSetClipRect(renderer, needClip ? &r : nullptr);
+        clipOn = needClip;
+        clipRect = r;
+    }
+    return true;
 }
 
 SceneRenderer::Quad SceneRenderer::QuadOf(const Matrix2D& toWorld, Vector2 lo, Vector2 hi) const {
@@ -205,7 +344,7 @@ SDL_Texture* SceneRenderer::PixelatedCopy(const Sprite& sprite, const std::share
             p.copy = nullptr;
         }
         if (!p.copy) {
-            p.copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, u, v);
+            p.copy = SDL_CreateTexture(renderer, TextureCache::pixelFormat, SDL_TEXTUREACCESS_STATIC, u, v);
             if (!p.copy) return nullptr;
             SDL_SetTextureBlendMode(p.copy, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(p.copy, SDL_ScaleModeNearest);
@@ -250,7 +389,7 @@ SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_p
                  pictureBlock.Empty() && mask.ChangedSince(m.maskVersion, m.maskGeneration, block);
     if (!patch) {
         if (m.copy) SDL_DestroyTexture(m.copy);
-        m.copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        m.copy = SDL_CreateTexture(renderer, TextureCache::pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!m.copy) return nullptr;
         SDL_SetTextureBlendMode(m.copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(m.copy, SDL_ScaleModeLinear);
@@ -395,6 +534,7 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
     Vector2 lo = o->RectMin(), size = o->RectSize();
     if (size.x <= 0 || size.y <= 0) return;
     Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
+    if (!Visible(item, q)) return;
     if (!image->sprite) {
         FillQuad(q, tint);
         return;
@@ -428,6 +568,8 @@ void SceneRenderer::DrawText(const DrawItem& item) {
     Vector2 lo = o->RectMin(), size = o->RectSize();
     if (size.x <= 0 || size.y <= 0) return;
     Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
+    // A label may spill over its box by up to a box's size (a long word, best fit's floor).
+    if (!Visible(item, q, std::max(q.w, q.h))) return;
     // Device pixels per canvas unit here, scaling animations included.
     float scale = q.w / size.x;
     int boxW = static_cast<int>(std::lround(q.w)), boxH = static_cast<int>(std::lround(q.h));
@@ -472,6 +614,7 @@ void SceneRenderer::DrawSprite(const DrawItem& item) {
     Quad q = QuadOf(item.object->LocalToWorld(), lo, lo + size);
     if (r->flipX) q.flipX = !q.flipX;
     if (r->flipY) q.flipY = !q.flipY;
+    if (!Visible(item, q)) return;
     SDL_Rect src;
     SDL_Texture* texture = SourceFor(sprite, r->material, src);
     if (texture) DrawSimple(texture, src, q, tint);
@@ -487,6 +630,10 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
     SDL_Rect src{0, 0, dot->texture->width(), dot->texture->height()};
     sourceOpaque = false;
     float groupAlpha = item.inCanvas ? CanvasGroup::AlphaOf(item.object) : 1;
+    if (clipOn) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipOn = false;
+    }
     Matrix2D toWorld = item.object->LocalToWorld();
     for (const ParticleSystem::Particle& p : particles) {
         Color tint = p.color;
@@ -499,7 +646,6 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
 }
 
 void SceneRenderer::Sweep() {
-    textures.Sweep();
     // A copy goes when its material is gone or it was not drawn for a while.
     auto dropExpired = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {

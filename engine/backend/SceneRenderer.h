@@ -39,11 +39,14 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Clears the current target (width x height device pixels) and draws every
-    // active object.
-    void Draw(int width, int height);
+    // active object; false, leaving the target as it is, when the screen would
+    // look exactly as it did at the last draw and force is off.
+    bool Draw(int width, int height, bool force = false);
 
-    // Draw calls issued in the last frame (for benchmarks).
+    // Draw calls issued in the last frame (for benchmarks) and items left out
+    // because they lay outside the screen or their mask.
     int drawCalls = 0;
+    int culled = 0;
     TextureCache textures;
     TextRenderer texts;
 
@@ -79,6 +82,11 @@ private:
     };
 
     Quad QuadOf(const Matrix2D& toWorld, Vector2 lo, Vector2 hi) const;
+    // A digest of everything the items' drawing reads, equal for equal screens.
+    std::uint64_t Fingerprint(int width, int height) const;
+    // False when the quad (grown by margin pixels) cannot touch the screen or
+    // the item's clip; otherwise sets the renderer's clip for it.
+    bool Visible(const DrawItem& item, const Quad& quad, float margin = 0);
     void DrawImage(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
@@ -106,6 +114,11 @@ private:
     int screenHeight = 0;
     int frame = 0;
     std::vector<DrawItem> items;
+    std::uint64_t drawnFingerprint = 0;
+    bool drawnOnce = false;
+    // The clip set on the renderer (SDL coordinates), to set it only when it changes.
+    bool clipOn = false;
+    SDL_Rect clipRect{};
     // Derived pictures per material and source texture, so one material shared
     // by several images keeps one picture for each.
     struct DerivedKey {

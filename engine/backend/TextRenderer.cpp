@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Font.h"
@@ -18,6 +20,7 @@ namespace engine {
 namespace {
 
 constexpr int keepFrames = 120;
+constexpr std::size_t maxFaces = 48;
 
 int HorizontalAlign(TextAnchor a) {
     switch (a) {
@@ -45,8 +48,8 @@ TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r) {
 TextRenderer::~TextRenderer() {
     for (auto& [text, e] : entries)
         if (e.block.texture) SDL_DestroyTexture(e.block.texture);
-    for (auto& [path, font] : fonts)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, face] : faces)
+        if (face.font) TTF_CloseFont(face.font);
     if (ownsTtf) TTF_Quit();
 }
 
@@ -72,20 +75,41 @@ const std::string& TextRenderer::FontPathOf(const Text& text) {
 }
 
 TTF_Font* TextRenderer::FontFor(const std::string& path, int pixelSize, bool bold) {
-    auto it = fonts.find(path);
-    TTF_Font* font = nullptr;
-    if (it == fonts.end()) {
-        font = TTF_OpenFont(path.c_str(), std::max(1, pixelSize));
-        if (!font) Log::Error("Unreadable font: " + path);
-        fonts.emplace(path, font);
-    } else {
-        font = it->second;
+    pixelSize = std::max(1, pixelSize);
+    FaceKey key{path, pixelSize, bold};
+    auto it = faces.find(key);
+    if (it != faces.end()) {
+        it->second.lastUse = ++faceUses;
+        return it->second.font;
     }
-    if (!font) return nullptr;
-    TTF_SetFontSize(font, std::max(1, pixelSize));
-    // A face that is bold by itself needs no synthetic bold.
-    bool boldFace = path.find("Bold") != std::string::npos;
-    TTF_SetFontStyle(font, bold && !boldFace ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    auto& bytes = fontFiles[path];
+    bool firstRead = !bytes;
+    if (firstRead) {
+        std::ifstream in(path, std::ios::binary);
+        auto data = std::make_shared<std::vector<char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = std::move(data);
+    }
+    TTF_Font* font = nullptr;
+    if (!bytes->empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    }
+    if (!font) {
+        // Logged once per file, however many sizes are asked for.
+        if (firstRead) Log::Error("Unreadable font: " + path);
+    } else {
+        // A face that is bold by itself needs no synthetic bold.
+        bool boldFace = path.find("Bold") != std::string::npos;
+        TTF_SetFontStyle(font, bold && !boldFace ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    }
+    // Best fit tries many sizes; the faces used longest ago go beyond a few dozen.
+    if (faces.size() >= maxFaces) {
+        auto oldest = std::min_element(faces.begin(), faces.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        faces.erase(oldest);
+    }
+    faces.emplace(std::move(key), Face{font, ++faceUses});
     return font;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,6 +72,8 @@ private:
         int lineStep = 0;
     };
 
+    // The face of the file at the pixel size, opened once from the file's bytes
+    // read once; resizing one shared face would drop its glyph cache every time.
     TTF_Font* FontFor(const std::string& path, int pixelSize, bool bold);
     const std::string& FontPathOf(const Text& text);
     void LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out);
@@ -79,7 +82,24 @@ private:
     Block Render(const Layout& layout, TTF_Font* font, int align);
 
     SDL_Renderer* renderer;
-    std::unordered_map<std::string, TTF_Font*> fonts;
+    struct FaceKey {
+        std::string path;
+        int pixelSize;
+        bool bold;
+        bool operator==(const FaceKey&) const = default;
+    };
+    struct FaceKeyHash {
+        std::size_t operator()(const FaceKey& k) const {
+            return std::hash<std::string>()(k.path) ^ (static_cast<std::size_t>(k.pixelSize) * 2 + k.bold) * 0x9E3779B9u;
+        }
+    };
+    struct Face {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<char>>> fontFiles;
+    std::unordered_map<FaceKey, Face, FaceKeyHash> faces;
+    std::uint64_t faceUses = 0;
     std::unordered_map<const Text*, Entry> entries;
     std::unordered_map<std::string, std::string> namedFonts;
     int frame = 0;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 
 #include "engine/gfx/Texture2D.h"
 
@@ -26,7 +25,7 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture, bool* opaque) {
     bool patchable = e.copy && texture.ChangedSince(e.version, e.generation, changed);
     if (!patchable) {
         if (e.copy) SDL_DestroyTexture(e.copy);
-        e.copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+        e.copy = SDL_CreateTexture(renderer, pixelFormat, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                    texture.height());
         if (!e.copy) return nullptr;
         SDL_SetTextureBlendMode(e.copy, SDL_BLENDMODE_BLEND);
@@ -54,7 +53,14 @@ void TextureCache::Upload(SDL_Texture* target, const void* pixels, int width, in
     const auto* src = static_cast<const std::uint8_t*>(pixels);
     for (int i = 0; i < b.height; ++i) {
         int textureRow = b.y + b.height - 1 - i;
-        std::memcpy(&scratch[i * rowBytes], src + (static_cast<size_t>(textureRow) * width + b.x) * 4, rowBytes);
+        const std::uint8_t* from = src + (static_cast<size_t>(textureRow) * width + b.x) * 4;
+        std::uint8_t* to = &scratch[i * rowBytes];
+        for (int x = 0; x < b.width; ++x, from += 4, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
     }
     SDL_Rect area{b.x, height - b.y - b.height, b.width, b.height};
     SDL_UpdateTexture(target, &area, scratch.data(), static_cast<int>(rowBytes));

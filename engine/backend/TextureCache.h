@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_pixels.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +21,11 @@ class Texture2D;
 // since the copy was made is uploaded. Copies of destroyed textures are dropped.
 class TextureCache {
 public:
+    // The layout of every texture the renderer makes: bytes blue, green, red,
+    // alpha, which is ARGB8888 on the machines we run on, the format SDL's
+    // generated blitters handle (RGBA byte order falls back to a slow blitter).
+    static constexpr std::uint32_t pixelFormat = SDL_PIXELFORMAT_BGRA32;
+
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -37,7 +44,8 @@ public:
     std::uint64_t uploadedPixels = 0;
 
     // Uploads the block (bottom-left origin) of width x height RGBA pixels stored
-    // bottom row first, turning it into the top-row-first layout SDL expects.
+    // bottom row first, turning it into the top-row-first layout and the byte
+    // order of pixelFormat.
     void Upload(SDL_Texture* target, const void* pixels, int width, int height, const RectInt& block);
 
 private:

@@ -44,7 +44,10 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowOptions& options,
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Presenting in step with the display paces moving frames without a timer.
+    SDL_Renderer* r = SDL_CreateRenderer(b->window, -1,
+                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(b->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
         if (error) *error = SDL_GetError();
@@ -69,9 +72,9 @@ WindowBackend::~WindowBackend() {
 
 bool WindowBackend::BeginCapture() {
     if (!target)
-        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, deviceWidth, deviceHeight);
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, deviceWidth, deviceHeight);
     if (!target || SDL_SetRenderTarget(renderer, target) != 0) return false;
-    scene->Draw(deviceWidth, deviceHeight);
+    scene->Draw(deviceWidth, deviceHeight, true);
     return true;
 }
 
@@ -84,8 +87,8 @@ void WindowBackend::Resize(int width, int height) {
     target = nullptr;
 }
 
-void WindowBackend::Render() {
-    if (!FollowResolution()) return;
+bool WindowBackend::Render() {
+    if (!FollowResolution()) return false;
     // The scene is drawn in device pixels; the viewport and scale put it in the
     // letterboxed area. Clearing covers the whole window, so the bars are black.
     SDL_FRect area = ScreenArea();
@@ -95,9 +98,16 @@ void WindowBackend::Render() {
     SDL_Rect viewport{static_cast<int>(std::lround(area.x / k)), static_cast<int>(std::lround(area.y / k)),
                       deviceWidth, deviceHeight};
     SDL_RenderSetViewport(renderer, &viewport);
-    scene->Draw(deviceWidth, deviceHeight);
+    bool drew = scene->Draw(deviceWidth, deviceHeight, redraw);
+    redraw = false;
     SDL_RenderSetScale(renderer, 1, 1);
     SDL_RenderSetViewport(renderer, nullptr);
+    return drew;
+}
+
+void WindowBackend::WaitForInput(double seconds) {
+    // Without taking the event: the next frame's poll handles it.
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(seconds * 1000))));
 }
 
 SDL_FRect WindowBackend::ScreenArea() const {
@@ -108,7 +118,11 @@ SDL_FRect WindowBackend::ScreenArea() const {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
-void WindowBackend::Present() { SDL_RenderPresent(renderer); }
+void WindowBackend::Present() {
+    SDL_RenderPresent(renderer);
+    // The sound card is looked for only once the player sees the game.
+    AudioDevice::OpenInBackground();
+}
 
 Vector2 WindowBackend::ToDevice(float windowX, float windowY) const {
     // Window coordinates and drawable pixels differ on high-density displays.
@@ -176,10 +190,15 @@ void WindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) 
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    redraw = true;
                     if (!minimised) return;
                     minimised = false;
                     ev.type = InputEvent::Type::Resume;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redraw = true;
+                    return;
                 case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = InputEvent::Type::FocusLost; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEvent::Type::FocusGained; break;
                 default: return;
@@ -229,6 +248,7 @@ void WindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) 
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11) {
                 if (!e.key.repeat) SetFullscreen(!IsFullscreen());
+                redraw = true;
                 return;
             }
             ev.type = InputEvent::Type::KeyDown;

@@ -32,9 +32,10 @@ public:
     ~WindowBackend() override;
 
     void PollEvents(std::vector<InputEvent>& out) override;
-    void Render() override;
+    bool Render() override;
     void Present() override;
     bool IsRealTime() const override { return true; }
+    void WaitForInput(double seconds) override;
 
     SDL_Window* NativeWindow() const { return window; }
     void SetFullscreen(bool on);
@@ -56,6 +57,9 @@ private:
 
     SDL_Window* window = nullptr;
     SDL_Texture* target = nullptr;
+    // The window lost what it showed (exposed, resized): the next frame draws
+    // even if the scene did not change.
+    bool redraw = true;
     bool minimised = false;
     bool mouseDown = false;
     long long fingers[10] = {};

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -26,7 +27,16 @@ struct LoopState {
     double lastRealTime = -1;
     bool quitRequested = false;
     bool quitNotified = false;
+    // What the last frame did, for the real-time loop's decision to sleep.
+    bool frameRequested = false;
+    bool lastFrameBusy = true;
+    int presented = 0;
 };
+
+// A frame that changed nothing still runs this often, so a component that
+// watches the clock in Update is seen in time.
+constexpr double longestSleep = 0.25;
+constexpr double framePeriod = 1.0 / 60.0;
 
 LoopState& L() {
     static LoopState state;
@@ -51,6 +61,10 @@ const std::vector<InputEvent>& Application::FrameEvents() { return L().frameEven
 
 void Application::Quit() { L().quitRequested = true; }
 
+void Application::RequestFrame() { L().frameRequested = true; }
+
+int Application::PresentedFrames() { return L().presented; }
+
 bool Application::IsQuitRequested() { return L().quitRequested; }
 
 void Application::SetEventSystemPhase(Phase phase) { L().eventSystem = phase; }
@@ -66,6 +80,7 @@ void Application::Step() {
     LoopState& s = L();
     World& w = World::Get();
     w.inFrame = true;
+    s.frameRequested = false;
 
     float step = Time::fixedStep;
     if (s.backend && s.backend->IsRealTime()) {
@@ -102,9 +117,11 @@ void Application::Step() {
     w.RunLateUpdates();
 
     if (s.layout) s.layout();
-    if (s.backend) {
-        s.backend->Render();
+    bool drew = false;
+    if (s.backend && s.backend->Render()) {
         s.backend->Present();
+        ++s.presented;
+        drew = true;
     }
 
     w.RunEndOfFrame();
@@ -115,6 +132,7 @@ void Application::Step() {
         s.quitNotified = true;
         w.Broadcast(CallQuit, false);
     }
+    s.lastFrameBusy = drew || s.frameRequested || !s.frameEvents.empty() || w.pendingScene >= 0;
     w.inFrame = false;
 }
 
@@ -123,10 +141,14 @@ void Application::Run() {
     while (!s.quitRequested) {
         auto begin = std::chrono::steady_clock::now();
         Step();
-        if (s.backend && s.backend->IsRealTime()) {
+        if (!s.backend || !s.backend->IsRealTime()) continue;
+        double timer = World::Get().SecondsToNextTimer();
+        if (s.lastFrameBusy || timer <= framePeriod) {
             // About 60 frames a second when the display does not pace us.
-            auto next = begin + std::chrono::microseconds(16666);
-            std::this_thread::sleep_until(next);
+            std::this_thread::sleep_until(begin + std::chrono::microseconds(16666));
+        } else {
+            // Nothing moves: sleep until input or the earliest routine or destroy is due.
+            s.backend->WaitForInput(std::min(timer, longestSleep));
         }
     }
 }
@@ -139,13 +161,17 @@ void Application::RunFor(float seconds) {
 void Application::Reset() {
     World::Get().Clear();
     LoopState& s = L();
-    for (Phase hook : s.resetHooks) hook();
+    // By index: a hook may hook in another (a service made on its first use).
+    for (size_t i = 0; i < s.resetHooks.size(); ++i) s.resetHooks[i]();
     s.backend = nullptr;
     s.queued.clear();
     s.frameEvents.clear();
     s.lastRealTime = -1;
     s.quitRequested = false;
     s.quitNotified = false;
+    s.frameRequested = false;
+    s.lastFrameBusy = true;
+    s.presented = 0;
     Templates::Clear();
     SceneManager::sceneLoaded.Clear();
     Time::Reset();

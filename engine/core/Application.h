@@ -10,7 +10,8 @@ namespace engine {
 // The frame loop. One frame runs, in order: input events (lifecycle events go to
 // OnApplicationPause / OnApplicationFocus / OnApplicationQuit), the event system,
 // Start and Update, routines, LateUpdate, layout, render and present (when a
-// backend is set), end-of-frame waits, deferred destroys, the pending scene load.
+// backend is set and the screen changed), end-of-frame waits, deferred destroys,
+// the pending scene load.
 class Application {
 public:
     using Phase = void (*)();
@@ -30,6 +31,14 @@ public:
     static void QueueInput(const InputEvent& e);
     // The pointer, key and text events of the current frame, in order.
     static const std::vector<InputEvent>& FrameEvents();
+
+    // Asks for the next frame at once: something (an animation, particles) moves
+    // every frame even when this frame drew nothing new. Without it a real-time
+    // loop whose frame changed nothing sleeps until input or the next timer.
+    static void RequestFrame();
+    // Frames drawn and presented since the last Reset (a frame that would look
+    // like the one before is not).
+    static int PresentedFrames();
 
     // Asks the loop to stop after this frame (components get OnApplicationQuit).
     static void Quit();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Object.h"
 
@@ -49,5 +51,15 @@ private:
     T* ptr = nullptr;
     std::shared_ptr<detail::Life> life;
 };
+
+// A handler that calls target->method (with the bound arguments first, then the
+// caller's) while the target lives, and does nothing once it is gone: a button or
+// a static event may outlive the component it calls.
+template <class T, class Method, class... Bound>
+auto Bind(T* target, Method method, Bound... bound) {
+    return [self = Ref<T>(target), method, bound...](auto&&... args) {
+        if (T* live = self.get()) std::invoke(method, live, bound..., std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -137,6 +139,28 @@ void World::RunRoutines() {
         if (ready && !e.dead) Resume(e);
     }
     SweepRoutines();
+}
+
+double World::SecondsToNextTimer() const {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    // Game seconds pass at timeScale; a stopped clock never reaches a game-time wait.
+    auto gameSeconds = [](double until) {
+        return Time::timeScale > 0 ? (until - Time::timeAsDouble) / Time::timeScale : never;
+    };
+    double next = never;
+    for (const auto& e : routines) {
+        if (e->dead || e->running || !e->ownerLife->alive) continue;
+        switch (e->kind) {
+            case detail::WaitKind::GameTime: next = std::min(next, gameSeconds(e->until)); break;
+            case detail::WaitKind::RealTime: next = std::min(next, e->until - Time::unscaledTimeAsDouble); break;
+            // Its child is an entry of its own.
+            case detail::WaitKind::Child: break;
+            default: return 0;
+        }
+    }
+    for (const TimedDestroy& t : timedDestroys)
+        if (t.life->alive) next = std::min(next, gameSeconds(t.at));
+    return std::max(0.0, next);
 }
 
 void World::RunEndOfFrame() {

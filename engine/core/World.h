@@ -99,6 +99,9 @@ public:
     void RunEndOfFrame();
     void SweepRoutines();
     detail::RoutineEntry* FindRoutine(std::uint64_t id);
+    // Real seconds until the earliest routine wait or timed destroy is over: 0 when
+    // a routine checks every frame, infinity when nothing waits on the clock.
+    double SecondsToNextTimer() const;
 
     // The frame's Start + Update pass and LateUpdate pass, over the components
     // that existed when the pass began.

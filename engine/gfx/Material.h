@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
     }
     // The renderer's fast path: the texture without a shared_ptr copy.
     Texture2D* TexturePointer(const std::string& property) const;
+    // Changes whenever the shader, a parameter or a bound texture's pixels change.
+    std::uint64_t Fingerprint() const;
 
 private:
     std::map<std::string, float, std::less<>> floats;

@@ -1,7 +1,9 @@
 #include "engine/io/Resources.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -17,10 +19,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Pictures are the big resources: the cache only watches them (a picture lives
+// while something shows it) and keeps the few loaded last, so a scene that is
+// built again, or the next task's picture loaded ahead, costs no second decode.
+// Sounds and fonts are small names of files and stay.
 template <class T>
-std::map<std::string, std::shared_ptr<T>>& Cache() {
-    static std::map<std::string, std::shared_ptr<T>> cache;
+constexpr bool watched = std::is_same_v<T, Texture2D> || std::is_same_v<T, Sprite>;
+
+template <class T>
+using Slot = std::conditional_t<watched<T>, std::weak_ptr<T>, std::shared_ptr<T>>;
+
+template <class T>
+std::map<std::string, Slot<T>>& Cache() {
+    static std::map<std::string, Slot<T>> cache;
     return cache;
+}
+
+constexpr std::size_t recentCount = 4;
+
+std::deque<std::shared_ptr<const void>>& Recent() {
+    static std::deque<std::shared_ptr<const void>> recent;
+    return recent;
+}
+
+void KeepRecent(std::shared_ptr<const void> resource) {
+    auto& recent = Recent();
+    std::erase(recent, resource);
+    recent.push_front(std::move(resource));
+    if (recent.size() > recentCount) recent.pop_back();
 }
 
 // The cache key: the root and the normalised path, so a changed root never
@@ -34,10 +60,26 @@ std::shared_ptr<T> Cached(std::string_view path, Load load) {
     std::string key = KeyFor(normalized);
     auto& cache = Cache<T>();
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) {
+        std::shared_ptr<T> held;
+        if constexpr (watched<T>) {
+            held = it->second.lock();
+            if (held) KeepRecent(held);
+        } else {
+            held = it->second;
+        }
+        if (held) return held;
+        cache.erase(it);
+    }
     std::shared_ptr<T> loaded = load(normalized);
     // Misses are not remembered: a file written later (a downloaded picture) is found then.
-    if (loaded) cache.emplace(key, loaded);
+    if (!loaded) return loaded;
+    if constexpr (watched<T>) {
+        KeepRecent(loaded);
+        // Entries of pictures that went are dropped now and then, so the map stays small.
+        if (cache.size() > 64) std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    }
+    cache.emplace(key, loaded);
     return loaded;
 }
 
@@ -120,6 +162,7 @@ std::shared_ptr<Font> Resources::LoadFont(std::string_view path) {
 }
 
 void Resources::Clear() {
+    Recent().clear();
     Cache<Texture2D>().clear();
     Cache<Sprite>().clear();
     Cache<AudioClip>().clear();

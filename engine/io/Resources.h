@@ -15,7 +15,8 @@ struct Font;
 // Files the game loads by path from the resource root (Paths::resourcesPath()):
 // pictures, sprites, sounds and fonts, named without extension ("Animals/3",
 // "Sounds/blup"). "\" and "/" separate folders alike, so "a\b" and "a/b" reach the
-// same file. Each file is loaded once and shared afterwards. A missing file gives
+// same file. Each file is loaded once and shared while it is in use; a picture
+// nothing holds any more is freed (the last few loaded are kept). A missing file gives
 // null; a file that exists but cannot be read gives null and a warning.
 // Templates ("~PREFABS/<name>") are not files: the Templates registry holds them.
 class Resources {

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ServiceSlot.h"
+
 namespace engine {
+
+class DesktopAnalyticsSdk;
 
 // The analytics service: collection is switched on once, then named events with
 // text parameters are logged. The game asks AnalyticsSdk::Current().
-class AnalyticsSdk {
+class AnalyticsSdk : public ServiceSlot<AnalyticsSdk, DesktopAnalyticsSdk> {
 public:
     using Parameters = std::map<std::string, std::string>;
     // The predefined event of a finished level.
@@ -19,11 +23,6 @@ public:
 
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
     virtual void LogEvent(const std::string& name, const Parameters& parameters = {}) = 0;
-
-    // The service in use (the desktop one unless a test set another).
-    static AnalyticsSdk& Current();
-    static void SetCurrent(std::unique_ptr<AnalyticsSdk> sdk);
-    static void Reset();
 };
 
 // Desktop: every call is a line of "analytics.jsonl" in the data folder.

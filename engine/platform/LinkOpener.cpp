@@ -11,13 +11,6 @@ extern char** environ;
 
 namespace engine {
 
-namespace {
-std::unique_ptr<LinkOpener>& Slot() {
-    static std::unique_ptr<LinkOpener> opener = std::make_unique<DesktopLinkOpener>();
-    return opener;
-}
-}  // namespace
-
 bool LinkOpener::IsSafeLink(const std::string& url) {
     const bool http = url.rfind("http://", 0) == 0 && url.size() > 7;
     const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
@@ -34,14 +27,6 @@ bool LinkOpener::OpenURL(const std::string& url) {
     }
     return Current().Open(url);
 }
-
-LinkOpener& LinkOpener::Current() { return *Slot(); }
-
-void LinkOpener::SetCurrent(std::unique_ptr<LinkOpener> opener) {
-    Slot() = opener ? std::move(opener) : std::make_unique<DesktopLinkOpener>();
-}
-
-void LinkOpener::Reset() { Slot() = std::make_unique<DesktopLinkOpener>(); }
 
 bool DesktopLinkOpener::Open(const std::string& url) {
     std::string program = "xdg-open";

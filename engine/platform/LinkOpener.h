@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ServiceSlot.h"
+
 namespace engine {
+
+class DesktopLinkOpener;
 
 // Opens a web page in the player's browser. Only http and https links are
 // opened, and never through a shell, so a link from a build or a server cannot
 // run commands. The game asks LinkOpener::OpenURL; a test swaps in a recorder.
-class LinkOpener {
+class LinkOpener : public ServiceSlot<LinkOpener, DesktopLinkOpener> {
 public:
     virtual ~LinkOpener() = default;
 
@@ -20,11 +24,6 @@ public:
     static bool IsSafeLink(const std::string& url);
     // Opens the link with the current opener, or logs why it is refused.
     static bool OpenURL(const std::string& url);
-    // The opener in use (the desktop one unless a test set another).
-    static LinkOpener& Current();
-    static void SetCurrent(std::unique_ptr<LinkOpener> opener);
-    // Back to the desktop opener (between runs).
-    static void Reset();
 };
 
 // The desktop opener: xdg-open started with posix_spawnp, the link as its one

@@ -6,20 +6,7 @@ namespace engine {
 
 namespace {
 constexpr const char* fileName = "social.jsonl";
-
-std::unique_ptr<SocialSdk>& Slot() {
-    static std::unique_ptr<SocialSdk> sdk = std::make_unique<DesktopSocialSdk>();
-    return sdk;
-}
 }  // namespace
-
-SocialSdk& SocialSdk::Current() { return *Slot(); }
-
-void SocialSdk::SetCurrent(std::unique_ptr<SocialSdk> sdk) {
-    Slot() = sdk ? std::move(sdk) : std::make_unique<DesktopSocialSdk>();
-}
-
-void SocialSdk::Reset() { Slot() = std::make_unique<DesktopSocialSdk>(); }
 
 void DesktopSocialSdk::Init(std::function<void()> onInitialized, std::function<void(bool)> onVisibility) {
     (void)onVisibility;

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ServiceSlot.h"
+
 namespace engine {
+
+class DesktopSocialSdk;
 
 // The social network's app-events service: it is initialised once (with a
 // callback when that is done and one that says whether the game is shown or
 // hidden behind the service's own screens), told when the app is activated, and
 // given named app events with an optional value and text parameters.
-class SocialSdk {
+class SocialSdk : public ServiceSlot<SocialSdk, DesktopSocialSdk> {
 public:
     using Parameters = std::map<std::string, std::string>;
 
@@ -23,11 +27,6 @@ public:
     virtual void Init(std::function<void()> onInitialized, std::function<void(bool isGameShown)> onVisibility) = 0;
     virtual void ActivateApp() = 0;
     virtual void LogAppEvent(const std::string& name, std::optional<float> value, const Parameters& parameters) = 0;
-
-    // The service in use (the desktop one unless a test set another).
-    static SocialSdk& Current();
-    static void SetCurrent(std::unique_ptr<SocialSdk> sdk);
-    static void Reset();
 };
 
 // Desktop: initialises at once and writes every call as a line of "social.jsonl"

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
 
 namespace engine {
@@ -16,7 +17,19 @@ struct Walk {
     int sequence = 0;
 };
 
-void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group) {
+// The clip the walk passes down: none, or the intersection of the masks above.
+struct Clip {
+    bool on = false;
+    Rect rect;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip clip) {
     if (!o->activeInHierarchy() || o->IsDestroying()) return;
     const auto& components = o->Components();
     for (const auto& owned : components) {
@@ -31,8 +44,15 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group) {
     }
     for (const auto& owned : components) {
         Component* c = owned.get();
+        if (c->drawTag() != static_cast<int>(DrawTag::Mask) || !c->enabled() || !inCanvas) continue;
+        Rect r = RectTransformUtility::ScreenRect(o);
+        clip.rect = clip.on ? Intersect(clip.rect, r) : r;
+        clip.on = true;
+    }
+    for (const auto& owned : components) {
+        Component* c = owned.get();
         auto tag = static_cast<DrawTag>(c->drawTag());
-        if (tag == DrawTag::None || tag == DrawTag::Canvas || !c->enabled()) continue;
+        if (tag == DrawTag::None || tag == DrawTag::Canvas || tag == DrawTag::Mask || !c->enabled()) continue;
         DrawItem::Kind kind = tag == DrawTag::Sprite  ? DrawItem::Kind::Sprite
                               : tag == DrawTag::Image ? DrawItem::Kind::Image
                               : tag == DrawTag::Text  ? DrawItem::Kind::Text
@@ -41,9 +61,9 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group) {
         if (!inCanvas && (kind == DrawItem::Kind::Image || kind == DrawItem::Kind::Text)) continue;
         int itemOrder = order;
         if (kind == DrawItem::Kind::Sprite && !inCanvas) itemOrder = static_cast<SpriteRenderer*>(c)->sortingOrder;
-        w.out.push_back({kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++});
+        w.out.push_back({kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect});
     }
-    for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group);
+    for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip);
 }
 }  // namespace
 
@@ -51,7 +71,7 @@ void DrawOrder::Collect(std::vector<DrawItem>& out) {
     out.clear();
     Walk w{out};
     for (Scene* scene : {&SceneManager::GetActiveScene(), &SceneManager::DontDestroyScene()})
-        for (std::size_t i = 0; i < scene->roots.size(); ++i) Visit(w, scene->roots[i].get(), false, 0, 0);
+        for (std::size_t i = 0; i < scene->roots.size(); ++i) Visit(w, scene->roots[i].get(), false, 0, 0, {});
     std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.inCanvas != b.inCanvas) return !a.inCanvas;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

@@ -2,13 +2,15 @@
 
 #include <vector>
 
+#include "engine/core/Rect.h"
+
 namespace engine {
 
 class Component;
 class GameObject;
 
 // The drawTag() of the component types the drawing order looks at.
-enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas };
+enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas, Mask };
 
 // One thing to draw, in the order the screen shows it (later on top).
 struct DrawItem {
@@ -20,12 +22,20 @@ struct DrawItem {
     bool inCanvas;
     int group;     // which canvas group (ordering key)
     int sequence;  // place in the hierarchy walk (ordering key)
+    // The screen rectangle (device pixels, bottom-left origin) of the masks above
+    // it, when there are any: nothing outside is shown or hit.
+    bool clipped = false;
+    Rect clip;
+
+    // Whether the screen point is inside the item's clip (always, unclipped).
+    bool Shows(Vector2 screenPoint) const { return !clipped || clip.Contains(screenPoint); }
 };
 
 // The drawing order of the loaded scenes: world sprites and world particles first
 // (by sortingOrder, then scene order), then each canvas group by sorting order
 // (root canvases, and nested canvases that override sorting), each in hierarchy
-// order. Only active objects with enabled components appear. The renderer draws
+// order. Only active objects with enabled components appear; those below a
+// RectMask2D carry its rectangle. The renderer draws
 // this list; the event system hit-tests it from the end.
 class DrawOrder {
 public:

@@ -113,7 +113,8 @@ GameObject* EventSystem::RaycastTop(Vector2 screenPoint) {
         auto* g = static_cast<Graphic*>(it->component);
         if (!g->raycastTarget) continue;
         if (!CanvasGroup::BlocksRaycasts(it->object)) continue;
-        if (RectTransformUtility::RectangleContainsScreenPoint(it->object, screenPoint)) return it->object;
+        if (it->Shows(screenPoint) && RectTransformUtility::RectangleContainsScreenPoint(it->object, screenPoint))
+            return it->object;
     }
     return nullptr;
 }

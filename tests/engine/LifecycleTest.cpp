@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "EngineFixture.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
@@ -172,6 +175,28 @@ TEST_F(LifecycleTest, RefsTurnNullWhenTheTargetOrItsParentIsDestroyed) {
     EXPECT_FALSE(recRef);
     EXPECT_FALSE(asBase);
     EXPECT_TRUE(childRef == nullptr);
+}
+
+// Counts what a bound handler hands it.
+class Counter : public Component {
+public:
+    int total = 0;
+    void Add(int n) { total += n; }
+    void AddText(const std::string& text) { total += static_cast<int>(text.size()); }
+};
+
+TEST_F(LifecycleTest, ABoundHandlerCallsItsTargetUntilTheTargetIsDestroyed) {
+    GameObject* o = GameObject::Create("counter");
+    auto* counter = o->AddComponent<Counter>();
+    std::function<void(int)> add = Bind(counter, &Counter::Add);
+    std::function<void(const std::string&)> addText = Bind(counter, &Counter::AddText);
+    add(2);
+    addText("abc");
+    EXPECT_EQ(counter->total, 5);
+    Object::Destroy(o);
+    Frames(1);
+    add(2);  // the target is gone: nothing happens, nothing crashes
+    addText("abc");
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {

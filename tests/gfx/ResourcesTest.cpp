@@ -94,3 +94,19 @@ TEST_F(ResourcesTest, SpritesClipsAndFonts) {
     EXPECT_EQ(Resources::LoadAudioClip("Sounds/none"), nullptr);
     EXPECT_EQ(Resources::LoadFont("Fonts/none"), nullptr);
 }
+
+// A picture stays shared while something holds it; once nothing does and a few
+// others were loaded after it, it is freed.
+TEST_F(ResourcesTest, PicturesLiveWhileHeld) {
+    Texture2D t(2, 2);
+    for (int i = 10; i < 16; ++i) Write("Resources/Animals/" + std::to_string(i) + ".png", t.EncodeToPNG());
+    auto held = Resources::LoadSprite("Animals/3");
+    std::weak_ptr<Texture2D> dropped = Resources::LoadTexture("Animals/10");
+    EXPECT_FALSE(dropped.expired());
+    for (int i = 11; i < 16; ++i) Resources::LoadTexture("Animals/" + std::to_string(i));
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(Resources::LoadSprite("Animals/3"), held);
+    EXPECT_EQ(Resources::LoadTexture("Animals/3"), held->texture);
+    // Loaded again after it went: a new picture from the file.
+    EXPECT_NE(Resources::LoadTexture("Animals/10"), nullptr);
+}

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Utf8.h"
 #include "level/AnswerLayout.h"
+#include "level/LetterCase.h"
 
-using engine::U32ToUtf8;
-using engine::Utf8ToU32;
 using level::AnswerLayout;
+using level::LetterCase;
 
 namespace {
 
@@ -22,10 +21,10 @@ class TwoLineLayoutTest : public ::testing::TestWithParam<TwoLineCase> {};
 
 TEST_P(TwoLineLayoutTest, SplitsIntoEqualLines) {
     const TwoLineCase& c = GetParam();
-    std::string got = U32ToUtf8(AnswerLayout::TwoLines(Utf8ToU32(c.answer), 12));
+    std::string got = LetterCase::Join(AnswerLayout::TwoLines(LetterCase::Split(c.answer), 12));
     EXPECT_EQ(got, c.first + c.second);
     if (!c.first.empty()) {
-        EXPECT_EQ(Utf8ToU32(c.first).size(), Utf8ToU32(c.second).size());
+        EXPECT_EQ(LetterCase::Split(c.first).size(), LetterCase::Split(c.second).size());
     }
 }
 
@@ -50,11 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         TwoLineCase{"ab cd ef gh", "", ""},
         TwoLineCase{Word('a', 5) + " " + Word('b', 6), "", ""},
         // characters, not bytes, are counted
-        TwoLineCase{"абвгдежзий клмноп", "абвгдежзий", "__клмноп__"}));
+        TwoLineCase{"абвгдежзий клмноп", "абвгдежзий", "__клмноп__"},
+        // a letter with a combining accent is one cell
+        TwoLineCase{"e\xCC\x81" + Word('a', 9) + " " + Word('b', 6), "\xC3\xA9" + Word('a', 9), "__" + Word('b', 6) + "__"},
+        // "_" written by the author separates words as a space does
+        TwoLineCase{Word('a', 10) + "_" + Word('b', 6), Word('a', 10), "__" + Word('b', 6) + "__"}));
 
 TEST(FillTo, AlternatesFrontAndEnd) {
-    EXPECT_EQ(U32ToUtf8(AnswerLayout::FillTo(U"ab", 5)), "__ab_");
-    EXPECT_EQ(U32ToUtf8(AnswerLayout::FillTo(U"abc", 2)), "abc");
+    EXPECT_EQ(LetterCase::Join(AnswerLayout::FillTo(LetterCase::Split("ab"), 5)), "__ab_");
+    EXPECT_EQ(LetterCase::Join(AnswerLayout::FillTo(LetterCase::Split("abc"), 2)), "abc");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <any>
 
 #include "LevelFixture.h"
 #include "ads/AdManager.h"
@@ -14,7 +13,7 @@ namespace {
 
 struct RecordCase {
     int hint;
-    std::any data;
+    level::HintData data;
     std::function<bool(const content::LevelInfo&)> recorded;
     const char* what;
     friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.hint << " " << c.what; }
@@ -31,7 +30,7 @@ TEST_P(HintRecordTest, HintEventChargesAndRecords) {
     LevelManager::CalculateValuesForHints(60);
     const int coins = data->coins;
     const int price = c.hint >= 0 && c.hint < 10 ? LevelManager::hintsCost[static_cast<size_t>(c.hint)] : 0;
-    UIManager::HintEvent(c.hint, c.data);
+    UIManager::HintEvent(static_cast<level::HintSlot>(c.hint), c.data);
     EXPECT_EQ(data->coins, coins - price);
     EXPECT_TRUE(c.recorded(*LevelManager::infoTosave)) << c.what;
 }
@@ -77,7 +76,7 @@ TEST_F(ChoiceScreenTest, ChooseAnAnswerHasNoBoardAndFreeDisabledHintsBeforeABet)
     // Once a bet is placed the buttons offer the removals at the bet's prices.
     driver->Key("escape");
     LevelManager::CalculateValuesForHints(60);
-    UIManager::HintEvent(9, {});
+    UIManager::HintEvent(level::HintSlot::Bet);
     level::HintPopup::needRestart = true;
     OpenHints();
     EXPECT_EQ(Cost("RevealLetter"), "21");

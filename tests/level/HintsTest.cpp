@@ -2,16 +2,16 @@
 
 #include "LevelFixture.h"
 #include "engine/core/Random.h"
-#include "engine/core/Utf8.h"
 #include "engine/ui/Text.h"
 #include "level/CommonHints.h"
 #include "level/HintPopup.h"
+#include "level/LetterCase.h"
 
 using level::LevelManager;
 
 namespace {
 
-std::string U8(const std::u32string& s) { return engine::U32ToUtf8(s); }
+std::string U8(const level::Graphemes& s) { return level::LetterCase::Join(s); }
 
 class HintsTest : public LevelTest {};
 
@@ -91,7 +91,7 @@ TEST_F(HintsTest, TwoSeparatorsBeforeTheFirstPoolLetterRevealNothing) {
     level::Letters pool{PoolLetter("A")};
     for (const auto& letter : screen.letterList)
         if (letter.get() != pool.front().get()) pool.push_back(letter);
-    std::u32string rest = U"__ab";
+    level::Graphemes rest{"_", "_", "a", "b"};
     pool.resize(2);
     EXPECT_FALSE(Common::RevealLetter(screen.letterFieldsList, pool, rest));
     EXPECT_EQ(U8(rest), "ab") << "both separators are used up";
@@ -249,8 +249,8 @@ TEST_F(HintsTest, SolveStopsWhenNoLetterCanMatch) {
     Play("six");
     WaitForBoard();
     auto& screen = Screen();
-    // A label that no longer lower-cases to its answer character.
-    PoolLetter("N")->textField->text = "Ñ";
+    // A tile that no longer stands for the answer's grapheme, however it looks.
+    PoolLetter("N")->identity = "ñ";
     Common::SolveTask(screen.letterFieldsList, screen.letterList, LevelManager::rightAnswerList);
     EXPECT_EQ(Slots(), "PLA...");
     EXPECT_EQ(U8(LevelManager::rightAnswerList), "net");

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "LevelFixture.h"
-#include "engine/core/Utf8.h"
 #include "engine/ui/Text.h"
 #include "level/CommonHints.h"
+#include "level/LetterCase.h"
 
 using engine::GameObject;
 using level::LevelManager;
 
 namespace {
 
-std::string U8(const std::u32string& s) { return engine::U32ToUtf8(s); }
+std::string U8(const level::Graphemes& s) { return level::LetterCase::Join(s); }
 
 class LetterBoardTest : public LevelTest {};
 

@@ -7,22 +7,22 @@
 #include "LevelFixture.h"
 #include "content/SaveManager.h"
 #include "engine/core/Application.h"
-#include "level/CommonHints.h"
-#include "engine/core/Template.h"
-#include "engine/core/Utf8.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "level/CommonHints.h"
+#include "level/LetterCase.h"
 
 using engine::GameObject;
 using level::LevelManager;
 
 namespace {
 
-std::string U8(const std::u32string& s) { return engine::U32ToUtf8(s); }
+std::string U8(const level::Graphemes& s) { return level::LetterCase::Join(s); }
 std::string Word(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
 class LevelFlowTest : public LevelTest {

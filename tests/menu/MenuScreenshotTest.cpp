@@ -5,9 +5,9 @@
 #include "MenuFixture.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
-#include "engine/core/Utf8.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Paths.h"
+#include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "modes/Gallery.h"
 
@@ -84,7 +84,7 @@ TEST_P(MenuScreenshotTest, MenuBrowserGalleryAndWinPopup) {
     Progress("flags", 3);
     engine::SceneManager::LoadScene(1);
     ASSERT_TRUE(driver->RunUntil([] { return !level::LevelManager::isPaused; }, 5));
-    driver->Type(engine::U32ToUtf8(level::LevelManager::rightAnswer));
+    driver->Type(level::LetterCase::Join(level::LevelManager::rightAnswer));
     ASSERT_TRUE(driver->RunUntil([&] { return driver->IsActive("Canvas/Main/WinPopup"); }, 5));
     driver->Seconds(2.0f);
     auto win = Shot("win_popup");

@@ -51,7 +51,7 @@ protected:
 
     GameObject* Show(const char* name, int reward, content::GameType type = content::GameType::Default) {
         LevelManager::completeLvlCoins = reward;
-        LevelManager::rightAnswer = U"red";
+        LevelManager::rightAnswer = {"r", "e", "d"};
         LevelManager::type = type;
         LevelManager::isPaused = true;
         GameObject* popup = engine::Object::Instantiate(engine::Templates::Load(name), driver->Find("/Canvas"));
