@@ -7,91 +7,91 @@
 #include "content/AdsIapSettings.h"
 #include "engine/gfx/Color.h"
 
+// Every setting of a build that the data object offers the rest of the game, once:
+// SETTING(type, name, default[, traits]). The struct below declares them in this
+// order and the settings loader reads each from settings.json under its name, so
+// a new setting is one line here. Traits: .resource = true for sprites and
+// textures, which are resource paths ("" for none) until the resource layer
+// turns them into pictures.
+#define PQ_DATA_MANAGER_SETTINGS(SETTING) \
+    /* Letters, answer layout and texts. */ \
+    SETTING(std::vector<std::string>, Languages, {}) \
+    SETTING(int32_t, fullLettersCount, 0) \
+    SETTING(int32_t, addSecondLineAfterXLetters, 12) \
+    SETTING(bool, isThirdRowRequired, false) \
+    SETTING(bool, rightToLeftWords, false) \
+    SETTING(bool, removeCleaningButtons, false) \
+    SETTING(std::vector<engine::Color>, colors, {}) \
+    /* Coins and hints. */ \
+    SETTING(int32_t, startCoins, 0) \
+    SETTING(int32_t, defaultWinReward, 0) \
+    SETTING(int32_t, solveTaskCost, 0) \
+    SETTING(int32_t, pixelateCost, 0) \
+    SETTING(int32_t, plankCost, 0) \
+    SETTING(int32_t, erasureCost, 0) \
+    SETTING(bool, multipleCoinsAdReward, false) \
+    SETTING(int32_t, coinsMultiplayer, 2) \
+    /* Presentation switches. */ \
+    SETTING(bool, disableCharacters, false) \
+    SETTING(bool, disableFireworks, false) \
+    SETTING(bool, disablePictureMoveInWithHand, false) \
+    SETTING(bool, simplifiedWinPopup, false) \
+    SETTING(bool, withoutWinPopup, false) \
+    SETTING(bool, imageDescriptionButton, false) \
+    SETTING(bool, withoutImage, false) \
+    SETTING(std::string, backgroundIfWithoutImage, "", .resource = true) \
+    SETTING(bool, onlyText, false) \
+    SETTING(std::string, backgroundIfOnlyText, "", .resource = true) \
+    SETTING(bool, enableSubcategories, false) \
+    SETTING(bool, enableEducation, false) \
+    SETTING(bool, debugButton, false) \
+    /* Game modes. */ \
+    SETTING(int32_t, pixelateFirst, 15) \
+    SETTING(int32_t, pixelateSecond, 20) \
+    SETTING(int32_t, pixelateThird, 25) \
+    SETTING(int32_t, finalImage, 50) \
+    SETTING(float, animationSpeed, 4.0f) \
+    SETTING(float, penSpeed, 0.2f) \
+    SETTING(std::string, pen, "", .resource = true) \
+    SETTING(int32_t, gridSize, 5) \
+    SETTING(float, aimSpeed, 6.0f) \
+    SETTING(bool, isMovingAimType, false) \
+    SETTING(int32_t, firstBet, 50) \
+    SETTING(int32_t, secondBet, 60) \
+    SETTING(int32_t, thirdBet, 70) \
+    SETTING(int32_t, fourthBet, 80) \
+    SETTING(bool, withoutBets, false) \
+    SETTING(bool, deductCoinsWhenWrong, false) \
+    /* Category locking. */ \
+    SETTING(bool, enableLevelLocking, false) \
+    SETTING(int32_t, unlockedAtStart, 2) \
+    SETTING(int32_t, unlockStep, 1) \
+    /* Promotion popups after levels: a switch, an interval in levels and a link each. */ \
+    SETTING(bool, isRatePopupNeeded, false) \
+    SETTING(int32_t, afterEeachLevel, 10) \
+    SETTING(std::string, appUrl, "https://yourlink") \
+    SETTING(bool, isWordsPopupNeeded, false) \
+    SETTING(int32_t, wordsafterEeachLevel, 10) \
+    SETTING(std::string, appUrl2, "https://yourlink") \
+    SETTING(bool, isStacksPopupNeeded, false) \
+    SETTING(int32_t, stacksafterEeachLevel, 10) \
+    SETTING(std::string, appUrl3, "https://yourlink") \
+    SETTING(bool, isGeneralQuizPopupNeeded, false) \
+    SETTING(int32_t, generalquizafterEeachLevel, 10) \
+    SETTING(std::string, appUrl6, "https://yourlink") \
+    SETTING(bool, isMerchPopupNeeded, false) \
+    SETTING(int32_t, merchafterEeachLevel, 10) \
+    SETTING(std::string, appUrl4, "https://yourlink") \
+    SETTING(bool, isInstaPopupNeeded, false) \
+    SETTING(int32_t, instaafterEeachLevel, 10) \
+    SETTING(std::string, appUrl5, "https://yourlink")
+
 namespace content {
 
-// Every setting of a build that the data object offers the rest of the game:
-// letters, rewards and prices, presentation switches, mode settings, locking and
-// the promotion popups. The defaults are what a build gets for a setting it does
-// not name in settings.json. Sprites and textures are resource paths ("" for
-// none) until the resource layer turns them into pictures.
+// The settings above as the game holds them; the advertising settings are a
+// nested record, read from the object "AdsIapSettings" of settings.json.
 struct DataManagerSettings {
-    // Letters, answer layout and texts.
-    std::vector<std::string> Languages;
-    int32_t fullLettersCount = 0;
-    int32_t addSecondLineAfterXLetters = 12;
-    bool isThirdRowRequired = false;
-    bool rightToLeftWords = false;
-    bool removeCleaningButtons = false;
-    std::vector<engine::Color> colors;
-
-    // Coins and hints.
-    int32_t startCoins = 0;
-    int32_t defaultWinReward = 0;
-    int32_t solveTaskCost = 0;
-    int32_t pixelateCost = 0;
-    int32_t plankCost = 0;
-    int32_t erasureCost = 0;
-    bool multipleCoinsAdReward = false;
-    int32_t coinsMultiplayer = 2;
-
-    // Presentation switches.
-    bool disableCharacters = false;
-    bool disableFireworks = false;
-    bool disablePictureMoveInWithHand = false;
-    bool simplifiedWinPopup = false;
-    bool withoutWinPopup = false;
-    bool imageDescriptionButton = false;
-    bool withoutImage = false;
-    std::string backgroundIfWithoutImage;
-    bool onlyText = false;
-    std::string backgroundIfOnlyText;
-    bool enableSubcategories = false;
-    bool enableEducation = false;
-    bool debugButton = false;
-
-    // Game modes.
-    int32_t pixelateFirst = 15;
-    int32_t pixelateSecond = 20;
-    int32_t pixelateThird = 25;
-    int32_t finalImage = 50;
-    float animationSpeed = 4.0f;
-    float penSpeed = 0.2f;
-    std::string pen;
-    int32_t gridSize = 5;
-    float aimSpeed = 6.0f;
-    bool isMovingAimType = false;
-    int32_t firstBet = 50;
-    int32_t secondBet = 60;
-    int32_t thirdBet = 70;
-    int32_t fourthBet = 80;
-    bool withoutBets = false;
-    bool deductCoinsWhenWrong = false;
-
-    // Category locking.
-    bool enableLevelLocking = false;
-    int32_t unlockedAtStart = 2;
-    int32_t unlockStep = 1;
-
-    // Promotion popups after levels: a switch, an interval in levels and a link each.
-    bool isRatePopupNeeded = false;
-    int32_t afterEeachLevel = 10;
-    std::string appUrl = "https://yourlink";
-    bool isWordsPopupNeeded = false;
-    int32_t wordsafterEeachLevel = 10;
-    std::string appUrl2 = "https://yourlink";
-    bool isStacksPopupNeeded = false;
-    int32_t stacksafterEeachLevel = 10;
-    std::string appUrl3 = "https://yourlink";
-    bool isGeneralQuizPopupNeeded = false;
-    int32_t generalquizafterEeachLevel = 10;
-    std::string appUrl6 = "https://yourlink";
-    bool isMerchPopupNeeded = false;
-    int32_t merchafterEeachLevel = 10;
-    std::string appUrl4 = "https://yourlink";
-    bool isInstaPopupNeeded = false;
-    int32_t instaafterEeachLevel = 10;
-    std::string appUrl5 = "https://yourlink";
-
+    PQ_DATA_MANAGER_SETTINGS(PQ_DECLARE_SETTING)
     AdsIapSettings adsSettings;
 };
 

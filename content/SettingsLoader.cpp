@@ -20,117 +20,37 @@ template <class Record>
 using Member = std::variant<int32_t Record::*, bool Record::*, float Record::*, std::string Record::*,
                             std::vector<std::string> Record::*, std::vector<engine::Color> Record::*>;
 
+// What the loader needs to know of a setting beyond its type.
+struct SettingTraits {
+    // Sprites and textures are strings too, but the message says what they stand for.
+    bool resource = false;
+};
+
 template <class Record>
 struct Field {
     const char* name;
     Member<Record> member;
-    // Sprites and textures are strings too, but the message says what they stand for.
-    bool isResource = false;
+    SettingTraits traits;
 };
 
 using D = DataManagerSettings;
 using A = AdsIapSettings;
 
+#define PQ_MANAGER_FIELD(type, name, value, ...) Field<D>{#name, &D::name, {__VA_ARGS__}},
+#define PQ_ADS_FIELD(type, name, value, ...) Field<A>{#name, &A::name, {__VA_ARGS__}},
+
 const std::vector<Field<D>>& ManagerFields() {
-    static const std::vector<Field<D>> fields = {
-        {"Languages", &D::Languages},
-        {"fullLettersCount", &D::fullLettersCount},
-        {"addSecondLineAfterXLetters", &D::addSecondLineAfterXLetters},
-        {"isThirdRowRequired", &D::isThirdRowRequired},
-        {"rightToLeftWords", &D::rightToLeftWords},
-        {"removeCleaningButtons", &D::removeCleaningButtons},
-        {"colors", &D::colors},
-        {"startCoins", &D::startCoins},
-        {"defaultWinReward", &D::defaultWinReward},
-        {"solveTaskCost", &D::solveTaskCost},
-        {"pixelateCost", &D::pixelateCost},
-        {"plankCost", &D::plankCost},
-        {"erasureCost", &D::erasureCost},
-        {"multipleCoinsAdReward", &D::multipleCoinsAdReward},
-        {"coinsMultiplayer", &D::coinsMultiplayer},
-        {"disableCharacters", &D::disableCharacters},
-        {"disableFireworks", &D::disableFireworks},
-        {"disablePictureMoveInWithHand", &D::disablePictureMoveInWithHand},
-        {"simplifiedWinPopup", &D::simplifiedWinPopup},
-        {"withoutWinPopup", &D::withoutWinPopup},
-        {"imageDescriptionButton", &D::imageDescriptionButton},
-        {"withoutImage", &D::withoutImage},
-        {"backgroundIfWithoutImage", &D::backgroundIfWithoutImage, true},
-        {"onlyText", &D::onlyText},
-        {"backgroundIfOnlyText", &D::backgroundIfOnlyText, true},
-        {"enableSubcategories", &D::enableSubcategories},
-        {"enableEducation", &D::enableEducation},
-        {"debugButton", &D::debugButton},
-        {"pixelateFirst", &D::pixelateFirst},
-        {"pixelateSecond", &D::pixelateSecond},
-        {"pixelateThird", &D::pixelateThird},
-        {"finalImage", &D::finalImage},
-        {"animationSpeed", &D::animationSpeed},
-        {"penSpeed", &D::penSpeed},
-        {"pen", &D::pen, true},
-        {"gridSize", &D::gridSize},
-        {"aimSpeed", &D::aimSpeed},
-        {"isMovingAimType", &D::isMovingAimType},
-        {"firstBet", &D::firstBet},
-        {"secondBet", &D::secondBet},
-        {"thirdBet", &D::thirdBet},
-        {"fourthBet", &D::fourthBet},
-        {"withoutBets", &D::withoutBets},
-        {"deductCoinsWhenWrong", &D::deductCoinsWhenWrong},
-        {"enableLevelLocking", &D::enableLevelLocking},
-        {"unlockedAtStart", &D::unlockedAtStart},
-        {"unlockStep", &D::unlockStep},
-        {"isRatePopupNeeded", &D::isRatePopupNeeded},
-        {"afterEeachLevel", &D::afterEeachLevel},
-        {"appUrl", &D::appUrl},
-        {"isWordsPopupNeeded", &D::isWordsPopupNeeded},
-        {"wordsafterEeachLevel", &D::wordsafterEeachLevel},
-        {"appUrl2", &D::appUrl2},
-        {"isStacksPopupNeeded", &D::isStacksPopupNeeded},
-        {"stacksafterEeachLevel", &D::stacksafterEeachLevel},
-        {"appUrl3", &D::appUrl3},
-        {"isGeneralQuizPopupNeeded", &D::isGeneralQuizPopupNeeded},
-        {"generalquizafterEeachLevel", &D::generalquizafterEeachLevel},
-        {"appUrl6", &D::appUrl6},
-        {"isMerchPopupNeeded", &D::isMerchPopupNeeded},
-        {"merchafterEeachLevel", &D::merchafterEeachLevel},
-        {"appUrl4", &D::appUrl4},
-        {"isInstaPopupNeeded", &D::isInstaPopupNeeded},
-        {"instaafterEeachLevel", &D::instaafterEeachLevel},
-        {"appUrl5", &D::appUrl5},
-    };
+    static const std::vector<Field<D>> fields = {PQ_DATA_MANAGER_SETTINGS(PQ_MANAGER_FIELD)};
     return fields;
 }
 
 const std::vector<Field<A>>& AdsFields() {
-    static const std::vector<Field<A>> fields = {
-        {"quorinAds", &A::quorinAds},
-        {"adMob", &A::adMob},
-        {"adMobBanner", &A::adMobBanner},
-        {"bannerOnTop", &A::bannerOnTop},
-        {"nonpersonalizedAds", &A::nonpersonalizedAds},
-        {"googlePlaySaves", &A::googlePlaySaves},
-        {"GDPRconsent", &A::GDPRconsent},
-        {"consentOnStart", &A::consentOnStart},
-        {"gdprButton", &A::gdprButton},
-        {"policyLink", &A::policyLink},
-        {"coinsAdReward", &A::coinsAdReward},
-        {"showAdAfterLevel", &A::showAdAfterLevel},
-        {"delayBetweenAds", &A::delayBetweenAds},
-        {"sharing", &A::sharing},
-        {"appUrl", &A::appUrl},
-        {"uniqueString", &A::uniqueString},
-        {"adMobAndroidAppID", &A::adMobAndroidAppID},
-        {"adMobAndroidRewardedID", &A::adMobAndroidRewardedID},
-        {"adMobAndroidInterstitialID", &A::adMobAndroidInterstitialID},
-        {"adMobAndroidBannerID", &A::adMobAndroidBannerID},
-        {"adMobIosAppID", &A::adMobIosAppID},
-        {"adMobIosRewardedID", &A::adMobIosRewardedID},
-        {"adMobIosInterstitialID", &A::adMobIosInterstitialID},
-        {"adMobIosBannerID", &A::adMobIosBannerID},
-    };
+    static const std::vector<Field<A>> fields = {PQ_ADS_IAP_SETTINGS(PQ_ADS_FIELD)};
     return fields;
 }
+
+#undef PQ_MANAGER_FIELD
+#undef PQ_ADS_FIELD
 
 const char* KindOf(const Json& value) {
     switch (value.type()) {
@@ -209,7 +129,7 @@ std::string Assign(const Field<Record>& field, const Json& value, Record& record
             return {};
         }
     };
-    return std::visit(Visitor{value, record, field.isResource}, field.member);
+    return std::visit(Visitor{value, record, field.traits.resource}, field.member);
 }
 
 template <class Record>

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Rebuilds the sample build under assets/: content files, pictures, sounds, music
-# and fonts. Needs rsvg-convert, convert (ImageMagick), sox, node and npm; the
-# picture packages are installed into a temporary folder that is removed at the end.
+# and fonts, then checks it with the game's own checker and the sample's rules.
+# Needs rsvg-convert, convert (ImageMagick), sox, node and npm; the picture
+# packages are installed into a temporary folder that is removed at the end.
+# PICTURE_QUIZ names the game binary to check with (built in release when unset).
 # Usage: tools/make-sample-build.sh [ASSETS_DIR]
 set -euo pipefail
 
@@ -30,4 +32,11 @@ echo "Installing flag-icons@$flags_version and @twemoji/svg@$twemoji_version int
     "flag-icons@$flags_version" "@twemoji/svg@$twemoji_version")
 
 node "$here/make-sample-build.js" "$work/node_modules" "$assets" "$work/tmp"
+
+quiz="${PICTURE_QUIZ:-}"
+if [ -z "$quiz" ]; then
+  make -C "$here/.." build-release >/dev/null
+  quiz="$here/../build/release/picture-quiz"
+fi
+"$quiz" check --assets "$assets"
 node "$here/check-sample.js" "$assets"
