@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ads/AdMob.h"
 #include "content/DataManager.h"
 #include "content/SettingsLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+#include "level/CommonHints.h"
+#include "level/LevelManager.h"
 #include "sound/MusicManager.h"
 
 namespace app {
@@ -45,14 +48,35 @@ bool LoadBuildSettings() {
 
 const content::DataManagerSettings& BuildSettings() { return Settings(); }
 
+void ConnectDataObject(content::DataManager& data) {
+    using content::DataManager;
+    using content::LevelInfo;
+    if (!data.GetComponent<ads::AdMob>()) data.AddComponent<ads::AdMob>();
+    // One connection of each kind however often this runs; a data object that
+    // is gone is simply not called.
+    static engine::Subscription save, coins, restart;
+    engine::Ref<DataManager> target(&data);
+    level::LevelManager::OnDataSave.Unsubscribe(save);
+    save = level::LevelManager::OnDataSave.Subscribe([target](std::shared_ptr<LevelInfo> record) {
+        if (target) target->SaveGameState(record);
+    });
+    DataManager::OnCoinsChanged.Unsubscribe(coins);
+    coins = DataManager::OnCoinsChanged.Subscribe([](int32_t) { Common::SetCoinsText(); });
+    DataManager::OnDirectoryReloaded.Unsubscribe(restart);
+    restart = DataManager::OnDirectoryReloaded.Subscribe(
+        [](std::shared_ptr<LevelInfo> record) { level::LevelManager::ResetDirectory(std::move(record)); });
+}
+
 void CreateSurvivors() {
     using engine::GameObject;
     // The data object reads its settings in Awake, so they are set on a
-    // deactivated object and woken afterwards.
+    // deactivated object and woken afterwards. Only the first one stays.
+    const bool first = content::DataManager::Instance() == nullptr;
     GameObject* dataObject = GameObject::Create("DataManager");
     dataObject->SetActive(false);
     auto* data = dataObject->AddComponent<content::DataManager>();
     static_cast<content::DataManagerSettings&>(*data) = Settings();
+    if (first) ConnectDataObject(*data);
     dataObject->SetActive(true);
 
     // One sound player for the whole run: a second one would play the music twice.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/DataManager.h"
 #include "content/DataManagerSettings.h"
 
 namespace app {
@@ -15,5 +16,9 @@ const content::DataManagerSettings& BuildSettings();
 // music loop "Music/music". Entering the menu again makes new ones, which remove
 // themselves in favour of the first.
 void CreateSurvivors();
+// Ties the data object to the parts above it: it carries the advertising
+// wrapper, the level's save event writes through it, its coin changes refresh
+// the coin display and a restarted category becomes the level's record.
+void ConnectDataObject(content::DataManager& data);
 
 }  // namespace app

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "ads/AdMob.h"
 #include "content/CommonResources.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "level/CommonHints.h"
-#include "level/LevelManager.h"
 #include "sound/MusicManager.h"
 
 namespace content {
@@ -25,6 +22,8 @@ void DataManager::ResetStatics() {
     instance = nullptr;
     showLanguagePopup = nullptr;
     openSavePopup = nullptr;
+    OnCoinsChanged.Clear();
+    OnDirectoryReloaded.Clear();
 }
 
 void DataManager::Awake() {
@@ -39,8 +38,6 @@ void DataManager::Awake() {
 }
 
 void DataManager::OnDestroy() {
-    if (saveSubscription) level::LevelManager::OnDataSave.Unsubscribe(saveSubscription);
-    saveSubscription = {};
     if (instance == this) instance = nullptr;
 }
 
@@ -54,12 +51,6 @@ void DataManager::InitializeSaveData() {
     path = engine::Paths::Join(engine::Paths::persistentDataPath(), "saves.json");
     saveStore = std::make_unique<SaveManager>(path, startCoins);
     coins = saveStore->GetCoins();
-    // One advertising wrapper however often the store is reopened.
-    if (!GetComponent<ads::AdMob>()) AddComponent<ads::AdMob>();
-    // The store is reopened by the reset commands; one subscription is enough.
-    if (saveSubscription) level::LevelManager::OnDataSave.Unsubscribe(saveSubscription);
-    saveSubscription = level::LevelManager::OnDataSave.Subscribe(
-        [this](std::shared_ptr<LevelInfo> data) { SaveGameState(data); });
     adsSettings.nonpersonalizedAds = engine::Prefs::GetInt("gdpr", 0) == 1;
 }
 
@@ -69,7 +60,7 @@ void DataManager::ResetHintsOnLanguageChange() {
 
 void DataManager::ReloadDirectory() {
     auto fresh = std::make_shared<LevelInfo>(currentDir, 1);
-    level::LevelManager::infoTosave = fresh;
+    OnDirectoryReloaded.Raise(fresh);
     SaveGameState(fresh);
 }
 
@@ -106,18 +97,17 @@ const std::vector<TaskExample>* DataManager::GetTasksInfo(const std::string& dir
     return nullptr;
 }
 
-void DataManager::SpendCoins(int hint, const std::any&) {
-    if (hint < 0 || hint >= static_cast<int>(level::LevelManager::hintsCost.size())) return;
-    coins -= level::LevelManager::hintsCost[static_cast<size_t>(hint)];
+void DataManager::SpendCoins(int32_t price) {
+    coins -= price;
     if (saveStore) saveStore->SetCoinsData(coins);
-    Common::SetCoinsText();
+    OnCoinsChanged.Raise(coins);
 }
 
 void DataManager::EarnCoins(int32_t value, bool withSound) {
     coins += value;
     if (withSound) sound::MusicManager::Play("coins");
     if (saveStore) saveStore->SetCoinsData(coins);
-    Common::SetCoinsText();
+    OnCoinsChanged.Raise(coins);
 }
 
 void DataManager::SaveGameState(const std::shared_ptr<LevelInfo>& data) {

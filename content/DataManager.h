@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +19,9 @@ namespace content {
 // DataManagerSettings, set by the scene builder before it wakes), the content of
 // the current language (the fields of LocalizedContent) and the player's save
 // store. The first one made is the single instance and survives scene loads; one
-// made when the menu scene is entered again removes itself.
+// made when the menu scene is entered again removes itself. It knows nothing of
+// the parts above it: the app adds the advertising wrapper, connects the level's
+// save event to SaveGameState and listens to the two events below.
 class DataManager : public engine::Component, public DataManagerSettings, public LocalizedContent {
 public:
     // The selected category's name.
@@ -36,13 +37,17 @@ public:
     // Shows the language popup of the main menu; set by the menu, which lives in
     // a module this one cannot see. Left empty, the choice is simply not offered.
     static inline std::function<void()> showLanguagePopup;
+    // The coins changed (to the value given): the coin display refreshes.
+    static inline engine::Event<int32_t> OnCoinsChanged;
+    // The selected category restarts with this record: the level plays it.
+    static inline engine::Event<std::shared_ptr<LevelInfo>> OnDirectoryReloaded;
 
     DataManager();
     ~DataManager() override;
 
     // The single live instance, or null before the first one wakes.
     static DataManager* Instance() { return instance; }
-    // Forgets the instance and the popup hook between runs.
+    // Forgets the instance, the hooks and the events between runs.
     static void ResetStatics();
 
     SaveManager* saveInstance() const { return saveStore.get(); }
@@ -67,8 +72,8 @@ public:
     const std::vector<TaskExample>* GetTasksInfo(const std::string& dirname) const;
 
     int32_t GetCoinsCount() const { return coins; }
-    // Pays for hint at the level's price for it; the balance is checked by the caller.
-    void SpendCoins(int hint, const std::any& obj = {});
+    // Pays price; the balance is checked by the caller.
+    void SpendCoins(int32_t price);
     // Credits coins, with the "coins" sound when asked. Neither writes the file.
     void EarnCoins(int32_t value, bool sound);
     // Stores the record and writes the save file.
@@ -102,9 +107,6 @@ protected:
 private:
     static inline DataManager* instance = nullptr;
     std::unique_ptr<SaveManager> saveStore;
-    // The save on the level's save event; kept so reopening the store does not
-    // subscribe twice.
-    engine::Subscription saveSubscription;
 };
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "ContentTestFolder.h"
 #include "ads/AdMob.h"
+#include "app/Survivors.h"
 #include "content/DataManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Template.h"
 #include "engine/io/Json.h"
 #include "engine/ui/UiModule.h"
+#include "level/LevelData.h"
 #include "level/LevelManager.h"
 #include "sound/MusicManager.h"
 
@@ -69,6 +71,7 @@ protected:
             data->startCoins = 100;
             data->defaultWinReward = 10;
             data->unlockStep = unlockStep;
+            app::ConnectDataObject(*data);
             GameObject::Create("Canvas")->tag = "main_canvas";
             GameObject* player = GameObject::Create("MusicManager");
             auto* music = player->AddComponent<sound::MusicManager>();
@@ -180,12 +183,22 @@ TEST_F(ProgressTest, EarnedCoinsWaitForTheNextSave) {
 TEST_F(ProgressTest, HintsArePaidAtTheLevelsPrice) {
     level::LevelManager::hintsCost = {};
     level::LevelManager::hintsCost[2] = 90;
-    data->SpendCoins(2);
+    level::LevelData::SpendCoins(level::HintSlot::Solve);
     EXPECT_EQ(data->GetCoinsCount(), 10);
-    data->SpendCoins(2);
+    level::LevelData::SpendCoins(level::HintSlot::Solve);
     EXPECT_EQ(data->GetCoinsCount(), -80) << "the balance is checked by the hint screens";
-    data->SpendCoins(12);
+    level::LevelData::SpendCoins(static_cast<level::HintSlot>(12));
     EXPECT_EQ(data->GetCoinsCount(), -80) << "an unknown hint costs nothing";
+    data->SpendCoins(15);
+    EXPECT_EQ(data->GetCoinsCount(), -95) << "the data object takes the price it is given";
+}
+
+TEST_F(ProgressTest, CoinChangesAreAnnouncedWithTheNewBalance) {
+    std::vector<int32_t> seen;
+    DataManager::OnCoinsChanged += [&seen](int32_t coins) { seen.push_back(coins); };
+    data->SpendCoins(30);
+    data->EarnCoins(5, false);
+    EXPECT_EQ(seen, (std::vector<int32_t>{70, 75}));
 }
 
 TEST_F(ProgressTest, ReopeningTheStoreSavesOncePerEventWithOneAdWrapper) {
