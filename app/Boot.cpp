@@ -10,6 +10,7 @@
 #include "content/DataManager.h"
 #include "content/SceneNames.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -20,6 +21,7 @@
 #include "level/HintPopup.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/ChoseAnAnswerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
 
@@ -45,6 +47,11 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     int seed = options.seed ? *options.seed
                             : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
+    // A seeded run repeats exactly, the wall clock included.
+    if (options.seed)
+        Clock::Pin(std::chrono::sys_days{std::chrono::year{2026} / 1 / 1});
+    else
+        Clock::Unpin();
 
     UiModule::Install();
     Application::AddResetHook(ResetGameStatics);
@@ -66,6 +73,7 @@ void ResetGameStatics() {
     ads::AdMob::ResetStatics();
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
+    modes::ChoseAnAnswerManager::ResetStatics();
 }
 
 void Shutdown() {

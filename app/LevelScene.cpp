@@ -107,18 +107,50 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     pulse->SetDefaultState("idle");
 }
 
+// The task-text panel over the lower part of the picture, hidden until a mode
+// shows a text. Grown for a text that stands in for the picture, it fills the
+// picture's place (the growth is fixed, so the resting height follows the frame).
+void BuildTextPanel(GameObject* frame, float pictureSide, LevelSceneParts& parts) {
+    const float inset = 18;
+    const float restingHeight = std::max(100.0f, pictureSide - 2 * inset - 475);
+    GameObject* panel = look::Element(frame, "TextArea", {0.5f, 0}, {pictureSide - 2 * inset - 16, restingHeight});
+    panel->transform.pivot = {0.5f, 0.5f};
+    panel->transform.anchoredPosition = {0, inset + restingHeight / 2};
+    look::Panel(panel, Color::FromBytes(255, 255, 255, 235), 28)->raycastTarget = false;
+    Text* label = look::Label(panel, "Text", "", 44, look::ink);
+    label->gameObject()->transform.sizeDelta = {-44, -28};
+    label->bestFit = true;
+    label->resizeTextMinSize = 18;
+    label->resizeTextMaxSize = 44;
+    label->bold = false;
+    panel->SetActive(false);
+    parts.textArea = panel;
+    parts.text = label;
+}
+
 }  // namespace
 
-void BuildLevel() {
+LevelLayout ComputeLevelLayout() {
+    LevelLayout l;
     // Canvas height in canvas units: the short side is always 730.
-    const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    l.height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
     // Taller screens give the picture a little more room and spread the rest.
-    const float pictureSide = std::clamp(640 + (height - 1298) * 0.18f, 600.0f, 690.0f);
-    const float free = std::max(0.0f, height - barHeight - pictureSide - answerHeight - poolHeight - poolMargin);
+    l.pictureSide = std::clamp(640 + (l.height - 1298) * 0.18f, 600.0f, 690.0f);
+    const float free = std::max(0.0f, l.height - barHeight - l.pictureSide - answerHeight - poolHeight - poolMargin);
     // A short gap under the bar; a quarter of what is left lifts the pool off the
     // bottom edge, the rest frames the answer between picture and pool.
-    const float gap = std::min(free / 4, 40.0f);
-    const float poolLift = poolMargin + (free - gap) / 4;
+    l.gap = std::min(free / 4, 40.0f);
+    l.poolLift = poolMargin + (free - l.gap) / 4;
+    l.pictureBottom = barHeight + l.gap + l.pictureSide;
+    return l;
+}
+
+void BuildLevel() {
+    const LevelLayout layout = ComputeLevelLayout();
+    const float height = layout.height;
+    const float pictureSide = layout.pictureSide;
+    const float gap = layout.gap;
+    const float poolLift = layout.poolLift;
 
     GameObject* controller = GameObject::Create("UIManager");
     auto* screen = controller->AddComponent<level::UIManager>();
@@ -143,8 +175,11 @@ void BuildLevel() {
     image->raycastTarget = false;
     screen->taskImage = image;
     screen->border = frame;
+    LevelSceneParts parts;
+    parts.screen = screen;
+    BuildTextPanel(frame, pictureSide, parts);
     const std::optional<content::CurrentTask> task = level::LevelData::GetData();
-    screen->presenter = AttachPresenter(task ? task->gameType : content::GameType::Default, picture);
+    screen->presenter = AttachPresenter(task ? task->gameType : content::GameType::Default, picture, parts);
 
     // The answer slots, with the delete and clear buttons to their right.
     // Centred in the band between the picture and the pool, so a second line
@@ -207,7 +242,9 @@ void BuildLevel() {
         screen->hintsPopup = hints;
     }
 
-    GameObject::Create("LevelManager")->AddComponent<level::LevelManager>()->screen = screen;
+    auto* levelManager = GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();
+    levelManager->screen = screen;
+    ConnectPresenter(screen->presenter.get(), levelManager);
 }
 
 void RegisterLevelScene() {

@@ -1,6 +1,7 @@
 #include "app/Prefabs.h"
 
 #include "app/LevelPrefabs.h"
+#include "app/ModePrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Color.h"
@@ -26,6 +27,7 @@ void RegisterTemplates() {
         text->color = Color::White();
     });
     RegisterLevelTemplates();
+    RegisterModeTemplates();
 }
 
 }  // namespace app

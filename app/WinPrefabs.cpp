@@ -16,6 +16,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "level/UIManager.h"
+#include "modes/DescriptionButton.h"
 #include "ui/MultiplyCoinsButton.h"
 #include "ui/SimpleWinPopup.h"
 #include "ui/WinPopup.h"
@@ -180,11 +181,17 @@ void BuildSimpleWinPopup(GameObject& root) {
     GameObject* middle = look::Element(card, "Middle", {0.5f, 1}, {10, 10});
     middle->transform.anchoredPosition = {0, -300};
     popup->cost = RewardPill(middle, 0);
-    GameObject* column = ButtonColumn(card, 30);
+    // The buttons stand in a body set 500 units below the card's middle, so the
+    // description panel, which the simple popup raises by 500, opens over the
+    // card's upper half.
+    GameObject* body = look::Element(card, "Body", {0.5f, 0.5f}, {620, 820});
+    body->transform.anchoredPosition = {0, -500};
+    GameObject* column = ButtonColumn(body, 530);
     popup->continueButton =
         WideButton(column, "Continue", {440, 104}, menu::play, menu::night, ElementType::continue_button, 44);
     popup->description =
-        WideButton(column, "Description", {440, 104}, menu::glass, Color::White(), ElementType::education_description, 34);
+        WideButton(column, "Description", {440, 104}, menu::glass, Color::White(), ElementType::learn_more, 34);
+    popup->description->gameObject()->AddComponent<modes::DescriptionButton>();
     popup->description->gameObject()->SetActive(false);
     if (GameObject* twice = Object::Instantiate(Templates::Load("~PREFABS/MultiplyCoins"), column)) {
         twice->name = "DoubleCoins";

@@ -18,6 +18,7 @@
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/FourImagesManager.h"
 #include "sound/MusicManager.h"
 #include "ui/RewardText.h"
 
@@ -89,8 +90,13 @@ void WinPopup::Initialize() {
     if (textOnly && wincanvas) wincanvas->sprite = scaledCanvas;
 
     if (type == GameType::FourImages) {
-        if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image)
-            engine::Object::Instantiate(pictures, image->gameObject());
+        if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image) {
+            engine::GameObject* copy = engine::Object::Instantiate(pictures, image->gameObject());
+            // The record already describes the next task: the solved one is the level before it.
+            auto* manager = copy->GetComponent<modes::FourImagesManager>();
+            if (manager && LevelManager::infoTosave)
+                manager->OnStart(LevelManager::infoTosave->directoryName, LevelManager::infoTosave->currentLevel - 1);
+        }
     } else if (engine::GameObject* taskPicture = engine::GameObject::FindWithTag(tags::winImage)) {
         auto* source = taskPicture->GetComponent<engine::Image>();
         if (source && image) image->sprite = source->sprite;

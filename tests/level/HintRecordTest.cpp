@@ -65,7 +65,7 @@ TEST_F(ChoiceScreenTest, ChooseAnAnswerHasNoBoardAndFreeDisabledHintsBeforeABet)
     EXPECT_TRUE(Screen().letterList.empty());
     EXPECT_TRUE(Screen().letterFieldsList.empty());
     EXPECT_FALSE(driver->IsActive("Canvas/Clean"));
-    EXPECT_FLOAT_EQ(driver->Find("Canvas/Answer")->transform.sizeDelta.x, 700);
+    EXPECT_FLOAT_EQ(Screen().lettersFields->transform.sizeDelta.x, 700);
     LevelManager::isPaused = false;  // the mode's own screen unpauses once it is shown
     OpenHints();
     for (const char* name : {"RevealLetter", "RemoveLetters", "Solve"}) {

@@ -15,7 +15,7 @@
 #include "modes/ChoseAnAnswerManager.h"
 #include "modes/DefaultPresenter.h"
 #include "modes/ErasureManager.h"
-#include "modes/FourImagesManager.h"
+#include "modes/FourPicturesPresenter.h"
 #include "modes/ImageTextManager.h"
 #include "modes/PixelManager.h"
 #include "modes/PlanksManager.h"
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{GameType::Planks, &typeid(modes::PlanksManager), true},
                       ModeCase{GameType::ImageText, &typeid(modes::ImageTextManager), true},
                       ModeCase{GameType::ChoseAnAnswer, &typeid(modes::ChoseAnAnswerManager), false},
-                      ModeCase{GameType::FourImages, &typeid(modes::FourImagesManager), true},
+                      ModeCase{GameType::FourImages, &typeid(modes::FourPicturesPresenter), true},
                       ModeCase{static_cast<GameType>(42), &typeid(modes::DefaultPresenter), true}));
 
 struct TextOnlyCase {

@@ -198,8 +198,8 @@ TEST_F(WinPopupTest, SimplePopupShowsTheOptionalButtonsItsSettingsAskFor) {
     EXPECT_EQ(Text("Canvas/SimpleWinPopup/Card/Answer"), "RED");
     EXPECT_EQ(Text("Canvas/SimpleWinPopup/Card/Middle/Reward/Text"), "+20");
     EXPECT_EQ(SoundsNamed("trill"), 1);
-    EXPECT_TRUE(popup->Find("Card/Buttons/Description")->activeSelf());
-    EXPECT_TRUE(popup->Find("Card/Buttons/DoubleCoins")->activeSelf());
+    EXPECT_TRUE(popup->Find("Card/Body/Buttons/Description")->activeSelf());
+    EXPECT_TRUE(popup->Find("Card/Body/Buttons/DoubleCoins")->activeSelf());
 }
 
 TEST_F(WinPopupTest, SimplePopupOfALostChoiceStaysQuietAndOffersNoMultiplier) {
@@ -207,8 +207,8 @@ TEST_F(WinPopupTest, SimplePopupOfALostChoiceStaysQuietAndOffersNoMultiplier) {
     GameObject* popup = Show("SimpleWinPopup", -50, content::GameType::ChoseAnAnswer);
     EXPECT_EQ(Text("Canvas/SimpleWinPopup/Card/Middle/Reward/Text"), "-50");
     EXPECT_EQ(SoundsNamed("trill"), 0);
-    EXPECT_FALSE(popup->Find("Card/Buttons/Description")->activeSelf());
-    EXPECT_FALSE(popup->Find("Card/Buttons/DoubleCoins")->activeSelf());
+    EXPECT_FALSE(popup->Find("Card/Body/Buttons/Description")->activeSelf());
+    EXPECT_FALSE(popup->Find("Card/Body/Buttons/DoubleCoins")->activeSelf());
     EXPECT_TRUE(analytics->events.empty());
 }
 
