@@ -58,10 +58,17 @@ const char* ModeName(GameType type) {
     return "unknown";
 }
 
-// The modes whose screens the game can play so far.
+// The modes whose screens the game can play so far. Each mode that learns to
+// play joins here (and raises the sample build's count in the autoplay test).
 bool Playable(GameType type) { return type == GameType::Default; }
 
+// The run cannot go on: the game is in a state the player would not get out of.
 struct Failure {
+    std::string reason;
+};
+
+// One category cannot be opened; the others still can.
+struct Unreachable {
     std::string reason;
 };
 
@@ -69,6 +76,8 @@ struct Arguments {
     Options options;
     std::string language;
     std::string category;
+    // Warnings in the log fail the run too.
+    bool strict = false;
 };
 
 std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -92,6 +101,8 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string
             if (!value(a.language)) return std::nullopt;
         } else if (args[i] == "--category") {
             if (!value(a.category)) return std::nullopt;
+        } else if (args[i] == "--strict") {
+            a.strict = true;
         } else {
             error = "unknown option " + args[i];
             return std::nullopt;
@@ -156,6 +167,8 @@ public:
     }
 
     // Taps the category's card, through its group when the build has groups.
+    // Cards are found by their objects' names as a whole: a title is an
+    // author's text and may hold anything, "/" included.
     void OpenCategory(ui::DirectoryPopup& browser, const std::string& name) {
         if (browser.subDirs) {
             std::string group;
@@ -164,17 +177,25 @@ public:
                     group = g.localizedTitle;
                     break;
                 }
-            if (group.empty()) throw Failure{"category " + name + " is in no group, so it has no card"};
-            TapObject(browser.gameObject()->Find("Group " + group));
+            if (group.empty()) throw Unreachable{"in no group, so it has no card"};
+            GameObject* groupCard = CardNamed(browser, "Group " + group);
+            if (!groupCard) throw Unreachable{"no card for its group \"" + group + "\""};
+            TapObject(groupCard);
             Frames(1);
         }
-        GameObject* card = browser.gameObject()->Find(name);
-        if (!card || !card->activeInHierarchy()) throw Failure{"no card for " + name};
+        GameObject* card = CardNamed(browser, name);
+        if (!card) throw Unreachable{"no card"};
         ScrollTo(card);
         const int before = sceneLoads;
         TapObject(card);
         WaitFor([&] { return sceneLoads > before && engine::SceneManager::GetActiveScene().buildIndex == 1; },
                 "the level of " + name);
+    }
+
+    static GameObject* CardNamed(ui::DirectoryPopup& browser, const std::string& name) {
+        for (GameObject* child : browser.gameObject()->children())
+            if (child->name == name && child->activeInHierarchy()) return child;
+        return nullptr;
     }
 
     // Drags the browser up, as a finger would, until the whole card is on the screen.
@@ -258,30 +279,17 @@ Progress ProgressOf(const std::string& name) {
     content::CurrentTask task = DataManager::Instance()->GetData(name);
     Progress p;
     p.total = task.dirLength;
-    p.solved = task.savedData ? std::min(task.savedData->currentLevel - 1, p.total) : 0;
+    p.solved = task.savedData ? std::clamp(task.savedData->currentLevel - 1, 0, p.total) : 0;
     return p;
 }
 
-// Plays the build; returns the number of tasks solved.
-int Play(Player& player, const Arguments& a, std::ostream& out) {
+// Why each category that is not finished stayed so, by name.
+using Reasons = std::map<std::string, std::string>;
+
+// Plays the build; returns the number of tasks solved in this run.
+int Play(Player& player, const Arguments& a, const std::vector<content::TasksDictionary>& ordered, Reasons& reasons,
+         std::ostream& out) {
     DataManager* data = DataManager::Instance();
-    if (!data) throw Failure{"no data object in the start scene"};
-    if (!a.language.empty()) {
-        if (std::find(data->Languages.begin(), data->Languages.end(), a.language) == data->Languages.end())
-            throw Failure{"language " + a.language + " is not one of the build's languages"};
-        engine::Prefs::SetString("language", a.language);
-        data->Reload();
-        engine::SceneManager::LoadScene(scenes::menu);
-        player.Frames(2);
-    }
-
-    std::vector<content::TasksDictionary> ordered = data->levelsData;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& x, const auto& y) { return x.orderNumber < y.orderNumber; });
-    if (!a.category.empty() &&
-        std::none_of(ordered.begin(), ordered.end(), [&](const auto& c) { return c.name == a.category; }))
-        throw Failure{"no category named " + a.category};
-
     int solvedTotal = 0;
     std::map<std::string, bool> reported;
     for (bool progress = true; progress;) {
@@ -295,6 +303,7 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
             reported[name] = true;
             if (!Playable(category.gameType)) {
                 out << name << ": skipped, mode " << ModeName(category.gameType) << " is not playable yet\n";
+                reasons[name] = std::string("mode ") + ModeName(category.gameType) + " is not playable yet";
                 continue;
             }
             if (before.solved >= before.total) {
@@ -303,12 +312,20 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
             }
             const int coinsBefore = data->GetCoinsCount();
             const auto start = std::chrono::steady_clock::now();
-            player.OpenCategory(browser, name);
+            try {
+                player.OpenCategory(browser, name);
+            } catch (const Unreachable& u) {
+                out << name << ": " << u.reason << "\n";
+                reasons[name] = u.reason;
+                continue;
+            }
+            reasons[name] = "the run stopped in it";
             for (int task = before.solved + 1; task <= before.total; ++task) player.SolveTask(name, task);
             player.WaitForMenu();
             Progress after = ProgressOf(name);
             if (after.solved != after.total)
                 throw Failure{name + " ended at " + std::to_string(after.solved) + "/" + std::to_string(after.total)};
+            reasons.erase(name);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const int solved = after.solved - before.solved;
             solvedTotal += solved;
@@ -322,10 +339,46 @@ int Play(Player& player, const Arguments& a, std::ostream& out) {
         }
     }
     for (const auto& category : ordered)
-        if ((a.category.empty() || category.name == a.category) && !reported[category.name])
+        if ((a.category.empty() || category.name == a.category) && !reported[category.name]) {
             out << category.name << ": locked\n";
+            reasons[category.name] = "locked: the categories open before it are not all finished";
+        }
     if (!a.category.empty() && !reported[a.category]) throw Failure{"category " + a.category + " is locked"};
     return solvedTotal;
+}
+
+// The build's categories in the order the browser shows them, after the
+// language asked for is loaded.
+std::vector<content::TasksDictionary> Categories(Player& player, const Arguments& a) {
+    DataManager* data = DataManager::Instance();
+    if (!data) throw Failure{"no data object in the start scene"};
+    if (!a.language.empty()) {
+        if (std::find(data->Languages.begin(), data->Languages.end(), a.language) == data->Languages.end())
+            throw Failure{"language " + a.language + " is not one of the build's languages"};
+        engine::Prefs::SetString("language", a.language);
+        data->Reload();
+        engine::SceneManager::LoadScene(scenes::menu);
+        player.Frames(2);
+    }
+    std::vector<content::TasksDictionary> ordered = data->levelsData;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& x, const auto& y) { return x.orderNumber < y.orderNumber; });
+    if (!a.category.empty() &&
+        std::none_of(ordered.begin(), ordered.end(), [&](const auto& c) { return c.name == a.category; }))
+        throw Failure{"no category named " + a.category};
+    return ordered;
+}
+
+// Each distinct warning of the run once, with how often it came.
+std::vector<std::string> Warnings(const engine::LogCapture& logs) {
+    std::vector<std::string> order;
+    std::map<std::string, int> counts;
+    for (const auto& entry : logs.Entries())
+        if (entry.level == engine::Log::Level::Warning && counts[entry.text]++ == 0) order.push_back(entry.text);
+    std::vector<std::string> lines;
+    for (const auto& text : order)
+        lines.push_back(counts[text] > 1 ? text + " (" + std::to_string(counts[text]) + " times)" : text);
+    return lines;
 }
 
 // A crash still ends the run with its reason and the failure status.
@@ -355,11 +408,14 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
         for (const auto& e : logs.Entries()) err << e.text << "\n";
         return 1;
     }
-    int code = 0;
+    bool failed = false;
     const auto start = std::chrono::steady_clock::now();
+    std::vector<content::TasksDictionary> ordered;
+    Reasons reasons;
     try {
         Player player(logs);
-        const int solved = Play(player, *a, out);
+        ordered = Categories(player, *a);
+        const int solved = Play(player, *a, ordered, reasons, out);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::ostringstream line;
         line.setf(std::ios::fixed);
@@ -369,12 +425,34 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
              << DataManager::Instance()->GetCoinsCount() << "\n";
         out << line.str();
     } catch (const Failure& f) {
+        out.flush();
         err << "picture-quiz autoplay: FAILED: " << f.reason << "\n";
-        code = 1;
+        err.flush();
+        failed = true;
     }
+
+    // The gate: every task of the build (or of the category asked for) solved.
+    int solvedTasks = 0;
+    int allTasks = 0;
+    for (const auto& category : ordered) {
+        if (!a->category.empty() && category.name != a->category) continue;
+        const Progress p = ProgressOf(category.name);
+        solvedTasks += p.solved;
+        allTasks += p.total;
+        if (p.solved >= p.total) continue;
+        auto why = reasons.find(category.name);
+        out << "not solved: " << category.name << ": " << p.total - p.solved << " of " << p.total << " tasks, "
+            << (why != reasons.end() ? why->second : std::string("the run stopped before it")) << "\n";
+    }
+    const std::vector<std::string> warnings = Warnings(logs);
+    for (const auto& warning : warnings) out << "warning: " << warning << "\n";
+    if (a->strict && !warnings.empty()) out << "strict: " << warnings.size() << " warning(s) fail the run\n";
+    out << "autoplay: " << solvedTasks << " of " << allTasks << " tasks solved\n";
+    out.flush();
     Shutdown();
     engine::Log::SetStderr(true);
-    return code;
+    const bool complete = !failed && !ordered.empty() && solvedTasks == allTasks;
+    return complete && !(a->strict && !warnings.empty()) ? 0 : 1;
 }
 
 }  // namespace app

@@ -7,12 +7,15 @@
 namespace app {
 
 // `picture-quiz autoplay [--assets DIR] [--data-dir DIR] [--language L]
-// [--category NAME]`: boots the game headless and plays it like a player,
-// through the menu, the browser and the level's letter taps, solving every task
-// of every category it can open (those that open on the way too), from the
-// progress already in the data folder. Prints a line per category and a
-// summary; returns 0, or 1 with the reason on the first failure (a missing
-// picture, an answer the pool cannot spell, an error in the log, a stuck screen).
+// [--category NAME] [--strict]`: boots the game headless and plays it like a
+// player, through the menu, the browser and the level's letter taps, solving
+// every task of every category it can open (those that open on the way too),
+// from the progress already in the data folder. Prints a line per category,
+// then why each unfinished category stayed so, the warnings the game logged,
+// and last `autoplay: N of M tasks solved`. A release gate: returns 0 only when
+// every task of the build is solved (and, with --strict, nothing was warned);
+// 1 otherwise, with the reason of a stop (a missing picture, an answer the pool
+// cannot spell, an error in the log, a stuck screen) on the error stream.
 int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace app

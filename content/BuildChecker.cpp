@@ -1,9 +1,12 @@
 #include "content/BuildChecker.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include "content/ContentFile.h"
+#include "content/Graphemes.h"
 #include "content/SettingsLoader.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/Texture2D.h"
@@ -16,6 +19,19 @@ namespace content {
 namespace {
 
 namespace fs = std::filesystem;
+
+bool IsGap(const std::string& g) { return g == " " || g == "_"; }
+
+// "U+0069 U+0307": the code points of a piece of text, for characters an author cannot see.
+std::string CodePointNames(const std::string& text) {
+    std::string out;
+    char buffer[16];
+    for (char32_t c : engine::Utf8ToU32(text)) {
+        std::snprintf(buffer, sizeof buffer, "%sU+%04X", out.empty() ? "" : " ", static_cast<unsigned>(c));
+        out += buffer;
+    }
+    return out;
+}
 
 bool IsTextOnly(const DataManagerSettings& s, GameType type) {
     return (type == GameType::ChoseAnAnswer && s.withoutImage) || (type == GameType::ImageText && s.onlyText);
@@ -92,11 +108,18 @@ void BuildChecker::CheckCategories(const std::string& file, const LocalizationDa
     std::map<std::string, int> seen;
     for (size_t i = 0; i < data.tasksData.size(); ++i) {
         const TasksDictionary& category = data.tasksData[i];
-        std::string where = category.name.empty() ? "tasksData[" + std::to_string(i) + "]" : category.name;
+        std::string where = category.name.empty() || !engine::IsValidUtf8(category.name)
+                                ? "tasksData[" + std::to_string(i) + "]"
+                                : category.name;
         if (category.name.empty()) {
             Problem(file, where, "category without a name");
             continue;
         }
+        if (!engine::IsValidUtf8(category.name)) {
+            Problem(file, where, "name is not valid UTF-8");
+            continue;
+        }
+        if (!engine::IsValidUtf8(category.localizedName)) Problem(file, where, "localizedName is not valid UTF-8");
         if (++seen[category.name] == 2) Problem(file, where, "category name used more than once");
         if (seen[category.name] > 1) continue;
         // The pictures are read from Resources/<name>/, through the game's own path rule.
@@ -122,9 +145,9 @@ void BuildChecker::CheckCategories(const std::string& file, const LocalizationDa
 void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& category, size_t n) {
     const TaskExample& task = category.Levels[n - 1];
     std::string where = category.name + ", task " + std::to_string(n);
-    std::u32string answer = engine::Utf8ToU32(task.rightAnswer);
-    if (answer.empty() || answer.find_first_not_of(U' ') == std::u32string::npos)
-        Problem(file, where, "rightAnswer is empty");
+    const std::vector<std::string> answer = SplitGraphemes(task.rightAnswer);
+    if (std::all_of(answer.begin(), answer.end(), IsGap)) Problem(file, where, "rightAnswer is empty");
+    if (category.gameType != GameType::ChoseAnAnswer) CheckSpelling(file, where, answer);
     if (task.number != static_cast<int32_t>(n))
         Warning(file, where,
                 "number is " + std::to_string(task.number) + ", the task is played as " + std::to_string(n));
@@ -140,6 +163,27 @@ void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& cat
     NeedPicture(file, where, picture, "picture");
     if (category.gameType == GameType::FourImages)
         for (int k = 2; k <= 4; ++k) NeedPicture(file, where, picture + "_" + std::to_string(k), "picture");
+}
+
+void BuildChecker::CheckSpelling(const std::string& file, const std::string& where,
+                                 const std::vector<std::string>& answer) {
+    if (answer.size() > maxAnswerLength)
+        Problem(file, where, "rightAnswer has " + std::to_string(answer.size()) + " characters, more than the " +
+                                 std::to_string(maxAnswerLength) + " the letter board shows");
+    for (const std::string& g : answer) {
+        if (IsGap(g)) continue;
+        if (!HasTileForm(g)) {
+            Problem(file, where, "rightAnswer has a character no letter tile can show (" + CodePointNames(g) + ")");
+            continue;
+        }
+        // Most devices lower-case with the root rules; a letter that gains a
+        // mark on the way can be tapped but not typed.
+        std::string lower;
+        for (const auto& piece : LowerGraphemes(g, "")) lower += piece;
+        if (CodePoints(lower) > CodePoints(g))
+            Warning(file, where, "\"" + g + "\" is \"" + lower + "\" (" + CodePointNames(lower) +
+                                     ") in lower case, which a phone keyboard cannot type; tapping its tile works");
+    }
 }
 
 void BuildChecker::CheckTexts(const std::string& file, const LocalizationData& data) {
@@ -165,7 +209,12 @@ void BuildChecker::CheckGroups(const std::string& file, const LocalizationData& 
     std::set<std::string> names;
     for (const auto& category : data.tasksData) names.insert(category.name);
     std::set<std::string> titles;
-    for (const auto& group : data.subCategories) {
+    for (size_t i = 0; i < data.subCategories.size(); ++i) {
+        const auto& group = data.subCategories[i];
+        if (!engine::IsValidUtf8(group.localizedTitle)) {
+            Problem(file, "subCategories[" + std::to_string(i) + "]", "localizedTitle is not valid UTF-8");
+            continue;
+        }
         std::string where = "subCategories \"" + group.localizedTitle + "\"";
         if (!titles.insert(group.localizedTitle).second) Problem(file, where, "group title used more than once");
         for (const auto& name : group.subcategories)

@@ -23,9 +23,14 @@ struct CheckReport {
 // n.jpg; n_2 to n_4 too for four pictures; the category icon of the text-only
 // variants), three wrong answers for the choose-an-answer mode and every
 // interface text, and every sound effect the game plays (Resources/Sounds).
-// Each picture found is decoded, and names become paths by the game's own rules.
+// Answers spelled on the letter board must fit it and have a tile for every
+// character; one a player can tap but not type is worth a warning. Each picture
+// found is decoded, and names become paths by the game's own rules.
 class BuildChecker {
 public:
+    // The longest answer, in characters (gaps included), the letter board lays out on every screen.
+    static constexpr size_t maxAnswerLength = 40;
+
     explicit BuildChecker(std::string assetsDir);
 
     CheckReport Run();
@@ -41,6 +46,8 @@ private:
     void CheckLanguage(const std::string& language);
     void CheckCategories(const std::string& file, const LocalizationData& data);
     void CheckTask(const std::string& file, const TasksDictionary& category, size_t n);
+    // An answer of a letter-board mode: every character has a tile, and the board can hold them all.
+    void CheckSpelling(const std::string& file, const std::string& where, const std::vector<std::string>& answer);
     void CheckTexts(const std::string& file, const LocalizationData& data);
     void CheckGroups(const std::string& file, const LocalizationData& data);
     void CheckSounds();

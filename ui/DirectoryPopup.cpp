@@ -176,8 +176,8 @@ bool DirectoryPopup::CheckIsCompleted() {
     for (const auto& name : *openedDirs) {
         content::CurrentTask task = data.GetData(name);
         int solved = task.savedData ? task.savedData->currentLevel - 1 : 0;
-        float progress = task.dirLength > 0 ? static_cast<float>(solved) / static_cast<float>(task.dirLength) : 0.0f;
-        if (progress < 1.0f) return false;
+        // A category without tasks has nothing left to do: it never holds the next ones back.
+        if (solved < task.dirLength) return false;
     }
     return true;
 }
@@ -249,6 +249,11 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     const int total = currentTask.dirLength;
     const float progress = total > 0 ? static_cast<float>(solved) / static_cast<float>(total) : 0.0f;
     const bool completed = progress >= 1.0f;
+    // A category without tasks has nothing to play and no pictures to show: no card.
+    if (total <= 0) {
+        o->SetActive(false);
+        return;
+    }
 
     if (engine::Image* picture = ChildImage(o, "Image")) {
         if (solved == 0) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 
 #include "app/CheckCommand.h"
 #include "content/BuildChecker.h"
@@ -105,6 +106,28 @@ TEST_F(BuildCheckerTest, EachFaultIsOneLine) {
         {"empty answer",
          [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][1]["rightAnswer"] = " "; }); },
          content + "cats, task 2: rightAnswer is empty"},
+        {"only blanks", [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][1]["rightAnswer"] = "_ _"; }); },
+         content + "cats, task 2: rightAnswer is empty"},
+        {"answer too long for the board",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][0]["rightAnswer"] = std::string(41, 'a'); }); },
+         content + "cats, task 1: rightAnswer has 41 characters, more than the 40 the letter board shows"},
+        {"control character",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][0]["rightAnswer"] = "tab\tby"; }); },
+         content + "cats, task 1: rightAnswer has a character no letter tile can show (U+0009)"},
+        {"lone combining mark",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][0]["rightAnswer"] = "\xCC\x81lion cub"; }); },
+         content + "cats, task 1: rightAnswer has a character no letter tile can show (U+0301)"},
+        {"bytes that are not text in a name",
+         [](auto& t) {
+             std::string text;
+             {
+                 std::ifstream in(t.pack / "StreamingAssets/english.json");
+                 text.assign(std::istreambuf_iterator<char>(in), {});
+             }
+             text.replace(text.find("\"All\""), 5, "\"A\xFFl\"");
+             std::ofstream(t.pack / "StreamingAssets/english.json") << text;
+         },
+         content + "line "},
         {"wrong type in content",
          [](auto& t) { t.EditContent([](J& j) { j["tasksData"][0]["Levels"][0]["cost"] = "free"; }); },
          content + "cats, task 1: cost: expected a 32-bit whole number, found a string"},
@@ -180,6 +203,30 @@ TEST_F(BuildCheckerTest, JpegNamedPngPassesAndAnAbsoluteCategoryIsAWarning) {
     EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
     EXPECT_EQ(report.warnings, (std::vector<std::string>{
                                    "StreamingAssets/english.json: /cats: category name is read as the folder Resources/cats"}));
+}
+
+// Forty characters fit, an emoji with its selector or a letter with a combining
+// accent is one character, and a multiple-choice answer is never spelled.
+TEST_F(BuildCheckerTest, AnswersTheBoardCanSpellPass) {
+    EditContent([](engine::Json& j) {
+        j["tasksData"][0]["Levels"][0]["rightAnswer"] = std::string(19, 'a') + " " + std::string(20, 'b');
+        j["tasksData"][0]["Levels"][1]["rightAnswer"] = "i \xE2\x9D\xA4\xEF\xB8\x8F ny e\xCC\x81t\xC3\xA9 7-up ice_cream";
+        j["tasksData"][1]["Levels"][0]["rightAnswer"] = std::string(60, 'p');
+    });
+    auto report = BuildChecker(pack.string()).Run();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings.at(0);
+}
+
+// A dotted capital I lowers to i plus a combining dot outside Turkish: a note, not a fault.
+TEST_F(BuildCheckerTest, AnAnswerAPhoneKeyboardCannotTypeIsANote) {
+    EditContent([](engine::Json& j) { j["tasksData"][0]["Levels"][0]["rightAnswer"] = "\xC4\xB0stanbul"; });
+    auto report = BuildChecker(pack.string()).Run();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0], "StreamingAssets/english.json: cats, task 1: \"\xC4\xB0\" is \"i\xCC\x87\" (U+0069 U+0307) "
+                                  "in lower case, which a phone keyboard cannot type; tapping its tile works");
+    EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
 }
 
 TEST_F(BuildCheckerTest, SampleBuildPasses) {

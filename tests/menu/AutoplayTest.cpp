@@ -3,16 +3,32 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/io/Json.h"
+
 namespace {
+
+// What autoplay reaches on the sample build: the default-mode categories it
+// can open before the first category of a mode that cannot be played yet.
+// Each mode that becomes playable raises the first number.
+constexpr int sampleTasksSolved = 14;
+constexpr int sampleTasks = 98;
 
 struct Outcome {
     int code;
     std::string output;
 };
+
+// The last line of the output.
+std::string LastLine(const std::string& output) {
+    std::string text = output.substr(0, output.find_last_not_of('\n') + 1);
+    return text.substr(text.rfind('\n') + 1);
+}
 
 // Runs the game's autoplay command in its own process.
 Outcome Autoplay(const std::string& assets, const std::string& dataDir, const std::string& extra) {
@@ -45,6 +61,29 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
     Outcome Play(const std::string& extra) { return Autoplay(assets, dataDir, extra); }
 
+    // Edits the pack's content file.
+    void EditContent(const std::function<void(engine::Json&)>& edit) {
+        const std::string file = assets + "/StreamingAssets/english.json";
+        engine::Json json;
+        {
+            std::ifstream in(file);
+            json = engine::Json::parse(in);
+        }
+        edit(json);
+        std::ofstream(file) << engine::DumpPretty(json);
+    }
+
+    // Every task playable: numbers gets its second picture, the riddle is played on the letter board.
+    void MakeEveryTaskPlayable() {
+        namespace fs = std::filesystem;
+        fs::copy_file(assets + "/Resources/numbers/1.png", assets + "/Resources/numbers/2.png");
+        fs::copy_file(assets + "/Resources/shapes/1.png", assets + "/Resources/riddles/1.png");
+        EditContent([](engine::Json& j) {
+            for (auto& category : j["tasksData"])
+                if (category["name"] == "riddles") category["gameType"] = 0;
+        });
+    }
+
     std::string folder, assets, dataDir;
 };
 
@@ -72,6 +111,77 @@ TEST_F(AutoplayTest, AMissingPictureStopsTheRunWithItsName) {
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_NE(run.output.find("FAILED: missing picture numbers/2"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("shapes: 1 tasks solved"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("not solved: numbers: 1 of 2 tasks, the run stopped in it"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("not solved: riddles: 1 of 1 tasks, the run stopped before it"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(LastLine(run.output), "autoplay: 4 of 6 tasks solved");
+}
+
+TEST_F(AutoplayTest, EveryTaskSolvedPassesTheGate) {
+    MakeEveryTaskPlayable();
+    Outcome run = Play("");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("riddles: 1 tasks solved (1/1)"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("not solved"), std::string::npos) << run.output;
+    EXPECT_EQ(LastLine(run.output), "autoplay: 6 of 6 tasks solved");
+}
+
+// Two faults an author can make: a category without tasks, which must not keep
+// the next ones locked, and a group title with a "/", which is text and not a path.
+TEST_F(AutoplayTest, AnEmptyCategoryAndASlashInAGroupTitleDoNotStopThePlayer) {
+    MakeEveryTaskPlayable();
+    EditContent([](engine::Json& j) {
+        engine::Json empty = j["tasksData"][0];
+        empty["name"] = "empty";
+        empty["orderNumber"] = 1;
+        empty["Levels"] = engine::Json::array();
+        j["tasksData"].insert(j["tasksData"].begin(), empty);
+        j["subCategories"][0]["subcategories"].push_back("empty");
+        j["subCategories"][1]["localizedTitle"] = "Odd/Even";
+    });
+    Outcome run = Play("");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("crash"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("numbers: 2 tasks solved (2/2)"), std::string::npos) << run.output;
+    EXPECT_EQ(LastLine(run.output), "autoplay: 6 of 6 tasks solved");
+}
+
+TEST_F(AutoplayTest, WarningsAreReportedAndFailOnlyWhenStrict) {
+    // A build without level colours plays, with a warning at every task.
+    std::string settings;
+    {
+        std::ifstream in(assets + "/settings.json");
+        engine::Json json = engine::Json::parse(in);
+        json["colors"] = engine::Json::array();
+        settings = engine::DumpPretty(json);
+    }
+    std::ofstream(assets + "/settings.json") << settings;
+    Outcome run = Play("--category colors");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("warning: The build has no level colours (2 times)"), std::string::npos) << run.output;
+    EXPECT_EQ(LastLine(run.output), "autoplay: 2 of 2 tasks solved");
+
+    std::filesystem::remove_all(dataDir);
+    Outcome strict = Play("--category colors --strict");
+    EXPECT_EQ(strict.code, 1) << strict.output;
+    EXPECT_NE(strict.output.find("strict: 1 warning(s) fail the run"), std::string::npos) << strict.output;
+    EXPECT_EQ(LastLine(strict.output), "autoplay: 2 of 2 tasks solved");
+}
+
+// The sample build is the truth about the game: until every mode plays, some
+// of its tasks cannot be solved and autoplay says so with exit status 1.
+TEST(AutoplaySampleTest, SampleBuildReachesWhatTheGameCanPlay) {
+    namespace fs = std::filesystem;
+    const fs::path sample = fs::path(PQ_FIXTURES_DIR) / ".." / ".." / "assets";
+    const fs::path data = fs::temp_directory_path() / ("pq-autoplay-sample-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    Outcome run = Autoplay(sample.string(), data.string(), "");
+    fs::remove_all(data);
+    EXPECT_EQ(LastLine(run.output),
+              "autoplay: " + std::to_string(sampleTasksSolved) + " of " + std::to_string(sampleTasks) + " tasks solved")
+        << run.output;
+    EXPECT_EQ(run.code, sampleTasksSolved == sampleTasks ? 0 : 1) << run.output;
 }
 
 struct BadCall {

@@ -125,6 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"LockingOff", false, 0, 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An author's category without tasks: nothing to finish, so the next category
+// opens, and nothing to play, so it shows no card (its group counts without it).
+TEST_F(BrowserTest, AnEmptyCategoryCountsAsDoneAndHasNoCard) {
+    Boot();
+    for (auto& category : data->levelsData)
+        if (category.name == "colors") category.Levels.clear();
+    OpenBrowser();
+    EXPECT_FALSE(Browser()->CheckIsLocked("shapes")) << "the empty open category does not hold the next one back";
+    EXPECT_EQ(CardText("Group First", "Text2"), "0/1");
+    driver->Tap("Content/Group First");
+    driver->Frames(1);
+    EXPECT_FALSE(Card("colors")->activeSelf());
+    EXPECT_TRUE(Card("shapes")->activeSelf());
+    EXPECT_EQ(CardText("shapes", "Text2"), "0/1");
+}
+
 TEST_F(BrowserTest, NothingOpenAtStartOpensTheFirstCategory) {
     Boot();
     data->unlockedAtStart = 0;
