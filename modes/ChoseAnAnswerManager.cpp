@@ -12,9 +12,9 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Utf8.h"
 #include "level/CommonHints.h"
 #include "level/HintPopup.h"
+#include "level/LetterCase.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
 #include "modes/BetBox.h"
@@ -165,7 +165,7 @@ engine::Routine ChoseAnAnswerManager::HandleBet(std::shared_ptr<content::LevelIn
     if (!answerBox) co_return;
 
     std::vector<std::string> answers = LevelManager::wrongAnswers;
-    const std::string right = engine::U32ToUtf8(LevelManager::rightAnswer);
+    const std::string right = level::LetterCase::Join(LevelManager::rightAnswer);
     answers.push_back(right);
     ShuffleAnswers(answers);
     // A task with fewer answers than the box has buttons leaves the rest hidden;
