@@ -75,6 +75,7 @@ void BuildChecker::CheckSettings() {
         return;
     }
     report.problems.insert(report.problems.end(), read.errors.begin(), read.errors.end());
+    report.problems.insert(report.problems.end(), read.outOfRange.begin(), read.outOfRange.end());
     report.warnings.insert(report.warnings.end(), read.warnings.begin(), read.warnings.end());
     if (settings.withoutImage)
         NeedPicture("settings.json", "backgroundIfWithoutImage", settings.backgroundIfWithoutImage, "picture");

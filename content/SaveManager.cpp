@@ -91,6 +91,7 @@ DataToSave SaveManager::LoadDataFromJson(const std::string& path) {
         SetAside(path, error);
         return DataToSave(startCoins);
     }
+    for (const auto& line : data->Bound()) engine::Log::Warning(path + ": " + line);
     CheckMaskPaths(*data, path);
     return std::move(*data);
 }
@@ -158,7 +159,10 @@ void SaveManager::ResetLetters() {
 }
 
 std::optional<DataToSave> SaveManager::StringToStruct(std::string_view str, std::string* error) {
-    return DataToSave::FromJson(str, error);
+    auto data = DataToSave::FromJson(str, error);
+    if (data)
+        for (const auto& line : data->Bound()) engine::Log::Warning("cloud save: " + line);
+    return data;
 }
 
 bool SaveManager::Compare(std::string_view saveString) const {

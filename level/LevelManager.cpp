@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "level/AnswerLayout.h"
 #include "level/CommonHints.h"
 #include "level/CommonLevel.h"
@@ -145,7 +146,7 @@ void LevelManager::CalculateValuesForHints(int32_t value) {
     if (withoutBets) {
         if (infoTosave) infoTosave->levelBet = value;
     } else {
-        completeLvlCoins = 2 * value;
+        completeLvlCoins = engine::SaturatingMul(2, value);
     }
     const int32_t removeOne = HintPrices::RemoveOneAnswer(value);
     SetCost(HintSlot::RemoveOne, removeOne);

@@ -316,8 +316,17 @@ engine::Routine UIManager::SpawnLetters(Letters letters, std::shared_ptr<LevelIn
     }
     co_await engine::WaitForSeconds(0.4f);
     if (data) {
+        // A count from the save can claim more letters than the answer has; the
+        // held count goes back into the record, so the next save stores it.
+        const int most = static_cast<int>(LevelManager::rightAnswerList.size());
+        if (data->lettersOppened > most) {
+            engine::Log::Warning(data->directoryName + ": lettersOppened " + std::to_string(data->lettersOppened) +
+                                 " is more than the answer's " + std::to_string(most) + " letters; " +
+                                 std::to_string(most) + " is used");
+            data->lettersOppened = most;
+        }
         for (int i = 0; i < data->lettersOppened; ++i)
-            Common::RevealLetter(letterFieldsList, letters, LevelManager::rightAnswerList);
+            if (!Common::RevealLetter(letterFieldsList, letters, LevelManager::rightAnswerList)) break;
         if (data->isLettersRemoved)
             Common::RemoveWrongLetters(letterFieldsList, letters, LevelManager::rightAnswerList);
     }

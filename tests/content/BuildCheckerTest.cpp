@@ -160,6 +160,8 @@ TEST_F(BuildCheckerTest, EachFaultIsOneLine) {
         {"category outside Resources",
          [](auto& t) { t.EditContent([](J& j) { j["tasksData"].push_back(j["tasksData"][0]); j["tasksData"][4]["name"] = "../cats"; }); },
          content + "../cats: category name leaves the Resources folder; the game loads no picture of it"},
+        {"setting out of range", [](auto& t) { t.EditSettings([](J& j) { j["fullLettersCount"] = 100000; }); },
+         "settings.json: fullLettersCount: 100000 is outside its range 0 to 48; 48 is used"},
         {"language that is a path", [](auto& t) { t.EditSettings([](J& j) { j["Languages"].push_back("../settings"); }); },
          "settings.json: Languages: \"../settings\" is not a plain file name; the game ignores it"},
     };

@@ -206,8 +206,9 @@ TEST_F(LevelFlowTest, PromotionPopupsOpenEveryTenthSolvedTaskWhenTheirTemplateEx
     });
     engine::Templates::Register("RatePopup", [](GameObject& root) { root.transform.isRect = true; });
     engine::Templates::Register("WordsPopup", [](GameObject& root) { root.transform.isRect = true; });
-    auto many = std::make_shared<content::LevelInfo>("words", 11);
-    Play("words");
+    // "spell" has eleven tasks: the eleventh starts after ten solved.
+    auto many = std::make_shared<content::LevelInfo>("spell", 11);
+    Play("spell");
     EXPECT_EQ(Promotions(), "") << "level 1 never";
     // The level being left saves its own record: make the tenth-solved one it.
     LevelManager::ResetDirectory(many);
