@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "content/DataManager.h"
 #include "content/GameType.h"
 #include "content/SceneNames.h"
+#include "content/UpperCase.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,6 +33,9 @@
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/BetBox.h"
+#include "modes/ChoseAnAnswerBox.h"
+#include "modes/ChoseAnAnswerManager.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
 
@@ -58,9 +63,14 @@ const char* ModeName(GameType type) {
     return "unknown";
 }
 
-// The modes whose screens the game can play so far. Each mode that learns to
-// play joins here (and raises the sample build's count in the autoplay test).
-bool Playable(GameType type) { return type == GameType::Default; }
+// The modes whose screens the game can play so far: the letter board, with or
+// without a text or four pictures, and the multiple choice. Each mode that
+// learns to play joins here (and raises the sample build's count in the
+// autoplay test).
+bool Playable(GameType type) {
+    return type == GameType::Default || type == GameType::ImageText || type == GameType::FourImages ||
+           type == GameType::ChoseAnAnswer;
+}
 
 // The run cannot go on: the game is in a state the player would not get out of.
 struct Failure {
@@ -239,6 +249,72 @@ public:
                               "\" (" + category + " task " + std::to_string(task) + ")"};
             TapObject(found->gameObject());
         }
+        FinishTask(category, task);
+    }
+
+    // A multiple-choice task: the smallest stake the coins allow, confirmed; on
+    // every fourth task the second chance is bought and spent on a wrong answer
+    // first; then the right answer is picked by its label.
+    void ChooseAnswer(const std::string& category, int task, int choiceTask) {
+        auto* presenter = WaitForChoice(category, task);
+        if (modes::BetBox* bets = presenter->OpenBetBox()) {
+            engine::Button* smallest = nullptr;
+            int lowest = 0;
+            for (const auto& label : bets->buttons) {
+                const int stake = label ? std::atoi(label->text.c_str()) : 0;
+                auto* button = label ? label->gameObject()->parent()->GetComponent<engine::Button>() : nullptr;
+                if (button && (!smallest || stake < lowest)) {
+                    smallest = button;
+                    lowest = stake;
+                }
+            }
+            if (!smallest) throw Failure{"the bet box of " + category + " task " + std::to_string(task) + " has no stake"};
+            if (DataManager::Instance()->GetCoinsCount() < lowest)
+                throw Failure{"too few coins for the smallest bet of " + category + " task " + std::to_string(task)};
+            TapObject(smallest->gameObject());
+            TapObject(bets->betBut->gameObject());
+        }
+        WaitFor([presenter] { return presenter->AnswersReady() && !level::LevelManager::isPaused; },
+                "the answers of " + category + " task " + std::to_string(task));
+        const std::string right = content::ToUpperForDevice(level::LetterCase::Join(level::LevelManager::rightAnswer));
+        const int chancePrice = level::LevelManager::Cost(level::HintSlot::SecondChance);
+        if (choiceTask % 4 == 0 && !modes::ChoseAnAnswerManager::wrongAnswers.empty() &&
+            !level::LevelManager::infoTosave->chanseUsed && DataManager::Instance()->GetCoinsCount() >= chancePrice) {
+            Tap("Canvas/TopBar/HintsButton");
+            Tap("Canvas/HintPopup/Panel/Solve");
+            Frames(1);
+            for (const auto& wrong : modes::ChoseAnAnswerManager::wrongAnswers)
+                if (wrong && wrong->interactable) {
+                    TapObject(wrong->gameObject());
+                    break;
+                }
+            WaitFor([] { return !level::LevelManager::isPaused; }, "the second pick of " + category);
+            ++chancesUsed;
+        }
+        engine::Button* pick = nullptr;
+        for (const auto& label : presenter->AnswerBox()->buttons)
+            if (label && label->text == right) pick = label->gameObject()->parent()->GetComponent<engine::Button>();
+        if (!pick) throw Failure{"no answer reads " + right + " (" + category + " task " + std::to_string(task) + ")"};
+        TapObject(pick->gameObject());
+        FinishTask(category, task);
+    }
+
+    int chancesUsed = 0;
+
+private:
+    modes::ChoseAnAnswerManager* WaitForChoice(const std::string& category, int task) {
+        modes::ChoseAnAnswerManager* presenter = nullptr;
+        WaitFor([&] {
+            auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+            presenter = screen ? dynamic_cast<modes::ChoseAnAnswerManager*>(screen->presenter.get()) : nullptr;
+            return presenter && (presenter->OpenBetBox() || presenter->AnswersReady());
+        }, category + " task " + std::to_string(task));
+        return presenter;
+    }
+
+public:
+    // The task is solved (or lost): the win popup's continue, or the next scene.
+    void FinishTask(const std::string& category, int task) {
         const int before = sceneLoads;
         WaitFor([&] {
             return sceneLoads > before || engine::GameObject::FindByPath("Main/WinPopup/Buttons/Continue") ||
@@ -320,7 +396,13 @@ int Play(Player& player, const Arguments& a, const std::vector<content::TasksDic
                 continue;
             }
             reasons[name] = "the run stopped in it";
-            for (int task = before.solved + 1; task <= before.total; ++task) player.SolveTask(name, task);
+            const int chancesBefore = player.chancesUsed;
+            for (int task = before.solved + 1; task <= before.total; ++task) {
+                if (category.gameType == GameType::ChoseAnAnswer)
+                    player.ChooseAnswer(name, task, task);
+                else
+                    player.SolveTask(name, task);
+            }
             player.WaitForMenu();
             Progress after = ProgressOf(name);
             if (after.solved != after.total)
@@ -333,7 +415,9 @@ int Play(Player& player, const Arguments& a, const std::vector<content::TasksDic
             line.setf(std::ios::fixed);
             line.precision(2);
             line << name << ": " << solved << " tasks solved (" << after.solved << "/" << after.total << "), coins "
-                 << coinsBefore << " -> " << data->GetCoinsCount() << ", " << seconds << " s\n";
+                 << coinsBefore << " -> " << data->GetCoinsCount() << ", " << seconds << " s";
+            if (player.chancesUsed > chancesBefore) line << ", second chance used " << player.chancesUsed - chancesBefore << " times";
+            line << "\n";
             out << line.str();
             progress = true;
         }

@@ -173,6 +173,8 @@ void BuildLevel() {
     image->sprite = Resources::LoadSprite("UI/default_picture");
     image->preserveAspect = true;
     image->raycastTarget = false;
+    // The full win popup shows this picture again.
+    picture->tag = tags::winImage;
     screen->taskImage = image;
     screen->border = frame;
     LevelSceneParts parts;
@@ -240,6 +242,14 @@ void BuildLevel() {
         hints->name = "HintPopup";
         hints->SetActive(false);
         screen->hintsPopup = hints;
+        if (auto* popup = hints->GetComponent<level::HintPopup>()) popup->presenter = screen->presenter;
+    }
+    // The full win popup waits under the popup container until the task is solved.
+    GameObject* win = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), popups);
+    if (win) {
+        win->name = "WinPopup";
+        win->SetActive(false);
+        screen->winPopup = win;
     }
 
     auto* levelManager = GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();

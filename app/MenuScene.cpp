@@ -286,8 +286,6 @@ void BuildMenuScene() {
 
 void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
-    RegisterMenuTemplates();
-    RegisterWinTemplates();
 }
 
 }  // namespace app

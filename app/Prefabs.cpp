@@ -1,7 +1,9 @@
 #include "app/Prefabs.h"
 
 #include "app/LevelPrefabs.h"
+#include "app/MenuPrefabs.h"
 #include "app/ModePrefabs.h"
+#include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/Color.h"
@@ -28,6 +30,8 @@ void RegisterTemplates() {
     });
     RegisterLevelTemplates();
     RegisterModeTemplates();
+    RegisterMenuTemplates();
+    RegisterWinTemplates();
 }
 
 }  // namespace app

@@ -3,11 +3,9 @@
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
 #include "content/ElementType.h"
-#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
@@ -15,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
-#include "level/UIManager.h"
 #include "modes/DescriptionButton.h"
 #include "ui/MultiplyCoinsButton.h"
 #include "ui/SimpleWinPopup.h"
@@ -257,22 +254,6 @@ void BuildMultiplyCoins(GameObject& root) {
     multiply->multiplayer = look::Label(&root, "Text", "X2", 48, menu::night);
 }
 
-// The level scene shows the full popup when a task ends: it is made inactive
-// under the level's popup container as soon as the scene is built, and the task
-// picture is tagged as the one the popup shows.
-void AddWinPopupToLevel(int sceneIndex) {
-    if (sceneIndex != scenes::level || !Templates::Has("WinPopup")) return;
-    auto* screen = Component::FindObjectOfType<level::UIManager>();
-    if (!screen || screen->winPopup || !screen->main) return;
-    GameObject* popup = Object::Instantiate(Templates::Load("~PREFABS/WinPopup"), screen->main);
-    if (!popup) return;
-    popup->name = "WinPopup";
-    popup->SetActive(false);
-    screen->winPopup = popup;
-    if (screen->taskImage && screen->taskImage->gameObject()->CompareTag(tags::untagged))
-        screen->taskImage->gameObject()->tag = tags::winImage;
-}
-
 }  // namespace
 
 void RegisterWinTemplates() {
@@ -281,9 +262,6 @@ void RegisterWinTemplates() {
     Templates::Register("Firework", BuildFirework);
     Templates::Register("RainDrop", BuildRainDrop);
     Templates::Register("MultiplyCoins", BuildMultiplyCoins);
-    static Subscription levelHook;
-    SceneManager::sceneLoaded.Unsubscribe(levelHook);
-    levelHook = SceneManager::sceneLoaded.Subscribe(AddWinPopupToLevel);
 }
 
 }  // namespace app

@@ -153,10 +153,17 @@ void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& cat
         Warning(file, where,
                 "number is " + std::to_string(task.number) + ", the task is played as " + std::to_string(n));
     if (category.gameType == GameType::ChoseAnAnswer) {
+        // The answer box has four buttons: the right answer and three wrong ones.
         size_t filled = 0;
         for (const auto& wrong : task.wrongAnswers) filled += wrong.empty() ? 0 : 1;
-        if (task.wrongAnswers.size() != 3 || filled != 3)
-            Problem(file, where, "expected three wrong answers, found " + std::to_string(filled));
+        if (filled != task.wrongAnswers.size())
+            Warning(file, where, std::to_string(task.wrongAnswers.size() - filled) + " empty wrong answer(s), left out");
+        if (filled < 3)
+            Warning(file, where, "expected three wrong answers, found " + std::to_string(filled) + ": " +
+                                     std::to_string(3 - filled) + " of the four answer buttons stay hidden");
+        else if (filled > 3)
+            Warning(file, where, "expected three wrong answers, found " + std::to_string(filled) + ": " +
+                                     std::to_string(filled - 3) + " are left out at random");
     }
     if (category.gameType == GameType::ImageText && task.imageText.empty())
         Warning(file, where, "imageText is empty");

@@ -19,7 +19,6 @@
 namespace level {
 
 using content::ElementType;
-using content::GameType;
 
 void HintPopup::ChangeButtonText(engine::Button* button, ElementType key) {
     engine::GameObject* label = button ? button->gameObject()->Find("Text") : nullptr;
@@ -38,11 +37,8 @@ void HintPopup::AllDisable() {
 void HintPopup::Close() { gameObject()->SetActive(false); }
 
 void HintPopup::Awake() {
-    if (LevelManager::type == GameType::ChoseAnAnswer && buttons.size() >= 3) {
-        ChangeButtonText(buttons[0], ElementType::disclose_answer_1);
-        ChangeButtonText(buttons[1], ElementType::disclose_answer_2);
-        ChangeButtonText(buttons[2], ElementType::chanse_to_mistake);
-    }
+    if (const auto texts = presenter ? presenter->PopupHintTexts() : std::nullopt; texts && buttons.size() >= 3)
+        for (size_t i = 0; i < texts->size(); ++i) ChangeButtonText(buttons[i], (*texts)[i]);
     if (const auto* settings = LevelData::Settings(); !settings || !settings->adsSettings.sharing) return;
     const engine::Template* shareButton = Common::CreateFromPrefab("Share");
     if (!shareButton) {
@@ -75,17 +71,10 @@ void HintPopup::OnEnable() {
     const auto& info = LevelManager::infoTosave;
     if (info && info->isLettersRemoved && buttons.size() > 1 && buttons[1] && buttons[1]->interactable)
         Common::DisableButton(buttons[1]);
-    if (LevelManager::type == GameType::ChoseAnAnswer && buttons.size() >= 3 && info) {
-        bool on0 = false, on1 = false, on2 = false;
-        if (info->levelBet != 0 && !info->chanseUsed) {
-            size_t removed = info->disclosedAnswers.size();
-            on0 = removed <= 1;
-            on1 = on2 = removed == 0;
-        }
-        on0 ? Common::EnableButton(buttons[0]) : Common::DisableButton(buttons[0]);
-        on1 ? Common::EnableButton(buttons[1]) : Common::DisableButton(buttons[1]);
-        on2 ? Common::EnableButton(buttons[2]) : Common::DisableButton(buttons[2]);
-    }
+    if (const auto offered = presenter && info ? presenter->PopupHintsOffered(*info) : std::nullopt;
+        offered && buttons.size() >= 3)
+        for (size_t i = 0; i < offered->size(); ++i)
+            (*offered)[i] ? Common::EnableButton(buttons[i]) : Common::DisableButton(buttons[i]);
     LevelManager::isPaused = true;
     sound::MusicManager::Play("menus");
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "level/ModePresenter.h"
 
 namespace level {
 
@@ -19,6 +20,9 @@ public:
     // [0], [1], [2]: the hint buttons; [3]: the rewarded-coins side.
     std::vector<engine::Ref<engine::Button>> buttons;
     engine::Ref<engine::Button> share;
+    // The presenter of the category's mode, set by the scene builder: it names
+    // the helps the buttons sell and when they can be bought.
+    engine::Ref<ModePresenter> presenter;
 
     // The popup wants its hint buttons wired and its prices shown.
     static inline engine::Event<HintPopup*> OnHintPopupClicked;

@@ -1,6 +1,7 @@
 #include "level/LevelManager.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -130,13 +131,12 @@ void LevelManager::SetLevelState(HintSlot hint, const HintData& data) {
 
 void LevelManager::ProvideHintsCost(HintPopup* popup) {
     if (!popup) return;
-    bool choice = type == GameType::ChoseAnAnswer;
-    for (int i = 0; i < 3 && i < static_cast<int>(popup->buttons.size()); ++i) {
-        int price = hintsCost[static_cast<size_t>(i)];
-        if (choice)
-            price = infoTosave && infoTosave->levelBet != 0 ? hintsCost[static_cast<size_t>(IndexOf(HintSlot::RemoveOne) + i)] : 0;
-        if (engine::Button* button = popup->buttons[i]) Common::SetUpCost(button->gameObject(), price);
-    }
+    const ModePresenter* mode = popup->presenter;
+    const std::array<HintSlot, 3> sold = mode ? mode->PopupHints() : ModePresenter::letterHints;
+    const bool priced = !mode || mode->PopupHintsPriced(infoTosave.get());
+    for (size_t i = 0; i < sold.size() && i < popup->buttons.size(); ++i)
+        if (engine::Button* button = popup->buttons[i])
+            Common::SetUpCost(button->gameObject(), priced ? Cost(sold[i]) : 0);
 }
 
 void LevelManager::CalculateValuesForHints(int32_t value) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/DataManagerSettings.h"
+#include "content/ElementType.h"
 #include "content/LevelInfo.h"
 #include "engine/core/Component.h"
 #include "level/HintSlot.h"
@@ -40,6 +41,23 @@ public:
 
     // The helps the hints popup's three buttons sell, in button order.
     virtual std::array<HintSlot, 3> PopupHints() const { return letterHints; }
+
+    // The interface texts of the popup's three buttons when they are not the
+    // letter hints' texts the popup is built with.
+    virtual std::optional<std::array<content::ElementType, 3>> PopupHintTexts() const { return std::nullopt; }
+
+    // Which of the popup's three helps can be bought now, given the task's
+    // record; nothing leaves the buttons as they are.
+    virtual std::optional<std::array<bool, 3>> PopupHintsOffered(const content::LevelInfo& record) const {
+        (void)record;
+        return std::nullopt;
+    }
+
+    // Whether the helps have a price yet; until then the popup shows 0.
+    virtual bool PopupHintsPriced(const content::LevelInfo* record) const {
+        (void)record;
+        return true;
+    }
 
     // A help of PopupHints the letter board does not carry out was paid for: the
     // mode applies it and returns what is to be recorded with it.

@@ -64,6 +64,21 @@ std::array<HintSlot, 3> ChoseAnAnswerManager::PopupHints() const {
     return {HintSlot::RemoveOne, HintSlot::RemoveTwo, HintSlot::SecondChance};
 }
 
+std::optional<std::array<content::ElementType, 3>> ChoseAnAnswerManager::PopupHintTexts() const {
+    using content::ElementType;
+    return std::array{ElementType::disclose_answer_1, ElementType::disclose_answer_2, ElementType::chanse_to_mistake};
+}
+
+std::optional<std::array<bool, 3>> ChoseAnAnswerManager::PopupHintsOffered(const content::LevelInfo& record) const {
+    if (record.levelBet == 0 || record.chanseUsed) return std::array{false, false, false};
+    const size_t removed = record.disclosedAnswers.size();
+    return std::array{removed <= 1, removed == 0, removed == 0};
+}
+
+bool ChoseAnAnswerManager::PopupHintsPriced(const content::LevelInfo* record) const {
+    return record && record->levelBet != 0;
+}
+
 level::HintData ChoseAnAnswerManager::ApplyHint(HintSlot slot) {
     switch (slot) {
         case HintSlot::RemoveOne: return Common::RemoveOneWrongAnswer(wrongAnswers);
@@ -165,6 +180,8 @@ engine::Routine ChoseAnAnswerManager::HandleBet(std::shared_ptr<content::LevelIn
     if (!answerBox) co_return;
 
     std::vector<std::string> answers = LevelManager::wrongAnswers;
+    // An empty wrong answer would be a blank button.
+    std::erase_if(answers, [](const std::string& a) { return a.empty(); });
     const std::string right = level::LetterCase::Join(LevelManager::rightAnswer);
     answers.push_back(right);
     ShuffleAnswers(answers);

@@ -52,6 +52,12 @@ public:
     bool UsesLetterBoard() const override { return false; }
     std::optional<std::string> TextBackground(const content::DataManagerSettings& settings) const override;
     std::array<level::HintSlot, 3> PopupHints() const override;
+    std::optional<std::array<content::ElementType, 3>> PopupHintTexts() const override;
+    // After the bet and until the second chance is bought: all three while no
+    // answer is removed, only "remove one" after one, none after two.
+    std::optional<std::array<bool, 3>> PopupHintsOffered(const content::LevelInfo& record) const override;
+    // The answer hints are priced from the bet, so they cost 0 until it is placed.
+    bool PopupHintsPriced(const content::LevelInfo* record) const override;
     level::HintData ApplyHint(level::HintSlot slot) override;
     void OnStart(std::shared_ptr<content::LevelInfo> data) override;
 

@@ -95,12 +95,6 @@ TEST_F(BuildCheckerTest, EachFaultIsOneLine) {
          content + "four, task 1: picture Resources/four/1_4.png (or .jpg) missing"},
         {"missing icon", [](auto& t) { fs::remove(t.pack / "Resources/riddles/icon.png"); },
          content + "riddles: icon picture Resources/riddles/icon.png (or .jpg) missing"},
-        {"two wrong answers",
-         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][1]["Levels"][0]["wrongAnswers"] = {"rome", "oslo"}; }); },
-         content + "quiz, task 1: expected three wrong answers, found 2"},
-        {"empty wrong answer",
-         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][1]["Levels"][0]["wrongAnswers"][2] = ""; }); },
-         content + "quiz, task 1: expected three wrong answers, found 2"},
         {"missing text", [](auto& t) { t.EditContent([](J& j) { j["gameItems"].erase(11); }); },
          content + "gameItems: text 12 (continue_button) missing"},
         {"empty answer",
@@ -205,6 +199,30 @@ TEST_F(BuildCheckerTest, JpegNamedPngPassesAndAnAbsoluteCategoryIsAWarning) {
     EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
     EXPECT_EQ(report.warnings, (std::vector<std::string>{
                                    "StreamingAssets/english.json: /cats: category name is read as the folder Resources/cats"}));
+}
+
+// The game shows the answers a multiple-choice task has, so a count that does
+// not fill the box of four is worth a word, not a failed build.
+TEST_F(BuildCheckerTest, WrongAnswersThatDoNotFillTheBoxAreWarnings) {
+    struct Case {
+        std::vector<std::string> wrong;
+        std::vector<std::string> warnings;
+    };
+    const std::string where = "StreamingAssets/english.json: quiz, task 1: ";
+    const Case cases[] = {
+        {{"rome", "oslo"}, {where + "expected three wrong answers, found 2: 1 of the four answer buttons stay hidden"}},
+        {{"rome", "oslo", ""},
+         {where + "1 empty wrong answer(s), left out",
+          where + "expected three wrong answers, found 2: 1 of the four answer buttons stay hidden"}},
+        {{"rome", "oslo", "bern", "kyiv"}, {where + "expected three wrong answers, found 4: 1 are left out at random"}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        EditContent([&](engine::Json& j) { j["tasksData"][1]["Levels"][0]["wrongAnswers"] = c.wrong; });
+        auto report = BuildChecker(pack.string()).Run();
+        EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+        EXPECT_EQ(report.warnings, c.warnings);
+    }
 }
 
 // Forty characters fit, an emoji with its selector or a letter with a combining

@@ -62,6 +62,19 @@ protected:
         engine::AudioDevice::ClearPlayed();
     }
 
+    // Opens the level scene as if it were the first scene opened: no data object.
+    void OpenLevelAlone() {
+        app::Driver::Options options;
+        options.assetsDir = assets;
+        driver = std::make_unique<app::Driver>(std::move(options));
+        driver->Frames(1);
+        engine::Object::Destroy(content::DataManager::Instance()->gameObject());
+        driver->Frames(1);
+        ASSERT_EQ(content::DataManager::Instance(), nullptr);
+        engine::SceneManager::LoadScene(1);
+        driver->Frames(3);
+    }
+
     // Opens the level scene on task `task` of the category.
     void Play(const std::string& category, int task = 1) {
         if (task > 1) data->saveInstance()->SetDirectoryState(std::make_shared<content::LevelInfo>(category, task));

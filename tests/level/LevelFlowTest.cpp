@@ -6,6 +6,7 @@
 
 #include "LevelFixture.h"
 #include "content/SaveManager.h"
+#include "content/SceneNames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -149,6 +150,18 @@ TEST_F(LevelFlowTest, WithTheWinPopupTheLevelWaitsForIt) {
     EXPECT_EQ(LevelManager::infoTosave->currentLevel, 3) << "progress is already saved";
 }
 
+// Built with the scene: waiting, hidden, in the level's popup container, with
+// the picture it shows again tagged for it.
+TEST_F(LevelFlowTest, TheSceneBuildsTheWinPopupHiddenUnderItsPopups) {
+    Boot();
+    Play("six");
+    engine::GameObject* popup = Screen().winPopup;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(popup->parent(), Screen().main.get());
+    EXPECT_EQ(engine::GameObject::FindWithTag(tags::winImage), Screen().taskImage->gameObject());
+}
+
 TEST_F(LevelFlowTest, PauseResumeQuitAndSceneEndEachSave) {
     Boot();
     Play("six");
@@ -271,16 +284,7 @@ TEST_F(LevelFlowTest, SharingDeletesNothingOutsideTheDataFolder) {
 }
 
 TEST_F(LevelFlowTest, LevelOpenedWithoutTheStartSceneLogsAndGoesOn) {
-    app::Driver::Options options;
-    options.assetsDir = std::string(PQ_FIXTURES_DIR) + "/level";
-    driver = std::make_unique<app::Driver>(std::move(options));
-    driver->Frames(1);
-    // As if the level scene were the first one opened: no data object.
-    engine::Object::Destroy(content::DataManager::Instance()->gameObject());
-    driver->Frames(1);
-    ASSERT_EQ(content::DataManager::Instance(), nullptr);
-    engine::SceneManager::LoadScene(1);
-    driver->Frames(3);
+    OpenLevelAlone();
     EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Error,
                                         "Start the game from 'StartMenu' scene. Or some references are broken"));
     EXPECT_TRUE(driver->IsActive("Canvas/TopBar"));

@@ -17,21 +17,7 @@ using level::UIManager;
 
 namespace {
 
-class MissingDataTest : public LevelTest {
-protected:
-    // The level scene opened as if it were the first scene: no data object.
-    void OpenLevelAlone() {
-        app::Driver::Options options;
-        options.assetsDir = assets;
-        driver = std::make_unique<app::Driver>(std::move(options));
-        driver->Frames(1);
-        engine::Object::Destroy(content::DataManager::Instance()->gameObject());
-        driver->Frames(1);
-        ASSERT_EQ(content::DataManager::Instance(), nullptr);
-        engine::SceneManager::LoadScene(1);
-        driver->Frames(3);
-    }
-};
+class MissingDataTest : public LevelTest {};
 
 // Without the data object every doorway answers "nothing" and the callers log
 // and go on: no hint is sold, no task is completed, nothing ends the program.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "content/LocalizedText.h"
 #include "content/GameType.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
@@ -139,5 +140,43 @@ TEST_F(ModePresenterSeamTest, BoughtPopupHintReachesThePresenterAndItsDataIsReco
     EXPECT_EQ(data->coins, coins - 21);
     EXPECT_FALSE(driver->IsActive("Canvas/HintPopup"));
 }
+
+struct OfferCase {
+    int32_t bet;
+    bool chance;
+    int removed;
+    std::array<bool, 3> offered;
+};
+
+class ChoicePopupTest : public LevelTest, public ::testing::WithParamInterface<OfferCase> {};
+
+// The multiple-choice popup names the answer hints and offers them by what the
+// task's record says was bought.
+TEST_P(ChoicePopupTest, AnswerHintsAreOfferedByTheRecord) {
+    const OfferCase& c = GetParam();
+    Boot();
+    Play("quiz");
+    LevelManager::isPaused = false;
+    content::LevelInfo& record = *LevelManager::infoTosave;
+    record.levelBet = c.bet;
+    record.chanseUsed = c.chance;
+    record.disclosedAnswers.assign(static_cast<size_t>(c.removed), "OSLO");
+    OpenHints();
+    const char* buttons[] = {"RevealLetter", "RemoveLetters", "Solve"};
+    const content::ElementType keys[] = {content::ElementType::disclose_answer_1, content::ElementType::disclose_answer_2,
+                                         content::ElementType::chanse_to_mistake};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* button = driver->Find(std::string("Canvas/HintPopup/Panel/") + buttons[i]);
+        EXPECT_EQ(button->GetComponent<engine::Button>()->interactable, c.offered[static_cast<size_t>(i)]) << buttons[i];
+        EXPECT_EQ(button->Find("Text")->GetComponent<content::LocalizedText>()->key, keys[i]) << buttons[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ChoicePopupTest,
+                         ::testing::Values(OfferCase{0, false, 0, {false, false, false}},
+                                           OfferCase{60, true, 0, {false, false, false}},
+                                           OfferCase{60, false, 0, {true, true, true}},
+                                           OfferCase{60, false, 1, {true, false, false}},
+                                           OfferCase{60, false, 2, {false, false, false}}));
 
 }  // namespace

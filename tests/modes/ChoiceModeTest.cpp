@@ -301,7 +301,7 @@ TEST_P(AnswerCountTest, TheBoxShowsTheAnswersItHas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, AnswerCountTest,
-                         ::testing::Values(CountCase{{}, 1}, CountCase{{"rome"}, 2},
+                         ::testing::Values(CountCase{{}, 1}, CountCase{{"rome"}, 2}, CountCase{{"rome", "", "bern"}, 3},
                                            CountCase{{"rome", "oslo", "bern", "kyiv", "riga", "lima"}, 4}));
 
 }  // namespace

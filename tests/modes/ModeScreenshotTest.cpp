@@ -6,6 +6,9 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/io/Prefs.h"
+#include "content/UpperCase.h"
+#include "level/LetterCase.h"
 #include "modes/BetBox.h"
 #include "modes/ChoseAnAnswerBox.h"
 #include "modes/ChoseAnAnswerManager.h"
@@ -17,6 +20,7 @@ namespace {
 
 struct Size {
     int width, height;
+    std::string language = "english";
 };
 
 // The sample build's text, choice and four-picture screens drawn by the real
@@ -26,6 +30,10 @@ protected:
     void SetUp() override {
         assets = "";
         Boot({}, GetParam().width, GetParam().height, true);
+        if (GetParam().language != "english") {
+            engine::Prefs::SetString("language", GetParam().language);
+            data->Reload();
+        }
         for (const char* name : {"trill", "error", "finish", "loose"})
             sound::MusicManager::instance()->soundsBag[name] = std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""});
     }
@@ -33,7 +41,8 @@ protected:
     std::shared_ptr<engine::Texture2D> Shot(const std::string& name) {
         const char* folder = std::getenv("PQ_SCREENSHOT_DIR");
         const std::string file = engine::Paths::Join(folder ? folder : driver->DataDir(),
-                                                     name + "-" + std::to_string(GetParam().width) + "x" +
+                                                     name + "-" + GetParam().language + "-" +
+                                                         std::to_string(GetParam().width) + "x" +
                                                          std::to_string(GetParam().height) + ".png");
         std::string error;
         EXPECT_TRUE(engine::SaveScreenshot(*engine::Application::GetBackend(), file, &error)) << error;
@@ -90,7 +99,7 @@ TEST_P(ModeScreenshotTest, ChoiceBetAnswersAndALoss) {
         engine::GameObject* b = label->gameObject()->parent();
         EXPECT_LE(engine::RectTransformUtility::ScreenRect(b).xMax(), GetParam().width);
         if (label->text == hiddenText) hidden = b;
-        else if (label->text == "SPAIN") right = b;
+        else if (label->text == content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer))) right = b;
         else {
             shown = b;
             wrong = b;
@@ -119,7 +128,7 @@ TEST_P(ModeScreenshotTest, RiddleFourPicturesAndDescription) {
     EXPECT_FALSE(panel->GetComponentInChildren<engine::Text>()->text.empty());
 
     data->imageDescriptionButton = true;
-    driver->Type("clock");
+    driver->Type(level::LetterCase::Join(LevelManager::rightAnswer));
     ASSERT_TRUE(driver->RunUntil([&] { return driver->Find("Canvas/Main/WinPopup/Buttons/DescriptionButton") != nullptr; }, 5));
     TapObject(driver->Find("Canvas/Main/WinPopup/Buttons/DescriptionButton"));
     driver->Seconds(0.5f);
@@ -132,9 +141,11 @@ TEST_P(ModeScreenshotTest, RiddleFourPicturesAndDescription) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ModeScreenshotTest,
-                         ::testing::Values(Size{1080, 1920}, Size{1080, 2340}, Size{1536, 2048}),
+                         ::testing::Values(Size{1080, 1920}, Size{1080, 2340}, Size{1536, 2048},
+                                           Size{1080, 1920, "russian"}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return info.param.language + "_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ModeCase {
+    const char* category;
+    const char* line;
+};
+
+// The sample build with its categories all open (a copy of its settings with
+// locking off, the rest linked), so each mode can be played on its own.
+class AutoplayModesTest : public ::testing::TestWithParam<ModeCase> {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("pq-autoplay-modes-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "assets");
+        const fs::path sample = fs::path(PQ_FIXTURES_DIR) / ".." / ".." / "assets";
+        for (const auto& entry : fs::directory_iterator(sample))
+            if (entry.path().filename() != "settings.json")
+                fs::create_symlink(fs::absolute(entry.path()), folder / "assets" / entry.path().filename());
+        std::ifstream in(sample / "settings.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::ofstream(folder / "assets" / "settings.json")
+            << std::regex_replace(text.str(), std::regex("\"enableLevelLocking\": true"), "\"enableLevelLocking\": false");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+TEST_P(AutoplayModesTest, SolvesEveryTaskOfTheMode) {
+    std::string command = std::string(PQ_BINARY) + " autoplay --assets " + (folder / "assets").string() +
+                          " --data-dir " + (folder / "data").string() + " --category " + GetParam().category + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find(GetParam().line), std::string::npos) << output;
+}
+
+// Bets of 25 on every choice task and the chance bought (11 coins) and spent on
+// every fourth: 14 x 25 - 3 x 11 = 317 coins won.
+INSTANTIATE_TEST_SUITE_P(
+    Sample, AutoplayModesTest,
+    ::testing::Values(ModeCase{"flags_quiz", "flags_quiz: 14 tasks solved (14/14), coins 400 -> 717"},
+                      ModeCase{"riddles", "riddles: 14 tasks solved (14/14), coins 400 -> 680"},
+                      ModeCase{"four_pictures", "four_pictures: 14 tasks solved (14/14), coins 400 -> 690"}));
+
+}  // namespace
