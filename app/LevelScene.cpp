@@ -237,6 +237,12 @@ void BuildLevel() {
     popups->transform.Stretch();
     screen->main = popups;
 
+    if (GameObject* pause = Object::Instantiate(Templates::Load("~PREFABS/MenuPopup"), canvas)) {
+        pause->name = "MenuPopup";
+        pause->SetActive(false);
+        screen->menuPopup = pause;
+    }
+
     GameObject* hints = Object::Instantiate(Templates::Load("~PREFABS/HintPopup"), canvas);
     if (hints) {
         hints->name = "HintPopup";

@@ -4,7 +4,9 @@
 
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
+#include "app/PopupPrefabs.h"
 #include "app/Survivors.h"
+#include "content/DataManager.h"
 #include "app/WinPrefabs.h"
 #include "content/CommonResources.h"
 #include "content/ElementType.h"
@@ -38,7 +40,6 @@ using content::ElementType;
 constexpr float canvasShortSide = 730;
 constexpr float headerHeight = 132;
 // The page a player reaches with "More games".
-constexpr const char* moreGamesLink = "https://example.com/more-games";
 
 // A label whose text is the interface text of key, in upper case.
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
@@ -282,6 +283,10 @@ void BuildMenuScene() {
     CoinsPill(menu->buttons, {1, 1}, {-20, -24});
     menu->directories = BuildDirectories(canvas, *menu);
     menu->aboutTransform = BuildAbout(canvas);
+    if (GameObject* languages = Object::Instantiate(Templates::Load("~PREFABS/LanguagePopup"), canvas)) {
+        languages->SetActive(false);
+        menu->languagePopup = languages;
+    }
 }
 
 void RegisterMenuScene() {

@@ -3,6 +3,7 @@
 #include "app/LevelPrefabs.h"
 #include "app/MenuPrefabs.h"
 #include "app/ModePrefabs.h"
+#include "app/PopupPrefabs.h"
 #include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -32,6 +33,7 @@ void RegisterTemplates() {
     RegisterModeTemplates();
     RegisterMenuTemplates();
     RegisterWinTemplates();
+    RegisterPopupTemplates();
 }
 
 }  // namespace app
