@@ -217,6 +217,7 @@ TEST_F(LevelFlowTest, PromotionPopupsOpenEveryTenthSolvedTaskWhenTheirTemplateEx
         d.wordsafterEeachLevel = 0;
         d.isStacksPopupNeeded = true;  // no template in this build
     });
+    engine::Templates::Remove("StacksPopup");
     engine::Templates::Register("RatePopup", [](GameObject& root) { root.transform.isRect = true; });
     engine::Templates::Register("WordsPopup", [](GameObject& root) { root.transform.isRect = true; });
     // "spell" has eleven tasks: the eleventh starts after ten solved.
