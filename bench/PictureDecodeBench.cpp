@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,7 +9,6 @@
 
 #include <stb_image.h>
 
-#include "RatioTimer.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
 
@@ -60,19 +60,29 @@ void StbDecode(const std::string& bytes) {
     stbi_image_free(data);
 }
 
+// Both decoders in turns in one loop, so they see the same machine; the
+// benchmark's own time is ours.
 void DecodeAll(benchmark::State& state, const std::vector<std::string>& files) {
-    MeasureRatio(
-        state, "stb_ms",
-        [&] {
-            for (const auto& bytes : files) {
-                engine::Texture2D texture;
-                if (!texture.LoadImage(bytes)) std::abort();
-                benchmark::DoNotOptimize(texture.Data());
-            }
-        },
-        [&] {
-            for (const auto& bytes : files) StbDecode(bytes);
-        });
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, stbSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (const auto& bytes : files) {
+            engine::Texture2D texture;
+            if (!texture.LoadImage(bytes)) std::abort();
+            benchmark::DoNotOptimize(texture.Data());
+        }
+        auto t1 = Clock::now();
+        for (const auto& bytes : files) StbDecode(bytes);
+        auto t2 = Clock::now();
+        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+        stbSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = oursSeconds / n * 1e3;
+    state.counters["stb_ms"] = stbSeconds / n * 1e3;
+    state.counters["ratio"] = stbSeconds > 0 ? oursSeconds / stbSeconds : 0;
     state.counters["pictures"] = static_cast<double>(files.size());
 }
 
