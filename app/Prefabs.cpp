@@ -3,10 +3,11 @@
 #include "app/LevelPrefabs.h"
 #include "app/MenuPrefabs.h"
 #include "app/ModePrefabs.h"
-#include "app/Theme.h"
+#include "app/PopupPrefabs.h"
 #include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/gfx/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,7 @@ void RegisterTemplates() {
     Templates::Register("Button", [](GameObject& root) {
         root.transform.sizeDelta = {400, 120};
         auto* image = root.AddComponent<Image>();
-        image->color = theme::plainButton;
+        image->color = Color::FromBytes(70, 140, 220);
         root.AddComponent<Button>();
         GameObject* label = GameObject::Create("Text", &root);
         label->transform.Stretch();
@@ -32,6 +33,7 @@ void RegisterTemplates() {
     RegisterModeTemplates();
     RegisterMenuTemplates();
     RegisterWinTemplates();
+    RegisterPopupTemplates();
 }
 
 }  // namespace app

@@ -34,6 +34,10 @@ void LevelKeyboard::Update() {
     auto* screen = GetComponent<UIManager>();
     // A popup over the board (or the board still appearing) takes no keys either.
     if (!screen || LevelManager::isPaused) return;
+    if (engine::Input::GetKeyDown("escape") && wasLive) {
+        Press(screen->menuButton);
+        return;
+    }
     if (engine::Input::GetKeyDown("backspace")) Press(screen->letterDeleteButton);
     if (engine::Input::inputString().empty()) return;
     for (const Grapheme& typed : LetterCase::Lower(engine::Input::inputString())) {
@@ -48,5 +52,7 @@ void LevelKeyboard::Update() {
         if (letter) Press(letter->GetComponent<engine::Button>());
     }
 }
+
+void LevelKeyboard::LateUpdate() { wasLive = !LevelManager::isPaused; }
 
 }  // namespace level

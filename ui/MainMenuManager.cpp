@@ -87,15 +87,11 @@ engine::Routine MainMenuManager::Initialize() {
         if (engine::Prefs::GetInt("confirmed", 0) == 0 && data->adsSettings.consentOnStart)
             Spawn("GDPR_dialog", mainTransform);
     }
-    if (data && data->Languages.size() >= 2 && language) {
+    if (data && data->Languages.size() >= 2 && language && languagePopup) {
         language->gameObject()->SetActive(true);
         language->onClick.AddListener([self] {
             if (!self) return;
-            if (self->languagePopup) {
-                self->languagePopup->SetActive(true);
-            } else {
-                engine::Log::Message("Language popup is not part of this menu yet");
-            }
+            if (self->languagePopup) self->languagePopup->SetActive(true);
             sound::MusicManager::Play("blup");
         });
     }

@@ -97,7 +97,7 @@ TEST_F(MenuButtonsTest, LanguageButtonOnlyWithTwoOrMoreLanguages) {
     engine::AudioDevice::ClearPlayed();
     ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Language"));
     driver->Frames(1);
-    EXPECT_TRUE(driver->Logs().Contains("Language popup is not part of this menu yet"));
+    EXPECT_TRUE(driver->IsActive("Canvas/LanguagePopup"));
     EXPECT_EQ(SoundsNamed("blup"), 1);
 }
 

@@ -1,0 +1,140 @@
+#include "app/PopupPrefabs.h"
+
+#include "app/LevelLook.h"
+#include "app/MenuPrefabs.h"
+#include "content/ElementType.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "sound/MusicManager.h"
+#include "ui/LanguagePopup.h"
+#include "ui/MenuPopup.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+using content::ElementType;
+
+Button* PillButton(GameObject* parent, const std::string& name, float y, Vector2 size, Color color, Color ink,
+                   ElementType key) {
+    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, size);
+    o->transform.anchoredPosition = {0, y};
+    look::Panel(o, color, static_cast<int>(size.y / 2));
+    auto* button = o->AddComponent<Button>();
+    Text* label = look::Wording(o, "Text", key, 40, ink, TextAnchor::MiddleCenter, true);
+    label->bestFit = true;
+    label->resizeTextMinSize = 20;
+    label->resizeTextMaxSize = 40;
+    return button;
+}
+
+Button* RoundSwitch(GameObject* parent, const std::string& name, float x, float y, const std::string& glyph) {
+    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, {104, 104});
+    o->transform.anchoredPosition = {x, y};
+    auto* image = o->AddComponent<Image>();
+    image->sprite = ShapeSprites::Circle(52);
+    image->color = menu::accent;
+    auto* button = o->AddComponent<Button>();
+    look::Label(o, "Text", glyph, 50, Color::White());
+    return button;
+}
+
+// A popup opens with a short pop of its card.
+void PopIn(GameObject* root, const std::string& cardPath) {
+    auto* animation = root->AddComponent<Animation>();
+    AnimationClip pop;
+    pop.name = "Open";
+    pop.Scale({{0, {0.85f, 0.85f, 1}}, {0.15f, Vector3::One()}}, cardPath);
+    animation->AddClip(pop);
+    animation->playAutomatically = "Open";
+}
+
+// The level's pause menu: a dimmed screen with a card of the menu's buttons.
+void BuildMenuPopup(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* shade = root.AddComponent<Image>();
+    shade->color = menu::shade;
+    auto* popup = root.AddComponent<ui::MenuPopup>();
+    popup->moreGamesLink = moreGamesLink;
+    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {600, 720});
+    look::Panel(card, menu::night, 44);
+    GameObject* man = look::Element(card, "MenuMan", {0.5f, 1}, {200, 200});
+    man->transform.anchoredPosition = {0, 110};
+    look::Icon(man, "Characters/menuman");
+    popup->music = RoundSwitch(card, "Music", -70, 200, "\u266B");
+    popup->sound = RoundSwitch(card, "Sounds", 70, 200, "\u266A");
+    popup->backToGame = PillButton(card, "BackToGame", 50, {460, 110}, menu::play, menu::night, ElementType::continue_button);
+    popup->backToMainMenu =
+        PillButton(card, "BackToMainMenu", -90, {460, 100}, menu::glass, Color::White(), ElementType::back_to_menu_button);
+    popup->exit = PillButton(card, "MoreGames", -220, {460, 100}, menu::glass, Color::White(), ElementType::quit_button);
+    PopIn(&root, "Card");
+}
+
+// One language: its flag, which is the button, and its name under it.
+void BuildLanguage(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.sizeDelta = {240, 160};
+    auto* flag = root.AddComponent<Image>();
+    flag->preserveAspect = true;
+    flag->sprite = ShapeSprites::RoundedPanel(20);
+    root.AddComponent<Button>();
+    GameObject* name = look::Element(&root, "Text", {0.5f, 0}, {300, 56});
+    name->transform.pivot = {0.5f, 1};
+    name->transform.anchoredPosition = {0, -10};
+    auto* label = name->AddComponent<Text>();
+    label->fontSize = 36;
+    label->bold = true;
+    label->color = Color::White();
+    label->alignment = TextAnchor::MiddleCenter;
+    label->bestFit = true;
+    label->resizeTextMinSize = 18;
+    label->resizeTextMaxSize = 36;
+}
+
+// The list of the build's languages on a card, with a close button.
+void BuildLanguagePopup(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* shade = root.AddComponent<Image>();
+    shade->color = menu::shade;
+    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {640, 620});
+    look::Panel(card, menu::night, 44);
+    GameObject* field = look::Element(card, "Languages", {0.5f, 0.5f}, {600, 500});
+    field->transform.anchoredPosition = {0, 10};
+    auto* grid = field->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {240, 160};
+    grid->spacing = {50, 90};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    grid->childAlignment = TextAnchor::MiddleCenter;
+    auto* popup = root.AddComponent<ui::LanguagePopup>();
+    popup->field = field;
+    GameObject* close = look::Element(card, "Close", {1, 1}, {84, 84});
+    close->transform.pivot = {0.5f, 0.5f};
+    close->transform.anchoredPosition = {-20, -20};
+    auto* image = close->AddComponent<Image>();
+    image->sprite = ShapeSprites::Circle(42);
+    image->color = menu::accent;
+    close->AddComponent<Button>()->onClick.AddListener(Bind(popup, &ui::LanguagePopup::Hide));
+    look::Label(close, "Text", "\u2715", 40, Color::White());
+    PopIn(&root, "Card");
+}
+
+}  // namespace
+
+void RegisterPopupTemplates() {
+    Templates::Register("MenuPopup", BuildMenuPopup);
+    Templates::Register("Language", BuildLanguage);
+    Templates::Register("LanguagePopup", BuildLanguagePopup);
+}
+
+}  // namespace app

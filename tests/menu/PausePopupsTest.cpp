@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/SceneNames.h"
+#include "content/UpperCase.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Prefs.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/ui/Image.h"
+#include "tests/level/LevelFixture.h"
+
+using level::LevelManager;
+
+namespace {
+
+// The level's pause menu, through the real scene.
+class MenuPopupTest : public LevelTest {
+protected:
+    void Open() {
+        ASSERT_TRUE(driver->Tap("Canvas/TopBar/MenuButton"));
+        driver->Frames(1);
+        ASSERT_TRUE(driver->IsActive("Canvas/MenuPopup"));
+    }
+};
+
+TEST_F(MenuPopupTest, OpeningPausesTheLevelAndClosingResumesIt) {
+    Boot();
+    Play("words");
+    WaitForBoard();
+    engine::AudioDevice::ClearPlayed();
+    Open();
+    EXPECT_TRUE(LevelManager::isPaused);
+    EXPECT_EQ(SoundsNamed("menus"), 1);
+    driver->Type("a");
+    EXPECT_EQ(Slots(), "....") << "the board takes no keys while the menu is open";
+    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/BackToGame"));
+    driver->Frames(1);
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup"));
+    EXPECT_FALSE(LevelManager::isPaused);
+}
+
+TEST_F(MenuPopupTest, TheBackKeyOpensTheMenuOnTheBareLevelAndClosesWhatIsOpen) {
+    Boot();
+    Play("words");
+    WaitForBoard();
+    driver->Key("escape");
+    driver->Frames(1);
+    EXPECT_TRUE(driver->IsActive("Canvas/MenuPopup"));
+    driver->Key("escape");
+    driver->Frames(1);
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup"));
+    EXPECT_FALSE(LevelManager::isPaused);
+
+    // The back key that closes the hints popup does not open the menu as well.
+    OpenHints();
+    driver->Key("escape");
+    driver->Frames(2);
+    EXPECT_FALSE(driver->IsActive("Canvas/HintPopup"));
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup"));
+}
+
+TEST_F(MenuPopupTest, MusicOffAtTheStartShowsItsSwitchHalfTransparent) {
+    Boot();
+    sound::MusicManager::instance()->SetMusic(false);
+    Play("words");
+    WaitForBoard();
+    Open();
+    const float music = driver->Find("Canvas/MenuPopup/Card/Music")->GetComponent<engine::Image>()->color.a;
+    const float sounds = driver->Find("Canvas/MenuPopup/Card/Sounds")->GetComponent<engine::Image>()->color.a;
+    EXPECT_NEAR(music, sounds - 0.5f, 1e-5);
+    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/Music"));
+    EXPECT_TRUE(sound::MusicManager::instance()->isMusic);
+}
+
+TEST_F(MenuPopupTest, MainMenuLeavesTheLevelAndKeepsItsProgress) {
+    Boot();
+    Play("words");
+    WaitForBoard();
+    OpenHints();
+    ASSERT_TRUE(driver->Tap("Canvas/HintPopup/Panel/RevealLetter"));
+    driver->Frames(1);
+    Open();
+    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/BackToMainMenu"));
+    driver->Frames(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, scenes::menu);
+    auto saved = data->GetData("words").savedData;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->lettersOppened, 1);
+}
+
+TEST_F(MenuPopupTest, MoreGamesOpensTheMakersPage) {
+    Boot();
+    auto recorder = std::make_unique<engine::RecordingLinkOpener>();
+    auto* links = recorder.get();
+    engine::LinkOpener::SetCurrent(std::move(recorder));
+    Play("words");
+    WaitForBoard();
+    Open();
+    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/MoreGames"));
+    EXPECT_EQ(links->opened, std::vector<std::string>{"https://example.com/more-games"});
+}
+
+// The language list of the sample build's main menu.
+class LanguagePopupTest : public LevelTest {
+protected:
+    void OpenLanguages() {
+        assets = "";
+        Boot();
+        ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Language"));
+        driver->Frames(2);
+        ASSERT_TRUE(driver->IsActive("Canvas/LanguagePopup"));
+    }
+    // The button of language name (its flag).
+    void Choose(const std::string& name) {
+        for (engine::GameObject* button : driver->Find("Canvas/LanguagePopup/Card/Languages")->children())
+            if (button->Find("Text")->GetComponent<engine::Text>()->text == name) {
+                TapObject(button);
+                driver->Frames(2);
+                return;
+            }
+        ADD_FAILURE() << "no button " << name;
+    }
+};
+
+TEST_F(LanguagePopupTest, ListsEveryLanguageWithItsFlag) {
+    OpenLanguages();
+    engine::GameObject* field = driver->Find("Canvas/LanguagePopup/Card/Languages");
+    ASSERT_EQ(field->childCount(), 2);
+    EXPECT_EQ(field->GetChild(0)->Find("Text")->GetComponent<engine::Text>()->text, "ENGLISH");
+    EXPECT_EQ(field->GetChild(1)->Find("Text")->GetComponent<engine::Text>()->text, "RUSSIAN");
+    EXPECT_EQ(field->GetChild(1)->GetComponent<engine::Image>()->sprite->texture, engine::Resources::LoadTexture("russian"));
+}
+
+TEST_F(LanguagePopupTest, ANewLanguageClearsRevealedLettersOnlyAndRebuildsTheMenu) {
+    OpenLanguages();
+    auto flags = std::make_shared<content::LevelInfo>("flags", 3);
+    flags->lettersOppened = 2;
+    flags->isLettersRemoved = true;
+    data->saveInstance()->SetDirectoryState(flags);
+    auto quiz = std::make_shared<content::LevelInfo>("flags_quiz", 2);
+    quiz->levelBet = 50;
+    data->saveInstance()->SetDirectoryState(quiz);
+    int loads = 0;
+    auto counting = engine::SceneManager::sceneLoaded.Subscribe([&](int) { ++loads; });
+    Choose("RUSSIAN");
+    engine::SceneManager::sceneLoaded.Unsubscribe(counting);
+    EXPECT_EQ(engine::Prefs::GetString("language", ""), "russian");
+    EXPECT_EQ(loads, 1);
+    auto savedFlags = data->GetData("flags").savedData;
+    EXPECT_EQ(savedFlags->lettersOppened, 0);
+    EXPECT_TRUE(savedFlags->isLettersRemoved);
+    EXPECT_EQ(data->GetData("flags_quiz").savedData->levelBet, 50);
+    EXPECT_EQ(driver->TextAt("Canvas/Buttons/Play"),
+              content::ToUpperForDevice(data->GetLocalizedValue(content::ElementType::play_button)));
+    EXPECT_NE(driver->TextAt("Canvas/Buttons/Play"), std::optional<std::string>("PLAY"));
+}
+
+TEST_F(LanguagePopupTest, TheStoredLanguageOnlyClosesAndTheFirstChoiceIsStored) {
+    OpenLanguages();
+    ASSERT_FALSE(engine::Prefs::HasKey("language"));
+    int loads = 0;
+    auto counting = engine::SceneManager::sceneLoaded.Subscribe([&](int) { ++loads; });
+    Choose("ENGLISH");
+    EXPECT_EQ(engine::Prefs::GetString("language", ""), "english");
+    EXPECT_EQ(loads, 1) << "nothing was stored, so english is a change";
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Language"));
+    driver->Frames(2);
+    Choose("ENGLISH");
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
+    engine::SceneManager::sceneLoaded.Unsubscribe(counting);
+}
+
+TEST_F(LanguagePopupTest, TheBackKeyClosesItWithoutAChange) {
+    OpenLanguages();
+    driver->Key("escape");
+    driver->Frames(1);
+    EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
+    EXPECT_FALSE(engine::Prefs::HasKey("language"));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+
+namespace ui {
+
+// The main menu's list of the build's languages, a button with its name and
+// flag each. Choosing another language stores it, clears the revealed letters
+// of every category, loads the new texts and rebuilds the open scene.
+class LanguagePopup : public engine::Component {
+public:
+    // The parent of the language buttons (set by the scene).
+    engine::Ref<engine::GameObject> field;
+    const engine::Template* languagePrefab = nullptr;
+
+    void SpawnLanguageButton(const std::string& item);
+    void ChangeLanguage(const std::string& lang);
+    void Hide();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    bool built = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+#include "ui/MenuPopup.h"
+
+#include "content/CommonResources.h"
+#include "content/DataManager.h"
+#include "content/SceneNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/ui/Image.h"
+#include "level/LevelManager.h"
+#include "sound/CommonSound.h"
+#include "sound/MusicManager.h"
+
+namespace ui {
+
+namespace {
+
+// A switch that is off starts half transparent.
+void DimIfOff(engine::Button* button, bool on) {
+    if (on || !button) return;
+    if (auto* image = button->GetComponent<engine::Image>()) image->color = image->color - engine::Color(0, 0, 0, 0.5f);
+}
+
+}  // namespace
+
+void MenuPopup::Start() { Initialize(); }
+
+void MenuPopup::Initialize() {
+    if (sound::MusicManager* player = sound::MusicManager::instance()) {
+        DimIfOff(music, player->isMusic);
+        DimIfOff(sound, player->isSounds);
+    }
+    if (music) music->onClick.AddListener([b = music] { Common::MusicClick(b.get()); });
+    if (sound) sound->onClick.AddListener([b = sound] { Common::SoundsClick(b.get()); });
+    if (backToGame) backToGame->onClick.AddListener(engine::Bind(this, &MenuPopup::Hide));
+    // Leaving the scene saves the task, so the menu itself writes nothing.
+    if (backToMainMenu) backToMainMenu->onClick.AddListener([] { Common::LoadScene(scenes::menu); });
+    if (exit) exit->onClick.AddListener([this, self = engine::Ref<MenuPopup>(this)] {
+        if (self) engine::LinkOpener::OpenURL(moreGamesLink);
+    });
+}
+
+void MenuPopup::Hide() { gameObject()->SetActive(false); }
+
+void MenuPopup::OnEnable() {
+    content::DataManager* data = content::DataManager::Instance();
+    if (data && data->disableCharacters) {
+        if (engine::GameObject* man = gameObject()->Find("MenuMan"))
+            man->SetActive(false);
+        else
+            engine::Log::Warning("Character not founded");
+    }
+    level::LevelManager::isPaused = true;
+    openedFrame = engine::Time::frameCount;
+    sound::MusicManager::Play("menus");
+}
+
+void MenuPopup::OnDisable() { level::LevelManager::isPaused = false; }
+
+void MenuPopup::Update() {
+    if (engine::Input::GetKeyDown("escape") && engine::Time::frameCount != openedFrame) Hide();
+}
+
+}  // namespace ui
