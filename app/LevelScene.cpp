@@ -35,22 +35,81 @@ constexpr float poolHeight = 230;
 constexpr float poolMargin = 36;
 constexpr int poolSpacing = 8;
 
-// Sizes the slots of a one-line answer to the row: as wide as they can be up to
-// a comfortable tile, narrower when a long answer needs the room. (Once the
-// slots stand in two rows the grid sizes them.)
+// Sizes the answer slots to the room the screen gives them. One line: the
+// slots are as wide as they can be up to a comfortable tile, narrower when a
+// long answer needs the room, and never much taller than wide. Several lines:
+// the grid's cells, as the level sized them, shrink only where the lines would
+// leave the row or the band between picture and pool.
 class SlotRowFit : public Component {
 public:
     float maxWidth = 64;
+    // The height the slots' band holds.
+    float roomHeight = 150;
 
 protected:
     bool RequiresRect() const override { return true; }
     void LateUpdate() override {
+        const int count = gameObject()->childCount();
+        if (count == 0) return;
+        const Vector2 room{gameObject()->RectSize().x, roomHeight};
+        if (auto* grid = GetComponent<GridLayoutGroup>()) {
+            const int rows = std::max(1, grid->constraintCount);
+            const int columns = (count + rows - 1) / rows;
+            // The lines may reach into the margins beside the row, not past them.
+            const float width =
+                (room.x + 2 * rowMargin - grid->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+            const float height = (room.y - grid->spacing.y * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+            const float cellWidth = std::min(grid->cellSize.x, width);
+            grid->cellSize = {cellWidth, std::min({grid->cellSize.y, height, cellWidth * maxTallness})};
+            return;
+        }
         auto* row = GetComponent<HorizontalLayoutGroup>();
-        int count = gameObject()->childCount();
-        if (!row || count == 0) return;
-        float room = (gameObject()->RectSize().x - row->spacing * static_cast<float>(count - 1)) / static_cast<float>(count);
-        float width = std::min(maxWidth, room);
-        for (GameObject* slot : gameObject()->children()) slot->transform.sizeDelta.x = width;
+        if (!row) return;
+        float width = std::min(maxWidth, (room.x - row->spacing * static_cast<float>(count - 1)) / static_cast<float>(count));
+        for (GameObject* slot : gameObject()->children()) {
+            slot->transform.sizeDelta.x = width;
+            slot->transform.sizeDelta.y = std::min({slotHeight, room.y, width * maxTallness});
+        }
+    }
+
+private:
+    static constexpr float slotHeight = 72;
+    // What a grid of slots may take beyond each side of its row: the margins to
+    // the screen edge and to the cleaning buttons are wider.
+    static constexpr float rowMargin = 8;
+    // Slots never stand taller than this many times their width.
+    static constexpr float maxTallness = 1.8f;
+};
+
+// Lays the pool out in as few rows as keep its tiles largest: two rows of the
+// build's usual pool size as before, more rows of smaller tiles for a long answer.
+class PoolFit : public Component {
+public:
+    // Columns of the usual pool (half of fullLettersCount): fewer tiles are not made larger.
+    int baseColumns = 8;
+    float maxCell = 96;
+
+protected:
+    bool RequiresRect() const override { return true; }
+    void LateUpdate() override {
+        auto* grid = GetComponent<GridLayoutGroup>();
+        const int count = gameObject()->childCount();
+        if (!grid || count == 0) return;
+        const Vector2 room = gameObject()->RectSize();
+        float best = 0;
+        int bestRows = 2;
+        for (int rows = 2; rows <= std::max(2, count); ++rows) {
+            const int columns = std::max(baseColumns, (count + rows - 1) / rows);
+            const float width = std::floor((room.x - grid->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns));
+            const float height = std::floor((room.y - grid->spacing.y * static_cast<float>(rows - 1)) / static_cast<float>(rows));
+            const float cell = std::min({maxCell, width, std::floor(height / 1.1f)});
+            if (cell > best) {
+                best = cell;
+                bestRows = rows;
+            }
+        }
+        grid->constraintCount = bestRows;
+        grid->cellSize = {best, std::round(best * 1.1f)};
     }
 };
 
@@ -136,6 +195,8 @@ LevelLayout ComputeLevelLayout() {
     l.height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
     // Taller screens give the picture a little more room and spread the rest.
     l.pictureSide = std::clamp(640 + (l.height - 1298) * 0.18f, 600.0f, 690.0f);
+    // A squat screen (a tablet) gives the picture what the answer and the pool leave.
+    l.pictureSide = std::min(l.pictureSide, l.height - barHeight - answerHeight - poolHeight - poolMargin);
     const float free = std::max(0.0f, l.height - barHeight - l.pictureSide - answerHeight - poolHeight - poolMargin);
     // A short gap under the bar; a quarter of what is left lifts the pool off the
     // bottom edge, the rest frames the answer between picture and pool.
@@ -198,7 +259,7 @@ void BuildLevel() {
     row->childAlignment = TextAnchor::MiddleCenter;
     row->childForceExpandWidth = false;
     row->childForceExpandHeight = false;
-    answer->AddComponent<SlotRowFit>();
+    answer->AddComponent<SlotRowFit>()->roomHeight = std::max(answerHeight, bandBottom - bandTop) - 10;
     screen->lettersFields = answer;
 
     GameObject* cleaning = look::Element(canvas, "Clean", {1, 1}, {190, 75});
@@ -220,17 +281,14 @@ void BuildLevel() {
     pool->tag = tags::letters;
     pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();
-    // Two rows of square-ish tiles as wide as the row allows, up to a thumb's size.
+    // Square-ish tiles as wide as the rows allow, up to a thumb's size (PoolFit).
     const content::DataManagerSettings* settings = level::LevelData::Settings();
     int letters = settings ? std::max(1, settings->fullLettersCount) : 16;
-    int columns = (letters + 1) / 2;
-    float cell = std::floor((canvasShortSide - 30 - poolSpacing * (columns - 1)) / static_cast<float>(columns));
-    cell = std::clamp(cell, 40.0f, 96.0f);
-    grid->cellSize = {cell, std::round(cell * 1.1f)};
     grid->spacing = {static_cast<float>(poolSpacing), 14};
     grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
     grid->constraintCount = 2;
     grid->childAlignment = TextAnchor::MiddleCenter;
+    pool->AddComponent<PoolFit>()->baseColumns = (letters + 1) / 2;
     screen->lettersBoard = pool;
 
     GameObject* popups = GameObject::Create("Main", canvas);

@@ -1,5 +1,6 @@
 #include "level/AnswerLayout.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace level {
@@ -48,6 +49,43 @@ Graphemes AnswerLayout::FillTo(Graphemes text, size_t length) {
         front = !front;
     }
     return text;
+}
+
+Graphemes AnswerLayout::Wrapped(const Graphemes& answer, size_t maxLineLength, size_t maxLines, size_t& lines) {
+    const size_t limit = std::max<size_t>(1, maxLineLength);
+    std::vector<Graphemes> rows;
+    // Whole words first, a word longer than a line in pieces of a line.
+    for (const Graphemes& word : SplitAtGaps(answer)) {
+        for (size_t at = 0; at < word.size(); at += limit) {
+            const auto from = word.begin() + static_cast<long>(at);
+            Graphemes piece(from, from + static_cast<long>(std::min(limit, word.size() - at)));
+            if (at == 0 && !rows.empty() && rows.back().size() + 1 + piece.size() <= limit)
+                rows.back() = Joined(rows.back(), piece);
+            else
+                rows.push_back(std::move(piece));
+        }
+    }
+    if (rows.size() > maxLines) {
+        // Too many lines: fill each line to the end, the gaps between words kept.
+        rows.clear();
+        Graphemes line;
+        for (const Grapheme& g : answer) {
+            const Grapheme cell = LetterCase::IsGap(g) ? blank : g;
+            if (line.size() == limit) rows.push_back(std::exchange(line, {}));
+            if (line.empty() && cell == blank) continue;  // no line starts with a blank
+            line.push_back(cell);
+        }
+        if (!line.empty()) rows.push_back(std::move(line));
+    }
+    size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.size());
+    Graphemes out;
+    for (auto& row : rows) {
+        Graphemes padded = FillTo(std::move(row), width);
+        out.insert(out.end(), padded.begin(), padded.end());
+    }
+    lines = rows.size();
+    return out;
 }
 
 Graphemes AnswerLayout::TwoLines(const Graphemes& answer, int maxLineLength) {

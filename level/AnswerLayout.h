@@ -16,6 +16,12 @@ public:
     // suffices: fewer than two words, or at most maxLineLength graphemes.
     static Graphemes TwoLines(const Graphemes& answer, int maxLineLength);
 
+    // An answer too long for two lines of at most maxLineLength cells, on as
+    // few lines of equal length as hold it: words are kept whole while that
+    // needs no more than maxLines lines, else the lines are filled cell by cell.
+    // Returns the lines joined; lines gets their number.
+    static Graphemes Wrapped(const Graphemes& answer, size_t maxLineLength, size_t maxLines, size_t& lines);
+
     // Pads text with blanks, alternately at the front and at the end (front first),
     // up to length graphemes.
     static Graphemes FillTo(Graphemes text, size_t length);

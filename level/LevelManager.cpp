@@ -57,7 +57,8 @@ bool LevelManager::PrepareTask() {
     CalculateIsSecondLineRequired(rightAnswer);
     if (!twoLineRightAnswer.empty()) {
         if (!screen) return false;
-        screen->StartCoroutine(screen->EditLettersFields(static_cast<int>(twoLineRightAnswer.size() / 2)));
+        const int perLine = static_cast<int>(twoLineRightAnswer.size()) / answerLines;
+        screen->StartCoroutine(screen->EditLettersFields(perLine, answerLines));
     }
     // Both blanks an author can write are gaps, so neither has to be spelled.
     rightAnswerNoSpaces = LetterCase::WithoutGaps(rightAnswer);
@@ -82,6 +83,19 @@ bool LevelManager::PrepareTask() {
 void LevelManager::CalculateIsSecondLineRequired(const Graphemes& answer) {
     const content::DataManagerSettings* settings = LevelData::Settings();
     twoLineRightAnswer = settings ? AnswerLayout::TwoLines(answer, settings->addSecondLineAfterXLetters) : Graphemes{};
+    answerLines = twoLineRightAnswer.empty() ? 1 : 2;
+    // Lines longer than a screen holds (a long single word, or long words on
+    // two lines) wrap onto more, shorter lines.
+    if (twoLineRightAnswer.size() / static_cast<size_t>(answerLines) > maxCellsPerLine ||
+        (twoLineRightAnswer.empty() && answer.size() > maxCellsPerLine)) {
+        size_t lines = 1;
+        twoLineRightAnswer = AnswerLayout::Wrapped(answer, maxCellsPerLine, maxAnswerLines, lines);
+        answerLines = static_cast<int>(lines);
+        if (answerLines < 2) {
+            twoLineRightAnswer.clear();
+            answerLines = 1;
+        }
+    }
 }
 
 Graphemes LevelManager::CreateListOfLetters(const Graphemes& rndList) {
@@ -184,6 +198,7 @@ void LevelManager::ResetStatics() {
     rightAnswer.clear();
     rightAnswerNoSpaces.clear();
     twoLineRightAnswer.clear();
+    answerLines = 1;
     imageText.clear();
     imageDescription.clear();
     wrongAnswers.clear();

@@ -39,6 +39,12 @@ public:
     static inline Graphemes rightAnswer;
     static inline Graphemes rightAnswerNoSpaces;
     static inline Graphemes twoLineRightAnswer;
+    // The lines the answer slots stand in: 1, 2, or more for an answer too long for two.
+    static inline int answerLines = 1;
+    // The most cells a line of slots holds legibly on every screen, and the
+    // most lines the answer band holds.
+    static constexpr size_t maxCellsPerLine = 14;
+    static constexpr size_t maxAnswerLines = 3;
     static inline std::string imageText;
     static inline std::string imageDescription;
     static inline std::vector<std::string> wrongAnswers;
@@ -61,7 +67,7 @@ public:
 
     // Prepares the task from the data object's current task.
     void Initialize();
-    // Fills twoLineRightAnswer for the answer.
+    // Fills twoLineRightAnswer (and answerLines) for the answer.
     void CalculateIsSecondLineRequired(const Graphemes& answer);
     // The unshuffled pool (answer letters, then fillers); also fills rightAnswerList.
     Graphemes CreateListOfLetters(const Graphemes& rndList);

@@ -315,10 +315,10 @@ engine::Routine UIManager::SpawnLetters(Letters letters, std::shared_ptr<LevelIn
     LevelManager::isPaused = false;
 }
 
-engine::Routine UIManager::EditLettersFields(int symbolsInLine) {
-    if (!lettersFields || symbolsInLine <= 0) co_return;
+engine::Routine UIManager::EditLettersFields(int symbolsInLine, int lines) {
+    if (!lettersFields || symbolsInLine <= 0 || lines < 2) co_return;
     engine::Ref<engine::GameObject> container = lettersFields;
-    container->transform.sizeDelta.y += 70;
+    container->transform.sizeDelta.y += 70.0f * static_cast<float>(lines - 1);
     if (auto* row = container->GetComponent<engine::HorizontalLayoutGroup>()) engine::Object::Destroy(row);
     do {
         co_await engine::NextFrame();
@@ -332,7 +332,7 @@ engine::Routine UIManager::EditLettersFields(int symbolsInLine) {
     grid->spacing = {2, 3};
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
-    grid->constraintCount = 2;
+    grid->constraintCount = lines;
     grid->startCorner =
         rightToLeft ? engine::GridLayoutGroup::Corner::UpperRight : engine::GridLayoutGroup::Corner::UpperLeft;
     float base = removeButtons ? 1200.0f : 850.0f;

@@ -81,8 +81,8 @@ public:
     LetterFields CreateLetterFields(const Graphemes& chars);
     // Shows the pool letter by letter, then restores the task's saved hints.
     engine::Routine SpawnLetters(Letters letters, std::shared_ptr<content::LevelInfo> data);
-    // Turns the single row of slots into two rows of symbolsInLine cells.
-    engine::Routine EditLettersFields(int symbolsInLine);
+    // Turns the single row of slots into two (or `lines`) rows of symbolsInLine cells.
+    engine::Routine EditLettersFields(int symbolsInLine, int lines = 2);
     // The task is solved: announce it, wait, then show the result.
     engine::Routine LevelCompleted(float seconds);
 

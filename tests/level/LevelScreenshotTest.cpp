@@ -6,6 +6,7 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 
 namespace {
@@ -17,6 +18,8 @@ struct ShotCase {
     bool hints;         // with the hint popup open
     std::string file;
     bool share = false;  // after sharing, with the notice on screen
+    std::string answer = "";    // in place of the task's own answer
+    std::string language = "";  // of the sample build, when not the first
 };
 
 // The level as a player sees it, drawn by the real renderer on the offscreen
@@ -28,7 +31,15 @@ TEST_P(LevelScreenshotTest, DrawsTheLevelAtPhoneSizes) {
     const ShotCase& c = GetParam();
     assets = "";
     Boot({}, c.width, c.height, true);
+    if (!c.language.empty()) {
+        engine::Prefs::SetString("language", c.language);
+        data->Reload();
+    }
+    if (!c.answer.empty())
+        for (auto& category : data->levelsData)
+            if (category.name == "flags") category.Levels[static_cast<size_t>(c.task - 1)].rightAnswer = c.answer;
     Play("flags", c.task);
+    if (!c.answer.empty()) driver->Seconds(1.0f);  // a long pool takes longer to appear
     WaitForBoard();
     if (!c.typed.empty()) driver->Type(c.typed);
     if (c.hints) OpenHints();
@@ -65,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{1080, 2340, 13, "unit", false, "level-1080x2340-two-lines.png"},
                       ShotCase{1080, 1920, 1, "", true, "level-1080x1920-hints.png"},
                       ShotCase{1080, 2340, 13, "", true, "level-1080x2340-hints.png"},
-                      ShotCase{1080, 1920, 1, "", false, "level-1080x1920-shared.png", true}));
+                      ShotCase{1080, 1920, 1, "", false, "level-1080x1920-shared.png", true},
+                      ShotCase{1536, 2048, 1, "fra", false, "level-1536x2048-one-line.png"},
+                      ShotCase{1536, 2048, 13, "unit", false, "level-1536x2048-two-lines.png"},
+                      // the longest answer the board takes, on three lines with a pool of four rows
+                      ShotCase{1080, 1920, 1, "unit", false, "level-1080x1920-long.png", false,
+                               "bosnia and herzegovina and liechtenstein"},
+                      ShotCase{1080, 2340, 1, "unit", false, "level-1080x2340-long.png", false,
+                               "bosnia and herzegovina and liechtenstein"},
+                      ShotCase{1536, 2048, 1, "unit", false, "level-1536x2048-long.png", false,
+                               "bosnia and herzegovina and liechtenstein"},
+                      ShotCase{1080, 1920, 1, "", false, "level-1080x1920-russian.png", false, "", "russian"},
+                      ShotCase{1080, 1920, 1, "", false, "level-1080x1920-russian-long.png", false,
+                               "\xD1\x81\xD0\xBE\xD0\xB5\xD0\xB4\xD0\xB8\xD0\xBD\xD1\x91\xD0\xBD\xD0\xBD"
+                               "\xD1\x8B\xD0\xB5 \xD1\x88\xD1\x82\xD0\xB0\xD1\x82\xD1\x8B "
+                               "\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x80\xD0\xB8\xD0\xBA\xD0\xB8",
+                               "russian"}));
 
 }  // namespace
