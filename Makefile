@@ -13,7 +13,13 @@ play: build-release
 test: build-debug
 	cd $(DEBUG) && ctest --output-on-failure -j$(JOBS) --timeout 300
 
+# One table of what a player waits for, each figure against its baseline and goal.
 bench: build-release
+	scripts/deps.sh test
+	./$(RELEASE)/bench/figures
+
+# Google Benchmark's hot paths (content loading, saves).
+bench-micro: build-release
 	./$(RELEASE)/bench/benchmarks $(ARGS)
 
 # Every harness of tests/fuzz for FUZZ_SECONDS each (clang's libFuzzer build).

@@ -38,6 +38,7 @@
 #include "modes/ChoseAnAnswerManager.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
+#include "ui/PromotionPopup.h"
 
 namespace app {
 
@@ -224,6 +225,16 @@ public:
         throw Failure{"the card of " + card->name + " cannot be scrolled onto the screen"};
     }
 
+    // A promotion popup over the task is put off the way a player would: "later".
+    void ClosePromotions() {
+        Frames(1);
+        for (auto* popup : engine::Component::FindObjectsOfType<ui::PromotionPopup>()) {
+            if (!popup->later) throw Failure{"a promotion popup without its later button"};
+            TapObject(popup->later->gameObject());
+        }
+        Frames(1);
+    }
+
     // Solves the task on the screen by tapping the answer's letters, then continues.
     void SolveTask(const std::string& category, int task) {
         WaitFor([] { return !level::LevelManager::isPaused; }, category + " task " + std::to_string(task));
@@ -233,6 +244,7 @@ public:
             throw Failure{"missing picture " + category + "/" + std::to_string(task)};
         auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
         if (!screen) throw Failure{"no task screen"};
+        ClosePromotions();
         // The slots fill in order, so the tiles are tapped in the order the check reads them.
         for (const level::Grapheme& wanted : level::LevelManager::rightAnswerNoSpaces) {
             level::Letter* found = nullptr;
@@ -257,6 +269,7 @@ public:
     // first; then the right answer is picked by its label.
     void ChooseAnswer(const std::string& category, int task, int choiceTask) {
         auto* presenter = WaitForChoice(category, task);
+        ClosePromotions();
         if (modes::BetBox* bets = presenter->OpenBetBox()) {
             engine::Button* smallest = nullptr;
             int lowest = 0;

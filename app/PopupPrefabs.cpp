@@ -2,6 +2,7 @@
 
 #include "app/Theme.h"
 #include "app/MenuPrefabs.h"
+#include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "sound/MusicManager.h"
 #include "ui/LanguagePopup.h"
 #include "ui/MenuPopup.h"
+#include "ui/PromotionPopup.h"
 
 namespace app {
 
@@ -115,9 +117,79 @@ void BuildLanguagePopup(GameObject& root) {
     PopIn(&root, "Card");
 }
 
+// What tells the six promotion popups apart.
+struct Promotion {
+    const char* templateName;
+    const char* key;
+    std::string content::DataManagerSettings::*link;
+    ElementType text;
+    ElementType goLabel;
+};
+
+constexpr Promotion promotions[] = {
+    {"RatePopup", "rate", &content::DataManagerSettings::appUrl, ElementType::rate_text, ElementType::rate},
+    {"WordsPopup", "promo_words", &content::DataManagerSettings::appUrl2, ElementType::words_text, ElementType::words_btn},
+    {"StacksPopup", "promo_stacks", &content::DataManagerSettings::appUrl3, ElementType::stacks_text,
+     ElementType::stacks_btn},
+    {"MerchPopup", "promo_merch", &content::DataManagerSettings::appUrl4, ElementType::merch_text, ElementType::merch_btn},
+    {"InstaPopup", "promo_instagram", &content::DataManagerSettings::appUrl5, ElementType::insta_text,
+     ElementType::insta_btn},
+    {"GeneralQuizPopup", "promo_generalquiz", &content::DataManagerSettings::appUrl6, ElementType::generalquiz_text,
+     ElementType::generalquiz_btn},
+};
+
+// A promotion popup: the cat, the question, the go button with its reward,
+// and "later" and "never" side by side.
+void BuildPromotionPopup(GameObject& root, const Promotion& p) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* shade = root.AddComponent<Image>();
+    shade->color = menu::shade;
+    auto* popup = root.AddComponent<ui::PromotionPopup>();
+    popup->key = p.key;
+    popup->link = p.link;
+    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {620, 640});
+    look::Panel(card, menu::night, 44);
+    GameObject* man = look::Element(card, "Man", {0.5f, 1}, {190, 190});
+    man->transform.anchoredPosition = {0, 100};
+    look::Icon(man, "Characters/winman");
+    GameObject* question = look::Element(card, "Question", {0.5f, 1}, {540, 200});
+    question->transform.anchoredPosition = {0, -110};
+    Text* text = look::Wording(question, "Text", p.text, 40, Color::White(), TextAnchor::MiddleCenter);
+    text->bestFit = true;
+    text->resizeTextMinSize = 20;
+    text->resizeTextMaxSize = 40;
+    text->bold = false;
+    popup->go = PillButton(card, "Go", -110, {460, 110}, menu::play, menu::night, p.goLabel);
+    GameObject* reward = look::Element(popup->go->gameObject(), "Reward", {1, 0.5f}, {120, 56});
+    reward->transform.anchoredPosition = {-16, 0};
+    reward->transform.pivot = {1, 0.5f};
+    look::Panel(reward, Color::FromBytes(0, 0, 0, 60), 28)->raycastTarget = false;
+    look::Label(reward, "Text", "+" + std::to_string(ui::PromotionPopup::reward), 30, Color::White());
+    popup->go->GetComponentInChildren<Text>()->gameObject()->transform.sizeDelta = {-150, 0};
+    popup->go->GetComponentInChildren<Text>()->gameObject()->transform.anchoredPosition = {-60, 0};
+    GameObject* row = look::Element(card, "Row", {0.5f, 0}, {560, 96});
+    row->transform.anchoredPosition = {0, 40};
+    auto side = [&](const std::string& name, float x, ElementType key) {
+        GameObject* o = look::Element(row, name, {0.5f, 0.5f}, {260, 90});
+        o->transform.anchoredPosition = {x, 0};
+        look::Panel(o, menu::glass, 45);
+        Text* label = look::Wording(o, "Text", key, 32, Color::White(), TextAnchor::MiddleCenter, true);
+        label->bestFit = true;
+        label->resizeTextMinSize = 16;
+        label->resizeTextMaxSize = 32;
+        return o->AddComponent<Button>();
+    };
+    popup->later = side("Later", -140, ElementType::later);
+    popup->never = side("Never", 140, ElementType::never);
+    PopIn(&root, "Card");
+}
+
 }  // namespace
 
 void RegisterPopupTemplates() {
+    for (const Promotion& p : promotions)
+        Templates::Register(p.templateName, [&p](GameObject& root) { BuildPromotionPopup(root, p); });
     Templates::Register("MenuPopup", BuildMenuPopup);
     Templates::Register("Language", BuildLanguage);
     Templates::Register("LanguagePopup", BuildLanguagePopup);

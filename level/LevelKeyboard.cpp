@@ -53,6 +53,12 @@ void LevelKeyboard::Update() {
     }
 }
 
-void LevelKeyboard::LateUpdate() { wasLive = !LevelManager::isPaused; }
+void LevelKeyboard::LateUpdate() {
+    auto* screen = GetComponent<UIManager>();
+    bool popupOpen = false;
+    if (screen && screen->main)
+        for (engine::GameObject* child : screen->main->children()) popupOpen = popupOpen || child->activeSelf();
+    wasLive = !LevelManager::isPaused && !popupOpen;
+}
 
 }  // namespace level

@@ -58,18 +58,31 @@ SceneRenderer::~SceneRenderer() {
         if (p.copy) SDL_DestroyTexture(p.copy);
     for (auto& [m, p] : masked)
         if (p.copy) SDL_DestroyTexture(p.copy);
+    for (auto& [k, p] : scaled)
+        if (p.copy) SDL_DestroyTexture(p.copy);
 }
 
 bool SceneRenderer::Draw(int width, int height, bool force) {
+    // Copies of pictures that were freed go at once, drawn or not: a closed
+    // gallery or a scene change frees many, often a frame after the screen changed.
+    textures.Sweep();
+    std::erase_if(scaled, [](auto& entry) {
+        if (!entry.second.life.expired()) return false;
+        if (entry.second.copy) SDL_DestroyTexture(entry.second.copy);
+        return true;
+    });
     DrawOrder::Collect(items);
     std::uint64_t fingerprint = Fingerprint(width, height);
-    if (!force && drawnOnce && fingerprint == drawnFingerprint) return false;
+    // A frame that still drew a picture scaled by SDL is drawn once more with its copy.
+    if (!force && !copiesPending && drawnOnce && fingerprint == drawnFingerprint) return false;
+    copiesPending = false;
     drawnFingerprint = fingerprint;
     drawnOnce = true;
     screenWidth = width;
     screenHeight = height;
     drawCalls = 0;
     culled = 0;
+    scaledThisFrame = 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -81,11 +94,8 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
             case DrawItem::Kind::Particles: DrawParticles(item); break;
         }
     }
-    if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
-    clipOn = false;
+    if (clipOn) SetClip(false, {});
     texts.EndFrame();
-    // Copies of pictures that were freed go at once: a scene change frees many.
-    textures.Sweep();
     if (++frame % sweepEvery == 0) Sweep();
     return true;
 }
@@ -210,11 +220,7 @@ bool SceneRenderer::Visible(const DrawItem& item, const Quad& q, float margin) {
     // Only an item reaching outside its mask needs the renderer to clip it.
     bool needClip = item.clipped && (x0 < cx0 || x1 > cx1 || y0 < cy0 || y1 > cy1);
     SDL_Rect r{static_cast<int>(cx0), static_cast<int>(cy0), static_cast<int>(cx1 - cx0), static_cast<int>(cy1 - cy0)};
-    if (needClip != clipOn || (needClip && !SDL_RectEquals(&r, &clipRect))) {
-        SDL_RenderSetClipRect(renderer, needClip ? &r : nullptr);
-        clipOn = needClip;
-        clipRect = r;
-    }
+    if (needClip != clipOn || (needClip && !SDL_RectEquals(&r, &clipRect))) SetClip(needClip, r);
     return true;
 }
 
@@ -261,12 +267,10 @@ void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& 
         int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
         if (x1 <= x0 || y1 <= y0) return;
         SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
-        if (!q.flipX && !q.flipY) {
-            SDL_RenderCopy(renderer, texture, &src, &snapped);
-            return;
-        }
-        int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyEx(renderer, texture, &src, &snapped, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        auto flip = static_cast<SDL_RendererFlip>((q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0));
+        if (record) RecordCopy(texture, src, snapped, flip);
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer, texture, &src, &snapped);
+        else SDL_RenderCopyEx(renderer, texture, &src, &snapped, 0, nullptr, flip);
         return;
     }
     // Turned pieces are drawn as two triangles each: pieces that share an edge
@@ -295,7 +299,43 @@ void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& 
         {turned(dst.x, dst.y + dst.h), tint, {u0, v1}},
     };
     const int index[6] = {0, 1, 2, 0, 2, 3};
+    if (record) RecordGeometry(texture, v, 4, index, 6);
     SDL_RenderGeometry(renderer, texture, v, 4, index, 6);
+}
+
+void SceneRenderer::RecordCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_RendererFlip flip) {
+    Call c;
+    c.texture = texture;
+    c.src = src;
+    c.dst = dst;
+    c.flip = flip;
+    SDL_GetTextureColorMod(texture, &c.color.r, &c.color.g, &c.color.b);
+    SDL_GetTextureAlphaMod(texture, &c.color.a);
+    SDL_GetTextureBlendMode(texture, &c.blend);
+    record->push_back(std::move(c));
+}
+
+void SceneRenderer::RecordGeometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* index, int indices) {
+    Call c;
+    c.kind = Call::Kind::Geometry;
+    c.texture = texture;
+    if (texture) SDL_GetTextureBlendMode(texture, &c.blend);
+    else SDL_GetRenderDrawBlendMode(renderer, &c.blend);
+    c.vertices.assign(v, v + n);
+    c.indices.assign(index, index + indices);
+    record->push_back(std::move(c));
+}
+
+void SceneRenderer::SetClip(bool on, const SDL_Rect& r) {
+    SDL_RenderSetClipRect(renderer, on ? &r : nullptr);
+    clipOn = on;
+    clipRect = r;
+    if (!record) return;
+    Call c;
+    c.kind = Call::Kind::Clip;
+    c.clip = on;
+    c.dst = r;
+    record->push_back(std::move(c));
 }
 
 void SceneRenderer::FillQuad(const Quad& q, Color tint) {
@@ -306,6 +346,14 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
     if (q.angle == 0) {
         SDL_SetRenderDrawColor(renderer, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
         SDL_FRect r{q.x, q.y, q.w, q.h};
+        if (record) {
+            Call c;
+            c.kind = Call::Kind::Fill;
+            c.color = SdlColor(tint);
+            c.blend = tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            c.area = r;
+            record->push_back(std::move(c));
+        }
         SDL_RenderFillRectF(renderer, &r);
         return;
     }
@@ -314,6 +362,7 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, c, {0, 0}};
     const int index[6] = {0, 1, 2, 0, 2, 3};
+    if (record) RecordGeometry(nullptr, v, 4, index, 6);
     SDL_RenderGeometry(renderer, nullptr, v, 4, index, 6);
 }
 
@@ -426,9 +475,91 @@ SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_p
     return m.copy;
 }
 
-void SceneRenderer::DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, Color tint) {
+void SceneRenderer::DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, Color tint,
+                              const Texture2D* picture) {
+    if (picture && q.angle == 0 && !q.flipX && !q.flipY) {
+        int w = static_cast<int>(std::lround(q.x + q.w)) - static_cast<int>(std::lround(q.x));
+        int h = static_cast<int>(std::lround(q.y + q.h)) - static_cast<int>(std::lround(q.y));
+        if ((w != src.w || h != src.h) && w > 0 && h > 0)
+            if (SDL_Texture* copy = ScaledCopy(*picture, src, w, h, SdlColor(tint))) {
+                // The tint is in the copy: SDL blends unmodulated pixels on its fast path.
+                SDL_SetTextureBlendMode(copy, sourceOpaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(copy, 255, 255, 255);
+                SDL_SetTextureAlphaMod(copy, 255);
+                Blit(copy, {0, 0, w, h}, q, 0, 0, q.w, q.h);
+                return;
+            }
+    }
     SetTint(texture, tint);
     Blit(texture, src, q, 0, 0, q.w, q.h);
+}
+
+SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint) {
+    // Beyond a screen's worth a copy costs more memory than it saves time.
+    if (static_cast<long>(w) * h > static_cast<long>(screenWidth) * screenHeight) return nullptr;
+    std::uint32_t tintKey = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
+                            static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
+    Scaled& e = scaled[{picture.id(), w, h, tintKey}];
+    bool current = e.version == picture.version() && e.generation == picture.generation() &&
+                   SDL_RectEquals(&e.src, &src) && !e.life.expired();
+    e.lastFrame = frame;
+    if (current && e.copy) return e.copy;
+    if (!current || !e.seen) {
+        // A picture that changes every frame (scratching) is never copied.
+        if (e.copy) SDL_DestroyTexture(e.copy);
+        e = Scaled{};
+        e.life = picture.LifeToken();
+        e.version = picture.version();
+        e.generation = picture.generation();
+        e.src = src;
+        e.lastFrame = frame;
+        e.seen = true;
+        copiesPending = true;
+        return nullptr;
+    }
+    constexpr long budgetPixels = 1 << 20;
+    if (scaledThisFrame > budgetPixels) {
+        copiesPending = true;
+        return nullptr;
+    }
+    scaledThisFrame += static_cast<long>(w) * h;
+    e.copy = SDL_CreateTexture(renderer, TextureCache::pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!e.copy) return nullptr;
+    SDL_SetTextureBlendMode(e.copy, SDL_BLENDMODE_BLEND);
+    // Bilinear samples of the block at the copy's pixel centres, as SDL's linear
+    // scaling takes them; src is in SDL coordinates (top row first), the picture
+    // bottom row first, and the copy is filled bottom row first for Upload.
+    const int pw = picture.width(), ph = picture.height();
+    const Color32* px = picture.Data();
+    scaledPixels.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        float sy = src.y + (y + 0.5f) * src.h / h - 0.5f;
+        sy = std::clamp(sy, static_cast<float>(src.y), static_cast<float>(src.y + src.h - 1));
+        int y0 = static_cast<int>(sy);
+        int y1 = std::min(y0 + 1, src.y + src.h - 1);
+        int fy = static_cast<int>((sy - y0) * 256);
+        const Color32* row0 = px + static_cast<std::size_t>(ph - 1 - y0) * pw;
+        const Color32* row1 = px + static_cast<std::size_t>(ph - 1 - y1) * pw;
+        Color32* out = &scaledPixels[static_cast<std::size_t>(h - 1 - y) * w];
+        for (int x = 0; x < w; ++x) {
+            float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
+            sx = std::clamp(sx, static_cast<float>(src.x), static_cast<float>(src.x + src.w - 1));
+            int x0 = static_cast<int>(sx);
+            int x1 = std::min(x0 + 1, src.x + src.w - 1);
+            int fx = static_cast<int>((sx - x0) * 256);
+            auto mix = [&](std::uint8_t Color32::*c, int k) {
+                int top = (row0[x0].*c * (256 - fx) + row0[x1].*c * fx);
+                int bottom = (row1[x0].*c * (256 - fx) + row1[x1].*c * fx);
+                int v = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
+                // Modulated as SDL modulates: v * k / 255.
+                return static_cast<std::uint8_t>(v * k / 255);
+            };
+            out[x] = {mix(&Color32::r, tint.r), mix(&Color32::g, tint.g), mix(&Color32::b, tint.b),
+                      mix(&Color32::a, tint.a)};
+        }
+    }
+    textures.Upload(e.copy, scaledPixels.data(), w, h, {0, 0, w, h});
+    return e.copy;
 }
 
 void SceneRenderer::DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& q,
@@ -449,6 +580,7 @@ void SceneRenderer::DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const 
         top *= s;
         bottom *= s;
     }
+    if (sprite.panel && DrawPanel(sprite, q, left, top, tint)) return;
     const float dx[4] = {0, left, q.w - right, q.w};
     const float dy[4] = {0, top, q.h - bottom, q.h};
     const int sx[4] = {src.x, src.x + static_cast<int>(b.left), src.x + src.w - static_cast<int>(b.right), src.x + src.w};
@@ -458,6 +590,56 @@ void SceneRenderer::DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const 
             SDL_Rect part{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             Blit(texture, part, q, dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
         }
+}
+
+bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, float top, Color tint) {
+    if (q.angle != 0) return false;
+    // Squeezed borders (a pill) take the smaller radius on both axes: round ends.
+    left = top = std::min(left, top);
+    const int x0 = static_cast<int>(std::lround(q.x)), x1 = static_cast<int>(std::lround(q.x + q.w));
+    const int y0 = static_cast<int>(std::lround(q.y)), y1 = static_cast<int>(std::lround(q.y + q.h));
+    const int r = static_cast<int>(std::lround(left));
+    if (r < 1 || 2 * r > x1 - x0 || 2 * r > y1 - y0) return false;
+    int outline = 0;
+    if (sprite.panel->outline > 0)
+        outline = std::clamp(static_cast<int>(std::lround(sprite.panel->outline * left / sprite.panel->radius)), 1, r);
+    const auto& corners = ShapeSprites::RoundedPanel(r, outline);
+    SDL_Texture* texture = textures.Get(*corners->texture);
+    if (!texture) return false;
+    sourceOpaque = false;
+    SetTint(texture, tint);
+    // The corner squares of the (2r + 2)-pixel panel, copied where they belong.
+    const int far = r + 2;
+    const int sx[2] = {0, far}, dx[2] = {x0, x1 - r}, dy[2] = {y0, y1 - r};
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            SDL_Rect src{sx[col], sx[row], r, r}, dst{dx[col], dy[row], r, r};
+            ++drawCalls;
+            if (record) RecordCopy(texture, src, dst, SDL_FLIP_NONE);
+            SDL_RenderCopy(renderer, texture, &src, &dst);
+        }
+    const int w = x1 - x0, h = y1 - y0;
+    if (outline == 0) {
+        FillRect({x0 + r, y0, w - 2 * r, h}, tint);
+        FillRect({x0, y0 + r, r, h - 2 * r}, tint);
+        FillRect({x1 - r, y0 + r, r, h - 2 * r}, tint);
+    } else {
+        FillRect({x0 + r, y0, w - 2 * r, outline}, tint);
+        FillRect({x0 + r, y1 - outline, w - 2 * r, outline}, tint);
+        FillRect({x0, y0 + r, outline, h - 2 * r}, tint);
+        FillRect({x1 - outline, y0 + r, outline, h - 2 * r}, tint);
+    }
+    return true;
+}
+
+void SceneRenderer::FillRect(const SDL_Rect& r, Color tint) {
+    if (r.w <= 0 || r.h <= 0) return;
+    Quad q;
+    q.x = static_cast<float>(r.x);
+    q.y = static_cast<float>(r.y);
+    q.w = static_cast<float>(r.w);
+    q.h = static_cast<float>(r.h);
+    FillQuad(q, tint);
 }
 
 void SceneRenderer::DrawFilled(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, const Image& image,
@@ -519,6 +701,8 @@ void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const 
         if (i > 0) fanIndex.insert(fanIndex.end(), {0, i, i + 1});
     }
     ++drawCalls;
+    if (record) RecordGeometry(texture, fan.data(), static_cast<int>(fan.size()), fanIndex.data(),
+                               static_cast<int>(fanIndex.size()));
     SDL_RenderGeometry(renderer, texture, fan.data(), static_cast<int>(fan.size()), fanIndex.data(),
                        static_cast<int>(fanIndex.size()));
 }
@@ -555,7 +739,7 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
     }
     if (sliced) DrawSliced(texture, src, sprite, q, q.w / size.x, tint);
     else if (image->type == Image::Type::Filled) DrawFilled(texture, src, q, *image, tint);
-    else DrawSimple(texture, src, q, tint);
+    else DrawSimple(texture, src, q, tint, image->material ? nullptr : sprite.texture.get());
 }
 
 void SceneRenderer::DrawText(const DrawItem& item) {
@@ -617,7 +801,7 @@ void SceneRenderer::DrawSprite(const DrawItem& item) {
     if (!Visible(item, q)) return;
     SDL_Rect src;
     SDL_Texture* texture = SourceFor(sprite, r->material, src);
-    if (texture) DrawSimple(texture, src, q, tint);
+    if (texture) DrawSimple(texture, src, q, tint, r->material ? nullptr : sprite.texture.get());
 }
 
 void SceneRenderer::DrawParticles(const DrawItem& item) {
@@ -630,10 +814,7 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
     SDL_Rect src{0, 0, dot->texture->width(), dot->texture->height()};
     sourceOpaque = false;
     float groupAlpha = item.inCanvas ? CanvasGroup::AlphaOf(item.object) : 1;
-    if (clipOn) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        clipOn = false;
-    }
+    if (clipOn) SetClip(false, {});
     Matrix2D toWorld = item.object->LocalToWorld();
     for (const ParticleSystem::Particle& p : particles) {
         Color tint = p.color;
@@ -659,6 +840,14 @@ void SceneRenderer::Sweep() {
     };
     dropExpired(pixelated);
     dropExpired(masked);
+    for (auto it = scaled.begin(); it != scaled.end();) {
+        if (frame - it->second.lastFrame > sweepEvery) {
+            if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+            it = scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace engine

@@ -43,6 +43,24 @@ public:
     // look exactly as it did at the last draw and force is off.
     bool Draw(int width, int height, bool force = false);
 
+    // One SDL call of a drawn frame, as a bare replay issues it (benchmarks
+    // compare the renderer with the calls it makes).
+    struct Call {
+        enum class Kind { Copy, Fill, Geometry, Clip };
+        Kind kind = Kind::Copy;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect src{}, dst{};
+        SDL_FRect area{};  // a fill's rectangle
+        SDL_Color color{255, 255, 255, 255};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        bool clip = false;
+    };
+    // When set, every call of the frames drawn is appended here.
+    std::vector<Call>* record = nullptr;
+
     // Draw calls issued in the last frame (for benchmarks) and items left out
     // because they lay outside the screen or their mask.
     int drawCalls = 0;
@@ -98,13 +116,27 @@ private:
     SDL_Texture* MaskedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
     // Copies src of texture into the part (x, y, w, h in the quad's unrotated frame) of quad.
     void Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, float x, float y, float w, float h);
-    void DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, Color tint);
+    // picture is the texture's own pixels when it is drawn as it is (no material),
+    // so a copy at the size it is shown can be made.
+    void DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, Color tint,
+                    const Texture2D* picture = nullptr);
+    // The picture's src block resized to w x h and tinted, made once it was drawn
+    // so in two frames running; null until then (SDL scales it meanwhile).
+    SDL_Texture* ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint);
     void DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& quad,
                     float pixelsPerUnit, Color tint);
     void DrawFilled(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
     void DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
     void FillQuad(const Quad& quad, Color tint);
+    void FillRect(const SDL_Rect& r, Color tint);
+    // A code-drawn panel at device scale: corners copied 1:1 from a panel of the
+    // screen's radius, edges and middle filled; false when it cannot be (turned,
+    // squeezed) and the ordinary sliced drawing has to do.
+    bool DrawPanel(const Sprite& sprite, const Quad& quad, float left, float top, Color tint);
     void SetTint(SDL_Texture* texture, Color tint);
+    void RecordCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_RendererFlip flip);
+    void RecordGeometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* index, int indices);
+    void SetClip(bool on, const SDL_Rect& r);
     void Sweep();
 
     SDL_Renderer* renderer;
@@ -131,6 +163,36 @@ private:
             return std::hash<const void*>()(k.material) ^ std::hash<std::uint64_t>()(k.textureId * 0x9E3779B97F4A7C15ull);
         }
     };
+    // Pictures shown at a size other than their own keep a copy at that size,
+    // which draws 1:1 (SDL's scaled blits are several times slower): the
+    // browser's cards, the task picture, code-drawn shapes on a scaled canvas.
+    struct Scaled {
+        SDL_Texture* copy = nullptr;
+        std::weak_ptr<const int> life;
+        std::uint64_t version = 0, generation = 0;
+        SDL_Rect src{};
+        int lastFrame = 0;
+        bool seen = false;  // drawn at this size in an earlier frame, no copy yet
+    };
+    struct ScaledKey {
+        std::uint64_t textureId;
+        int width, height;
+        std::uint32_t tint;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const {
+            return std::hash<std::uint64_t>()(k.textureId * 0x9E3779B97F4A7C15ull ^
+                                              (static_cast<std::uint64_t>(k.width) << 32 | static_cast<std::uint32_t>(k.height)) ^
+                                              (static_cast<std::uint64_t>(k.tint) * 0xC2B2AE3D27D4EB4Full));
+        }
+    };
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
+    // Pixels resized in this frame, so a scroll that brings many in spreads the work.
+    long scaledThisFrame = 0;
+    // Some picture waits for its copy: the next frame draws even if nothing changed.
+    bool copiesPending = false;
+    std::vector<Color32> scaledPixels;
     std::unordered_map<DerivedKey, Pixelated, DerivedKeyHash> pixelated;
     std::unordered_map<DerivedKey, Masked, DerivedKeyHash> masked;
     // The radial fill's triangle fan, kept so a steady frame does not allocate.

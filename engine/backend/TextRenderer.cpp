@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Font.h"
@@ -85,8 +84,14 @@ TTF_Font* TextRenderer::FontFor(const std::string& path, int pixelSize, bool bol
     auto& bytes = fontFiles[path];
     bool firstRead = !bytes;
     if (firstRead) {
-        std::ifstream in(path, std::ios::binary);
-        auto data = std::make_shared<std::vector<char>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // In one read: a font is most of a megabyte.
+        auto data = std::make_shared<std::vector<char>>();
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (in) {
+            data->resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+            in.seekg(0);
+            if (!in.read(data->data(), static_cast<std::streamsize>(data->size()))) data->clear();
+        }
         bytes = std::move(data);
     }
     TTF_Font* font = nullptr;

@@ -120,8 +120,7 @@ SDL_FRect WindowBackend::ScreenArea() const {
 
 void WindowBackend::Present() {
     SDL_RenderPresent(renderer);
-    // The sound card is looked for only once the player sees the game.
-    AudioDevice::OpenInBackground();
+    presented = true;
 }
 
 Vector2 WindowBackend::ToDevice(float windowX, float windowY) const {
@@ -157,6 +156,9 @@ int WindowBackend::FingerSlot(long long fingerId, bool pressing) {
 }
 
 void WindowBackend::PollEvents(std::vector<InputEvent>& out) {
+    // The sound card is looked for once the player sees the game and it goes on
+    // (a run that ends after one frame never waits for it).
+    if (presented) AudioDevice::OpenInBackground();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, out);
 }

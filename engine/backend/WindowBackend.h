@@ -60,6 +60,7 @@ private:
     // The window lost what it showed (exposed, resized): the next frame draws
     // even if the scene did not change.
     bool redraw = true;
+    bool presented = false;
     bool minimised = false;
     bool mouseDown = false;
     long long fingers[10] = {};

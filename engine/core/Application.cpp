@@ -136,26 +136,28 @@ void Application::Step() {
     w.inFrame = false;
 }
 
-void Application::Run() {
+namespace {
+// One frame of a loop; on a real-time machine it then waits for the next one:
+// about 60 frames a second while something moves (when the display does not
+// pace us), else until input or the earliest routine or destroy is due.
+void PacedStep() {
     LoopState& s = L();
-    while (!s.quitRequested) {
-        auto begin = std::chrono::steady_clock::now();
-        Step();
-        if (!s.backend || !s.backend->IsRealTime()) continue;
-        double timer = World::Get().SecondsToNextTimer();
-        if (s.lastFrameBusy || timer <= framePeriod) {
-            // About 60 frames a second when the display does not pace us.
-            std::this_thread::sleep_until(begin + std::chrono::microseconds(16666));
-        } else {
-            // Nothing moves: sleep until input or the earliest routine or destroy is due.
-            s.backend->WaitForInput(std::min(timer, longestSleep));
-        }
-    }
+    auto begin = std::chrono::steady_clock::now();
+    Application::Step();
+    if (!s.backend || !s.backend->IsRealTime()) return;
+    double timer = World::Get().SecondsToNextTimer();
+    if (s.lastFrameBusy || timer <= framePeriod) std::this_thread::sleep_until(begin + std::chrono::microseconds(16666));
+    else s.backend->WaitForInput(std::min(timer, longestSleep));
+}
+}  // namespace
+
+void Application::Run() {
+    while (!L().quitRequested) PacedStep();
 }
 
 void Application::RunFor(float seconds) {
     double target = Time::unscaledTimeAsDouble + seconds - 1e-6;
-    while (Time::unscaledTimeAsDouble < target && !L().quitRequested) Step();
+    while (Time::unscaledTimeAsDouble < target && !L().quitRequested) PacedStep();
 }
 
 void Application::Reset() {

@@ -24,7 +24,8 @@ public:
     static void Step();
     // Runs frames until Quit (a window's close button, the game's exit button).
     static void Run();
-    // Runs frames until at least `seconds` of unscaled time have passed.
+    // Runs frames until at least `seconds` of unscaled time have passed (paced
+    // like Run on a real-time machine, as fast as it goes otherwise).
     static void RunFor(float seconds);
 
     // Adds an event as if the backend had reported it; it is handled next frame.

@@ -49,6 +49,11 @@ std::vector<std::string> Templates::Names() {
     return out;
 }
 
+void Templates::Remove(std::string_view name) {
+    auto& r = Registry();
+    if (auto it = r.find(std::string(name)); it != r.end()) r.erase(it);
+}
+
 void Templates::Clear() { Registry().clear(); }
 
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
     static const Template* Load(std::string_view path);
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
+    // Takes the template out of the registry (a build that leaves it out).
+    static void Remove(std::string_view name);
     static void Clear();
 };
 

@@ -71,8 +71,10 @@ std::shared_ptr<Sprite> ShapeSprites::RoundedPanel(int radius, int outline) {
         auto tex = DrawShape(size, size, static_cast<float>(radius), outline);
         tex->name = "RoundedPanel";
         float b = static_cast<float>(radius);
-        return Sprite::Create(tex, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), {0.5f, 0.5f},
-                              100, SpriteBorder{b, b, b, b});
+        auto sprite = Sprite::Create(tex, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)),
+                                     {0.5f, 0.5f}, 100, SpriteBorder{b, b, b, b});
+        sprite->panel = Sprite::Panel{radius, outline};
+        return sprite;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Rect.h"
 #include "engine/gfx/Vector.h"
@@ -29,6 +30,14 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;
     SpriteBorder border;
+    // Set on code-drawn rounded panels: corner radius and frame width in texture
+    // pixels. Their straight edges and middle are solid, so the renderer fills
+    // those and copies only the corners, from a panel made at the screen's scale.
+    struct Panel {
+        int radius = 0;
+        int outline = 0;
+    };
+    std::optional<Panel> panel;
 
     // A sprite over rect of texture. The pivot is a fraction of rect ((0, 0) is the
     // bottom-left corner, (0.5, 0.5) the centre).

@@ -35,7 +35,7 @@ std::map<std::string, Slot<T>>& Cache() {
     return cache;
 }
 
-constexpr std::size_t recentCount = 4;
+constexpr std::size_t recentCount = 2;
 
 std::deque<std::shared_ptr<const void>>& Recent() {
     static std::deque<std::shared_ptr<const void>> recent;

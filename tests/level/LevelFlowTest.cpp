@@ -212,6 +212,7 @@ TEST_F(LevelFlowTest, PromotionPopupsOpenEveryTenthSolvedTaskWhenTheirTemplateEx
         d.wordsafterEeachLevel = 0;
         d.isStacksPopupNeeded = true;  // no template in this build
     });
+    engine::Templates::Remove("StacksPopup");
     engine::Templates::Register("RatePopup", [](GameObject& root) { root.transform.isRect = true; });
     engine::Templates::Register("WordsPopup", [](GameObject& root) { root.transform.isRect = true; });
     auto many = std::make_shared<content::LevelInfo>("words", 11);

@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
-#include "engine/backend/BackendFactory.h"
+#include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/gfx/Texture2D.h"
 
 namespace {
 
-// The screen as a machine that draws from nothing shows it.
+// The screen as a machine that draws from nothing shows it (drawn a few times,
+// so its copies of scaled pictures are made as the running one's are).
 void FreshCapture(engine::Texture2D& shot) {
     engine::Backend* own = engine::Application::GetBackend();
-    auto fresh = engine::CreateHeadlessBackend(1080, 1920);
-    engine::Application::SetBackend(fresh.get());
+    engine::HeadlessBackend fresh(1080, 1920);
+    engine::Application::SetBackend(&fresh);
     engine::Application::Step();
-    fresh->Capture(shot);
+    for (int i = 0; i < 3; ++i) fresh.Renderer().Draw(1080, 1920, true);
+    fresh.Capture(shot);
     engine::Application::SetBackend(own);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -181,6 +182,90 @@ TEST_F(LanguagePopupTest, TheBackKeyClosesItWithoutAChange) {
     driver->Frames(1);
     EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
     EXPECT_FALSE(engine::Prefs::HasKey("language"));
+}
+
+// The promotion popups at the levels their settings name (every second level here).
+class PromotionPopupTest : public LevelTest {
+protected:
+    void Open(const Settings& which) {
+        Boot([which](content::DataManager& d) {
+            d.appUrl = "https://example.com/rate";
+            d.appUrl2 = "https://example.com/words";
+            d.appUrl6 = "https://example.com/quiz";
+            which(d);
+        });
+        links = new engine::RecordingLinkOpener();
+        engine::LinkOpener::SetCurrent(std::unique_ptr<engine::LinkOpener>(links));
+        Play("words", 3);
+        driver->Frames(2);
+    }
+    engine::RecordingLinkOpener* links = nullptr;
+};
+
+void Rate(content::DataManager& d) {
+    d.isRatePopupNeeded = true;
+    d.afterEeachLevel = 2;
+}
+
+// The rate popup of the sample build at its tenth solved flag, drawn.
+TEST_F(PromotionPopupTest, TheSampleRatePopupIsDrawnOverTheLevel) {
+    assets = "";
+    Boot({}, 1080, 1920, true);
+    Play("flags", 11);
+    driver->Seconds(0.5f);
+    ASSERT_TRUE(driver->IsActive("Canvas/Main/RatePopup"));
+    const char* folder = std::getenv("PQ_SCREENSHOT_DIR");
+    ASSERT_TRUE(driver->Screenshot(engine::Paths::Join(folder ? folder : driver->DataDir(), "rate-popup.png")));
+    EXPECT_NE(driver->TextAt("Canvas/Main/RatePopup/Card/Question"), data->GetLocalizedValue(content::ElementType::never));
+}
+
+TEST_F(PromotionPopupTest, GoingPaysTwoHundredFiftyOpensTheLinkAndSilencesThePopup) {
+    Open(Rate);
+    ASSERT_TRUE(driver->IsActive("Canvas/Main/RatePopup"));
+    const int coins = data->coins;
+    engine::AudioDevice::ClearPlayed();
+    ASSERT_TRUE(driver->Tap("Canvas/Main/RatePopup/Card/Go"));
+    driver->Frames(1);
+    EXPECT_FALSE(driver->IsActive("Canvas/Main/RatePopup"));
+    EXPECT_EQ(data->coins, coins + 250);
+    EXPECT_EQ(SoundsNamed("coins"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("rate", 0), 1);
+    EXPECT_EQ(links->opened, std::vector<std::string>{"https://example.com/rate"});
+    Play("words", 3);
+    EXPECT_FALSE(driver->IsActive("Canvas/Main/RatePopup"));
+}
+
+TEST_F(PromotionPopupTest, NeverSilencesOnlyItsOwnPopup) {
+    Open([](content::DataManager& d) {
+        d.isGeneralQuizPopupNeeded = true;
+        d.generalquizafterEeachLevel = 2;
+        d.isWordsPopupNeeded = true;
+        d.wordsafterEeachLevel = 2;
+    });
+    ASSERT_TRUE(driver->IsActive("Canvas/Main/GeneralQuizPopup"));
+    ASSERT_TRUE(driver->IsActive("Canvas/Main/WordsPopup"));
+    ASSERT_TRUE(driver->Tap("Canvas/Main/GeneralQuizPopup/Card/Row/Never"));
+    driver->Frames(1);
+    EXPECT_EQ(engine::Prefs::GetInt("promo_generalquiz", 0), 1);
+    EXPECT_FALSE(engine::Prefs::HasKey("promo_words"));
+    EXPECT_TRUE(links->opened.empty());
+}
+
+TEST_F(PromotionPopupTest, LaterAndTheBackKeyStoreNothingAndItComesBack) {
+    Open(Rate);
+    ASSERT_TRUE(driver->Tap("Canvas/Main/RatePopup/Card/Row/Later"));
+    driver->Frames(1);
+    EXPECT_FALSE(driver->IsActive("Canvas/Main/RatePopup"));
+    EXPECT_FALSE(engine::Prefs::HasKey("rate"));
+    Play("words", 3);
+    driver->Frames(2);
+    ASSERT_TRUE(driver->IsActive("Canvas/Main/RatePopup"));
+    WaitForBoard();
+    driver->Key("escape");
+    driver->Frames(2);
+    EXPECT_FALSE(driver->IsActive("Canvas/Main/RatePopup"));
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup")) << "the key that closed the popup opens nothing";
+    EXPECT_FALSE(engine::Prefs::HasKey("rate"));
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "Process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace bench {
+
+Started Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool capture) {
+    int pipeFds[2] = {-1, -1};
+    if (capture && pipe(pipeFds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(capture ? pipeFds[1] : null, 1);
+        dup2(null, 2);
+        if (capture) {
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+        }
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    Started s{pid, -1};
+    if (capture) {
+        close(pipeFds[1]);
+        s.output = pipeFds[0];
+    }
+    return s;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double TimeRun(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    auto begin = std::chrono::steady_clock::now();
+    Started s = Start(argv, env);
+    int code = Wait(s.pid);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return code == 0 ? seconds : -1;
+}
+
+double CpuSeconds(pid_t pid) {
+    // Each thread's schedstat starts with its time on a CPU in nanoseconds.
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns) total += ns / 1e9;
+    }
+    return total;
+}
+
+std::map<std::string, double> RunForValues(const std::vector<std::string>& argv) {
+    Started s = Start(argv, {}, true);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(s.output, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(s.output);
+    Wait(s.pid);
+    std::map<std::string, double> values;
+    std::istringstream lines(text);
+    std::string key;
+    double value;
+    while (lines >> key >> value) values[key] = value;
+    return values;
+}
+
+Display::Display() {
+    const char* set = std::getenv("DISPLAY");
+    if (set && *set) {
+        ready = true;
+        return;
+    }
+    Started s = Start({"/usr/bin/Xvfb", ":87", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    xvfb = s.pid;
+    setenv("DISPLAY", ":87", 1);
+    // Ready once its socket is there.
+    for (int i = 0; i < 50 && !ready; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ready = std::filesystem::exists("/tmp/.X11-unix/X87");
+    }
+}
+
+Display::~Display() {
+    if (xvfb <= 0) return;
+    kill(xvfb, SIGTERM);
+    Wait(xvfb);
+    unsetenv("DISPLAY");
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace bench

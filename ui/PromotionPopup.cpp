@@ -1,0 +1,41 @@
+#include "ui/PromotionPopup.h"
+
+#include "content/DataManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/LinkOpener.h"
+
+namespace ui {
+
+void PromotionPopup::Awake() {
+    if (content::DataManager* data = content::DataManager::Instance()) appUrl = data->*link;
+}
+
+void PromotionPopup::Start() {
+    if (later) later->onClick.AddListener(engine::Bind(this, &PromotionPopup::Close));
+    if (never) never->onClick.AddListener(engine::Bind(this, &PromotionPopup::Never));
+    if (go) go->onClick.AddListener(engine::Bind(this, &PromotionPopup::RateApp));
+}
+
+void PromotionPopup::Never() {
+    engine::Prefs::SetInt(key, 1);
+    Close();
+}
+
+void PromotionPopup::RateApp() {
+    engine::Prefs::SetInt(key, 1);
+    if (content::DataManager* data = content::DataManager::Instance()) {
+        data->EarnCoins(reward, true);
+        engine::LinkOpener::OpenURL(data->*link);
+    }
+    Close();
+}
+
+void PromotionPopup::Close() { Destroy(gameObject()); }
+
+void PromotionPopup::Update() {
+    if (engine::Input::GetKeyDown("escape")) Close();
+}
+
+}  // namespace ui
