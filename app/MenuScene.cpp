@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/PopupPrefabs.h"
+#include "app/PromoScene.h"
 #include "app/Survivors.h"
 #include "app/Theme.h"
 #include "content/CommonResources.h"
@@ -37,7 +38,6 @@ using content::ElementType;
 
 constexpr float canvasShortSide = 730;
 constexpr float headerHeight = 132;
-// The page a player reaches with "More games".
 
 // A label whose text is the interface text of key, in upper case.
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
@@ -267,7 +267,8 @@ void BuildMenuScene() {
     GameObject* menuObject = GameObject::Create("MainMenu");
     auto* menu = menuObject->AddComponent<ui::MainMenuManager>();
     menu->mainTransform = canvas;
-    menu->moreGamesLink = moreGamesLink;
+    const std::string& buildLink = BuildSettings().moreGamesUrl;
+    menu->moreGamesLink = buildLink.empty() ? moreGamesLink : buildLink;
     menu->buttons = BuildButtons(canvas, *menu, height);
     CoinsPill(menu->buttons, {1, 1}, {-20, -24});
     menu->directories = BuildDirectories(canvas, *menu);
@@ -280,6 +281,7 @@ void BuildMenuScene() {
             if (popup) popup->SetActive(true);
         };
     }
+    BuildPromotionFramework(canvas, *menu);
 }
 
 void RegisterMenuScene() {
