@@ -73,6 +73,9 @@ inline constexpr Color answerPressed = Color::FromBytes(220, 220, 220);
 inline constexpr Color notice = Color::FromBytes(20, 24, 40, 235);
 // A plain labelled button of a build that brings its own screens.
 inline constexpr Color plainButton = Color::FromBytes(70, 140, 220);
+// The social networks' own colours on their buttons.
+inline constexpr Color facebook = Color::FromBytes(59, 89, 152);
+inline constexpr Color instagram = Color::FromBytes(193, 53, 132);
 // Rain over a lost task.
 inline constexpr Color rain = Color::FromBytes(170, 205, 255, 210);
 
