@@ -176,10 +176,7 @@ void DataManager::GpPopup(const std::string& saveString) {
     }
     engine::GameObject* popup = Instantiate(popupTemplate, canvas);
     if (openSavePopup) {
-        engine::Ref<DataManager> self(this);
-        openSavePopup(popup, *data, [self](const DataToSave& accepted) {
-            if (self) self->SaveFromGP(accepted);
-        });
+        openSavePopup(popup, *data, engine::Bind(this, &DataManager::SaveFromGP));
     }
 }
 

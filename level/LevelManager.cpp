@@ -24,13 +24,8 @@ using content::LevelInfo;
 
 void LevelManager::Awake() {
     Initialize();
-    engine::Ref<LevelManager> self(this);
-    HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
-        if (self) self->ProvideHintsCost(popup);
-    };
-    UIManager::OnHintUsed += [self](HintSlot hint, const HintData& data) {
-        if (self) self->SetLevelState(hint, data);
-    };
+    HintPopup::OnHintPopupClicked += engine::Bind(this, &LevelManager::ProvideHintsCost);
+    UIManager::OnHintUsed += engine::Bind(this, &LevelManager::SetLevelState);
     UIManager::OnLevelComplete += [] { SetNewGameState(); };
 }
 
