@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -60,6 +62,15 @@ bool Paths::IsInside(const std::string& path, const std::string& folder) {
         if (t == target.end() || *b != *t) return false;
     }
     return t != target.end();
+}
+
+bool Paths::IsPlainName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name[0] == '.' || !IsValidUtf8(name)) return false;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
 }
 
 std::string Paths::Join(const std::string& a, const std::string& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -27,6 +28,10 @@ public:
     // True when path, once resolved, lies inside folder (both must exist or be creatable).
     static bool IsInside(const std::string& path, const std::string& folder);
     static std::string Join(const std::string& a, const std::string& b);
+    // A plain file name: one part that stays in its folder (no "/" or "\", not
+    // "." or "..", not hidden), at most 255 bytes of UTF-8 without control
+    // characters. Names read from files become part of a path only when plain.
+    static bool IsPlainName(std::string_view name);
 };
 
 }  // namespace engine
