@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Utf8.h"
 
@@ -48,6 +49,16 @@ bool Paths::EnsureFolder(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
+}
+
+std::string Paths::MakeTempFolder(const std::string& prefix) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+    if (ec) return "";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return "";
+    return buf.data();
 }
 
 bool Paths::IsInside(const std::string& path, const std::string& folder) {

@@ -25,6 +25,9 @@ public:
     static std::string DefaultPersistentDataPath();
     // Creates the folder and its parents; false when that is impossible.
     static bool EnsureFolder(const std::string& path);
+    // A new private folder in the system's temporary folder, named prefix plus a
+    // unique ending; "" when it cannot be made.
+    static std::string MakeTempFolder(const std::string& prefix);
     // True when path, once resolved, lies inside folder (both must exist or be creatable).
     static bool IsInside(const std::string& path, const std::string& folder);
     static std::string Join(const std::string& a, const std::string& b);
