@@ -56,29 +56,6 @@ using engine::GameObject;
 // Game seconds any one screen may take before the run counts as stuck.
 constexpr float patienceSeconds = 20;
 
-const char* ModeName(GameType type) {
-    switch (type) {
-        case GameType::Default: return "Default";
-        case GameType::Pixel: return "Pixel";
-        case GameType::Erasure: return "Erasure";
-        case GameType::Planks: return "Planks";
-        case GameType::ImageText: return "ImageText";
-        case GameType::ChoseAnAnswer: return "ChoseAnAnswer";
-        case GameType::FourImages: return "FourImages";
-    }
-    return "unknown";
-}
-
-// The modes whose screens the game can play so far: the letter board, with or
-// without a text or four pictures, the three picture modes, and the multiple
-// choice. Each mode that learns to play joins here (and raises the sample
-// build's count in the autoplay test).
-bool Playable(GameType type) {
-    return type == GameType::Default || type == GameType::ImageText || type == GameType::FourImages ||
-           type == GameType::ChoseAnAnswer || type == GameType::Pixel || type == GameType::Erasure ||
-           type == GameType::Planks;
-}
-
 // How often a category's run used each paid control of its mode.
 struct ControlsUsed {
     int sharpen = 0;
@@ -502,11 +479,6 @@ int Play(Player& player, const Arguments& a, const std::vector<content::TasksDic
             Progress before = ProgressOf(name);
             if (browser.CheckIsLocked(name)) continue;
             reported[name] = true;
-            if (!Playable(category.gameType)) {
-                out << name << ": skipped, mode " << ModeName(category.gameType) << " is not playable yet\n";
-                reasons[name] = std::string("mode ") + ModeName(category.gameType) + " is not playable yet";
-                continue;
-            }
             if (before.solved >= before.total) {
                 out << name << ": already completed (" << before.solved << "/" << before.total << ")\n";
                 continue;
