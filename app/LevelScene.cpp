@@ -28,7 +28,7 @@ namespace {
 
 using namespace engine;
 
-constexpr float canvasShortSide = 730;
+using theme::canvasShortSide;
 constexpr float barHeight = 110;
 constexpr float answerHeight = 150;
 constexpr float poolHeight = 230;
@@ -192,7 +192,7 @@ void BuildTextPanel(GameObject* frame, float pictureSide, LevelSceneParts& parts
 LevelLayout ComputeLevelLayout() {
     LevelLayout l;
     // Canvas height in canvas units: the short side is always 730.
-    l.height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    l.height = theme::CanvasHeight();
     // Taller screens give the picture a little more room and spread the rest.
     l.pictureSide = std::clamp(640 + (l.height - 1298) * 0.18f, 600.0f, 690.0f);
     // A squat screen (a tablet) gives the picture what the answer and the pool leave.

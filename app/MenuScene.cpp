@@ -36,7 +36,7 @@ namespace {
 using namespace engine;
 using content::ElementType;
 
-constexpr float canvasShortSide = 730;
+using theme::canvasShortSide;
 constexpr float headerHeight = 132;
 
 // A label whose text is the interface text of key, in upper case.
@@ -259,7 +259,7 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
 
 void BuildMenuScene() {
     CreateSurvivors();
-    const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    const float height = theme::CanvasHeight();
 
     GameObject* canvas = theme::MainCanvas(theme::night);
     Decorate(canvas);

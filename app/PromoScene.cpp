@@ -31,7 +31,6 @@ using namespace engine;
 using content::ElementType;
 
 constexpr int promotionButtons = 12;
-constexpr float canvasShortSide = 730;
 
 bool& FrameworkEnabled() {
     static bool enabled = true;
@@ -110,7 +109,7 @@ Text* CardText(GameObject* card, const std::string& name, ElementType key, Vecto
 // until the server client fills them) and a close button.
 GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev) {
     // The card fits squat screens too: the pictures shrink before the card leaves the screen.
-    const float canvasHeight = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    const float canvasHeight = theme::CanvasHeight();
     const float cardHeight = std::min(1000.0f, canvasHeight - 60);
     const float cell = std::min(180.0f, (cardHeight - 160 - 3 * 26) / 4);
     GameObject* card = nullptr;

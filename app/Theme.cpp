@@ -3,6 +3,7 @@
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,10 @@
 #include "engine/ui/Image.h"
 
 namespace app::theme {
+
+float CanvasHeight() {
+    return canvasShortSide * static_cast<float>(engine::Screen::height) / static_cast<float>(engine::Screen::width);
+}
 
 using namespace engine;
 

@@ -21,6 +21,11 @@ namespace app {
 // uses. Colours are named for what they paint.
 namespace theme {
 
+// Canvas units: the screen's short side is always 730 of them.
+inline constexpr float canvasShortSide = 730;
+// The canvas's long side on the current screen.
+float CanvasHeight();
+
 using engine::Color;
 
 // The same colour at another opacity (0-255), as FromBytes would make it.
