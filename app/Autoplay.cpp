@@ -16,6 +16,8 @@
 #include "app/Boot.h"
 #include "app/PromoScene.h"
 #include "app/Options.h"
+#include "ads/AdManager.h"
+#include "ads/AdMob.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
 #include "content/SceneNames.h"
@@ -28,6 +30,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
@@ -55,6 +58,19 @@ using engine::GameObject;
 
 // Game seconds any one screen may take before the run counts as stuck.
 constexpr float patienceSeconds = 20;
+
+// The ad network's answers are not faults of the build: a load that did not
+// fill is logged as an error but stops nothing, and the wrapper's start-up
+// notice is no warning about the build.
+bool IsAdNotice(const std::string& text) {
+    for (const char* start : {"REWARDED AD FAILED TO LOAD", "BANNER AD FAILED TO LOAD", "INTERSTITIAL AD FAILED TO LOAD",
+                              "INITIALIZING\n"})
+        if (text.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+// The ad network a player would see, when that is the one in use.
+engine::DesktopAdNetwork* DesktopAds() { return dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Current()); }
 
 // How often a category's run used each paid control of its mode.
 struct ControlsUsed {
@@ -155,29 +171,87 @@ public:
     ~Player() { engine::SceneManager::sceneLoaded.Unsubscribe(loads); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Application::Step();
+        for (int i = 0; i < n; ++i) {
+            engine::Application::Step();
+            WatchAds();
+        }
         CheckLog();
     }
 
-    void WaitFor(const std::function<bool()>& condition, const std::string& what) {
-        const double end = engine::Time::unscaledTimeAsDouble + patienceSeconds;
+    void WaitFor(const std::function<bool()>& condition, const std::string& what, float patience = patienceSeconds) {
+        const double end = engine::Time::unscaledTimeAsDouble + patience;
         while (!condition()) {
             if (engine::Time::unscaledTimeAsDouble >= end) throw Failure{"stuck waiting for " + what};
             engine::Application::Step();
+            WatchAds();
             CheckLog();
         }
     }
 
     void Tap(const std::string& path) {
+        WatchAds();
         std::string error;
         if (!engine::SimulatedInput::Tap(path, &error)) throw Failure{error};
         CheckLog();
     }
 
     void TapObject(GameObject* object) {
+        WatchAds();
         engine::SimulatedInput::TapAt(engine::RectTransformUtility::ScreenRect(object).center());
         CheckLog();
     }
+
+    // An interstitial or video over the game is watched to its end and closed
+    // with its close button, as a player would.
+    void WatchAds() {
+        engine::DesktopAdNetwork* network = DesktopAds();
+        if (watching || !network || !network->ShowingFullScreen()) return;
+        watching = true;
+        const DataManager* data = DataManager::Instance();
+        const float longest = data ? static_cast<float>(std::max(data->adsSettings.adNetworkVideoSeconds,
+                                                                 data->adsSettings.adNetworkInterstitialCloseSeconds))
+                                   : 0.0f;
+        WaitFor([network] { return network->FullScreenWatched(); }, "the end of an advertisement",
+                longest + patienceSeconds);
+        Tap("AdNetwork/Card/Top/Close");
+        watching = false;
+    }
+
+    // Once a run, coins from the hints popup's rewarded-coins button, when the
+    // build has one: its video is watched to the end (after any cooldown left
+    // from an earlier run), then the popup is closed.
+    void BuyCoins() {
+        if (coinsBought) return;
+        coinsBought = true;
+        DataManager* data = DataManager::Instance();
+        if (!data->adsSettings.adMob || data->adsSettings.quorinAds) return;
+        Tap("Canvas/TopBar/HintsButton");
+        Frames(1);
+        if (!engine::GameObject::FindByPath("Canvas/HintPopup/Panel/GetCoins")) {
+            Tap("Canvas/HintPopup/Panel/Close");
+            return;
+        }
+        Tap("Canvas/HintPopup/Panel/GetCoins");
+        ads::AdManager* button = nullptr;
+        WaitFor([&] {
+            GameObject* o = engine::GameObject::FindByPath("Canvas/HintPopup/ADcanvas/AdButton");
+            button = o ? o->GetComponent<ads::AdManager>() : nullptr;
+            return button != nullptr;
+        }, "the rewarded-coins side of the hints popup");
+        const auto span = ads::AdManager::ParseSpan(button->timeBtwnADs).value_or(std::chrono::seconds(10));
+        WaitFor([button] {
+            return button->adButton && button->adButton->interactable && ads::AdMob::rewardBasedVideo &&
+                   ads::AdMob::rewardBasedVideo->IsLoaded();
+        }, "the rewarded-coins button", std::chrono::duration<float>(span).count() + patienceSeconds);
+        const int before = data->GetCoinsCount();
+        Tap("Canvas/HintPopup/ADcanvas/AdButton");
+        WaitFor([button] { return !button->loading; }, "the rewarded video");
+        coinsFromVideo += data->GetCoinsCount() - before;
+        Tap("Canvas/HintPopup/ADcanvas/Close");
+        WaitFor([] { return !level::LevelManager::isPaused; }, "the hints popup to close");
+    }
+
+    int coinsFromVideo = 0;
 
     // The menu is up: the start-up has wired Play.
     void WaitForMenu() {
@@ -340,6 +414,7 @@ public:
         auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
         if (!screen) throw Failure{"no task screen"};
         ClosePromotions();
+        BuyCoins();
         UseModeControl(used);
         // The slots fill in order, so the tiles are tapped in the order the check reads them.
         const level::Letters tiles = PoolTilesSpelling(*screen, level::LevelManager::rightAnswerNoSpaces);
@@ -378,6 +453,7 @@ public:
         }
         WaitFor([presenter] { return presenter->AnswersReady() && !level::LevelManager::isPaused; },
                 "the answers of " + category + " task " + std::to_string(task));
+        BuyCoins();
         const std::string right = content::ToUpperForDevice(level::LetterCase::Join(level::LevelManager::rightAnswer));
         const int chancePrice = level::LevelManager::Cost(level::HintSlot::SecondChance);
         if (choiceTask % 4 == 0 && !modes::ChoseAnAnswerManager::wrongAnswers.empty() &&
@@ -437,7 +513,7 @@ public:
     void CheckLog() {
         const auto& entries = logs.Entries();
         for (; seenLog < entries.size(); ++seenLog)
-            if (entries[seenLog].level == engine::Log::Level::Error)
+            if (entries[seenLog].level == engine::Log::Level::Error && !IsAdNotice(entries[seenLog].text))
                 throw Failure{"error in the log: " + entries[seenLog].text};
     }
 
@@ -446,6 +522,8 @@ private:
     engine::Subscription loads;
     int sceneLoads = 0;
     size_t seenLog = 0;
+    bool watching = false;
+    bool coinsBought = false;
 };
 
 struct Progress {
@@ -552,7 +630,8 @@ std::vector<std::string> Warnings(const engine::LogCapture& logs) {
     std::vector<std::string> order;
     std::map<std::string, int> counts;
     for (const auto& entry : logs.Entries())
-        if (entry.level == engine::Log::Level::Warning && counts[entry.text]++ == 0) order.push_back(entry.text);
+        if (entry.level == engine::Log::Level::Warning && !IsAdNotice(entry.text) && counts[entry.text]++ == 0)
+            order.push_back(entry.text);
     std::vector<std::string> lines;
     for (const auto& text : order)
         lines.push_back(counts[text] > 1 ? text + " (" + std::to_string(counts[text]) + " times)" : text);
@@ -597,6 +676,13 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
         Player player(logs);
         ordered = Categories(player, *a);
         const int solved = Play(player, *a, ordered, reasons, out);
+        if (engine::DesktopAdNetwork* network = DesktopAds()) {
+            out << "ads shown: banner " << network->Shown(engine::AdKind::Banner) << ", interstitial "
+                << network->Shown(engine::AdKind::Interstitial) << ", rewarded "
+                << network->Shown(engine::AdKind::Rewarded);
+            if (player.coinsFromVideo != 0) out << "; coins from the rewarded-coins button " << player.coinsFromVideo;
+            out << "\n";
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::ostringstream line;
         line.setf(std::ios::fixed);

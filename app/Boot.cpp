@@ -17,6 +17,7 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/platform/InternetReachability.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/UiModule.h"
@@ -47,6 +48,7 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
         return false;
     }
 
+    ConfigureAdNetwork(BuildSettings().adsSettings);
     if (options.offline) InternetReachability::SetOverride(NetworkReachability::NotReachable);
     if (options.headless) LinkOpener::SetCurrent(std::make_unique<LinkFileRecorder>(Paths::Join(data, "links-opened.txt")));
     Screen::SetResolution(options.screenWidth, options.screenHeight);
@@ -66,6 +68,19 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     RegisterScenes();
     SceneManager::LoadScene(scenes::menu);
     return true;
+}
+
+void ConfigureAdNetwork(const content::AdsIapSettings& settings) {
+    auto* desktop = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Current());
+    if (!desktop) return;
+    engine::AdNetworkConfig config;
+    config.fillRate = settings.adNetworkFillPercent / 100.0;
+    config.loadSeconds = static_cast<float>(settings.adNetworkLoadMilliseconds) / 1000.0f;
+    config.failureMessage = settings.adNetworkFailureMessage;
+    config.rewardAmount = settings.adNetworkRewardAmount;
+    config.interstitialCloseSeconds = static_cast<float>(settings.adNetworkInterstitialCloseSeconds);
+    config.rewardedSeconds = static_cast<float>(settings.adNetworkVideoSeconds);
+    desktop->Configure(config);
 }
 
 // Every game class with static fields, once; the engine's modules and the

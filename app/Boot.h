@@ -5,6 +5,10 @@
 
 #include "app/Options.h"
 
+namespace content {
+struct AdsIapSettings;
+}
+
 namespace engine {
 class Backend;
 }
@@ -20,6 +24,9 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error =
 // Ends a run: every object destroyed, the engine's and the game's statics reset,
 // the log file closed. A following Boot starts from nothing.
 void Shutdown();
+
+// Sets the desktop ad network (when it is the one in use) from the build's settings.
+void ConfigureAdNetwork(const content::AdsIapSettings& settings);
 
 // Resets the static fields of the game's classes (each offers its own reset).
 void ResetGameStatics();

@@ -1,6 +1,7 @@
 #include "app/LevelPrefabs.h"
 
 #include "app/Theme.h"
+#include "ads/AdManager.h"
 #include "content/ElementType.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -104,6 +105,62 @@ Button* HintButton(GameObject* parent, const std::string& name, float y, Color c
     return button;
 }
 
+// The rewarded-coins side of the hints popup: a big coin, what it offers, and
+// the button that plays the video, with the "noConnection" mark it shows while
+// the video is on its way. Its own close shuts the popup.
+void BuildCoinsSide(GameObject& root, Ref<level::HintPopup> popup) {
+    GameObject* ad = theme::Element(&root, "ADcanvas", {0.5f, 0.5f}, {600, 560});
+    ad->transform.anchoredPosition = {0, -40};
+    theme::Panel(ad, theme::card, 36);
+    auto* holder = ad->AddComponent<Button>();
+    holder->interactable = false;
+    holder->disabledColor = Color::White();
+
+    GameObject* title = theme::Element(ad, "Title", {0.5f, 1}, {500, 80});
+    title->transform.anchoredPosition = {0, -70};
+    Text* heading = Wording(title, ElementType::get_coins, 44, theme::ink, TextAnchor::MiddleCenter);
+    heading->bestFit = true;
+    heading->resizeTextMinSize = 20;
+    heading->resizeTextMaxSize = 44;
+    GameObject* coin = theme::Element(ad, "Coin", {0.5f, 1}, {150, 150});
+    coin->transform.anchoredPosition = {0, -160};
+    theme::Icon(coin, "UI/coin");
+    GameObject* offer = theme::Element(ad, "Offer", {0.5f, 1}, {500, 60});
+    offer->transform.anchoredPosition = {0, -320};
+    Text* words = Wording(offer, ElementType::watch_ad_button, 32, theme::soft, TextAnchor::MiddleCenter);
+    words->bestFit = true;
+    words->resizeTextMinSize = 16;
+    words->resizeTextMaxSize = 32;
+
+    GameObject* play = theme::Element(ad, "AdButton", {0.5f, 0}, {360, 104});
+    play->transform.anchoredPosition = {0, 50};
+    theme::Panel(play, theme::play, 52);
+    play->AddComponent<Button>();
+    GameObject* glyph = theme::Element(play, "Video", {0, 0.5f}, {60, 60});
+    glyph->transform.anchoredPosition = {30, 0};
+    theme::Label(glyph, "Text", "\u25b6", 34, theme::night);
+    auto* manager = play->AddComponent<ads::AdManager>();
+    manager->timeLabel = theme::Label(play, "Label", "", theme::type::button, theme::night);
+    manager->timeLabel->gameObject()->transform.sizeDelta = {-120, 0};
+    GameObject* waiting = theme::Element(play, "noConnection", {1, 0.5f}, {44, 44});
+    waiting->transform.anchoredPosition = {-30, 0};
+    auto* ring = waiting->AddComponent<Image>();
+    ring->sprite = ShapeSprites::Circle(22, 5);
+    ring->color = theme::night;
+    ring->raycastTarget = false;
+    waiting->SetActive(false);
+
+    GameObject* x = theme::Element(ad, "Close", {1, 1}, {64, 64});
+    x->transform.anchoredPosition = {-14, -14};
+    theme::Panel(x, theme::WithAlpha(Color::Black(), 28), 32);
+    auto* xButton = x->AddComponent<Button>();
+    theme::Label(x, "Text", "\u2715", 30, theme::ink);
+    xButton->onClick.AddListener([popup] {
+        if (popup) popup->Close();
+    });
+    ad->SetActive(false);
+}
+
 // The hints popup: a dimmed screen (a tap on it closes), a card with the
 // character on top, the three hints and the coins side.
 void BuildHintPopup(GameObject& root) {
@@ -146,13 +203,8 @@ void BuildHintPopup(GameObject& root) {
     man->transform.anchoredPosition = {0, 300};
     theme::Icon(man, "Characters/hintman");
 
-    // The rewarded-coins side, shown by the coins button until the rewarded
-    // video exists: the card turns over to this panel.
-    GameObject* ad = theme::Element(&root, "ADcanvas", {0.5f, 0.5f}, {600, 560});
-    ad->transform.anchoredPosition = {0, -40};
-    theme::Panel(ad, theme::card, 36);
-    Wording(ad, ElementType::watch_ad_button, 40, theme::ink, TextAnchor::MiddleCenter);
-    ad->SetActive(false);
+    // The rewarded-coins side: the card turns over to a video that pays coins.
+    BuildCoinsSide(root, self);
 
     auto* animator = root.GetComponent<Animator>();
     AnimationClip flip;

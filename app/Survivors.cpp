@@ -52,6 +52,10 @@ void ConnectDataObject(content::DataManager& data) {
     using content::DataManager;
     using content::LevelInfo;
     if (!data.GetComponent<ads::AdMob>()) data.AddComponent<ads::AdMob>();
+    ads::AdMob::levelState = [] {
+        using level::LevelManager;
+        return ads::AdMob::LevelState{LevelManager::isPaused, LevelManager::completeLvlCoins, LevelManager::type};
+    };
     // One connection of each kind however often this runs; a data object that
     // is gone is simply not called.
     static engine::Subscription save, coins, restart;

@@ -35,7 +35,16 @@
     SETTING(std::string, adMobIosAppID, "") \
     SETTING(std::string, adMobIosRewardedID, "") \
     SETTING(std::string, adMobIosInterstitialID, "") \
-    SETTING(std::string, adMobIosBannerID, "")
+    SETTING(std::string, adMobIosBannerID, "") \
+    /* The desktop ad network: the share of loads that fill, the time a load */ \
+    /* takes, the failure it reports, what its rewarded unit pays (0: the game's */ \
+    /* coinsAdReward), the interstitial's wait for its close, the video's length. */ \
+    SETTING(int32_t, adNetworkFillPercent, 100, .least = 0, .most = 100) \
+    SETTING(int32_t, adNetworkLoadMilliseconds, 1000, .least = 0, .most = 60000) \
+    SETTING(std::string, adNetworkFailureMessage, "No fill") \
+    SETTING(float, adNetworkRewardAmount, 0.0f) \
+    SETTING(int32_t, adNetworkInterstitialCloseSeconds, 3, .least = 0, .most = 60) \
+    SETTING(int32_t, adNetworkVideoSeconds, 5, .least = 0, .most = 120)
 
 // Declares one setting as a member with its default (the traits are the loader's).
 #define PQ_DECLARE_SETTING(type, name, value, ...) type name = value;

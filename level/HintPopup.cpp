@@ -39,7 +39,11 @@ void HintPopup::Close() { gameObject()->SetActive(false); }
 void HintPopup::Awake() {
     if (const auto texts = presenter ? presenter->PopupHintTexts() : std::nullopt; texts && buttons.size() >= 3)
         for (size_t i = 0; i < texts->size(); ++i) ChangeButtonText(buttons[i], (*texts)[i]);
-    if (const auto* settings = LevelData::Settings(); !settings || !settings->adsSettings.sharing) return;
+    const auto* settings = LevelData::Settings();
+    // The coins side plays a rewarded video, which only the first advertising network has.
+    if (buttons.size() > 3 && buttons[3] && (!settings || !settings->adsSettings.adMob))
+        buttons[3]->gameObject()->SetActive(false);
+    if (!settings || !settings->adsSettings.sharing) return;
     const engine::Template* shareButton = Common::CreateFromPrefab("Share");
     if (!shareButton) {
         engine::Log::Warning("Template not found: ~PREFABS/Share");
@@ -95,6 +99,8 @@ void HintPopup::Update() {
 }
 
 void HintPopup::OnDisable() {
+    // The turned card would otherwise come back turned at the next opening.
+    if (auto* animator = GetComponent<engine::Animator>()) animator->Rewind();
     if (engine::GameObject* panel = gameObject()->Find("ADcanvas")) panel->SetActive(false);
     LevelManager::isPaused = false;
 }

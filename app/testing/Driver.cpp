@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
@@ -29,6 +30,7 @@ Driver::Driver() : Driver(Options{}) {}
 Driver::Driver(Options options) : backend(std::move(options.backend)) {
     // Whatever an earlier run left in the engine goes first.
     app::Shutdown();
+    if (options.adNetwork) engine::AdNetwork::SetCurrent(std::move(options.adNetwork));
     dataDir = engine::Paths::MakeTempFolder("pq-driver-");
     if (dataDir.empty()) {
         bootError = "cannot create a temporary data folder";

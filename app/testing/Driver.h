@@ -11,6 +11,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Vector.h"
+#include "engine/platform/AdNetwork.h"
 
 namespace engine {
 class GameObject;
@@ -39,6 +40,8 @@ public:
         std::string language = "english";
         // A machine of the test's own instead (takes precedence over render).
         std::unique_ptr<engine::Backend> backend;
+        // An ad network of the test's own (a recorder) in place of the desktop one.
+        std::unique_ptr<engine::AdNetwork> adNetwork;
     };
 
     Driver();

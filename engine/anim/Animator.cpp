@@ -111,6 +111,10 @@ void Animator::CheckTransitions() {
 
 void Animator::OnEnable() { CheckTransitions(); }
 
+void Animator::Rewind() {
+    if (!defaultState.empty()) Enter(defaultState);
+}
+
 void Animator::Update() {
     EnsureStarted();
     const State* s = FindState(current);

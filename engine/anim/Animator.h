@@ -41,6 +41,8 @@ public:
     void ResetTrigger(std::string_view name);
     // Jumps to the state now, restarting its clip; false (and a warning) if unknown.
     bool Play(std::string_view state);
+    // Back to the default state, so a popup that closes opens afresh next time.
+    void Rewind();
     const std::string& CurrentState() const { return current; }
     bool IsInState(std::string_view state) const { return current == state; }
     // Time spent in the current state, normalised by its clip's length (0 for empty clips).

@@ -12,6 +12,10 @@ struct State {
     bool down = false;
     bool up = false;
     Vector2 pointer;
+    bool taken = false;
+    // Given back during a frame: the rest of that frame stays taken, so the key
+    // that closed the screen does not also reach the game.
+    bool givenBack = false;
 };
 
 State& S() {
@@ -20,23 +24,36 @@ State& S() {
 }
 }  // namespace
 
-bool Input::GetKeyDown(std::string_view key) {
+bool Input::GetTakenKeyDown(std::string_view key) {
     const auto& keys = S().keysDown;
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-bool Input::anyKeyDown() { return !S().keysDown.empty() || S().down; }
+bool Input::GetKeyDown(std::string_view key) { return !S().taken && GetTakenKeyDown(key); }
 
-const std::string& Input::inputString() { return S().text; }
+bool Input::anyKeyDown() { return !S().taken && (!S().keysDown.empty() || S().down); }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().pressed; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
+const std::string& Input::inputString() {
+    static const std::string nothing;
+    return S().taken ? nothing : S().text;
+}
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && !S().taken && S().down; }
+bool Input::GetMouseButton(int button) { return button == 0 && !S().taken && S().pressed; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && !S().taken && S().up; }
+
+void Input::SetTaken(bool taken) {
+    if (taken) S().taken = true;
+    S().givenBack = !taken && S().taken;
+}
+
+bool Input::IsTaken() { return S().taken; }
 
 Vector3 Input::mousePosition() { return {S().pointer.x, S().pointer.y, 0}; }
 
 void Input::BeginFrame() {
     State& s = S();
+    if (s.givenBack) s.taken = s.givenBack = false;
     s.keysDown.clear();
     s.text.clear();
     s.down = false;

@@ -23,6 +23,14 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
 
+    // A full-screen platform screen over the game (an advertisement) takes the
+    // keys, the typed text and the polled pointer: until it gives them back the
+    // game reads nothing, as when another app's screen covers it on a phone.
+    // Given back, the input reaches the game from the next frame on.
+    static void SetTaken(bool taken);
+    static bool IsTaken();
+    // The key pressed this frame, for the screen that took the input.
+    static bool GetTakenKeyDown(std::string_view key);
     // Frame loop: forgets last frame's presses, then records each event.
     static void BeginFrame();
     static void Record(const InputEvent& e);

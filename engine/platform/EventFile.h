@@ -13,6 +13,8 @@ class EventFile {
 public:
     // Appends the record to <persistent data folder>/fileName; false (logged) when it cannot.
     static bool Append(const std::string& fileName, const nlohmann::json& record);
+    // The same with the fields in the order they were set.
+    static bool AppendOrdered(const std::string& fileName, const nlohmann::ordered_json& record);
 };
 
 }  // namespace engine

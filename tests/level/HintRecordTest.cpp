@@ -3,6 +3,7 @@
 
 #include "LevelFixture.h"
 #include "ads/AdManager.h"
+#include "engine/platform/AdNetwork.h"
 #include "level/CommonLevel.h"
 #include "level/HintPopup.h"
 
@@ -92,13 +93,16 @@ struct AdCase {
 class InterstitialTest : public LevelTest, public ::testing::WithParamInterface<AdCase> {};
 
 TEST_P(InterstitialTest, FollowsEveryThirdSolvedTask) {
+    auto recorder = std::make_unique<engine::RecordingAdNetwork>();
+    engine::RecordingAdNetwork* network = recorder.get();
+    adNetwork = std::move(recorder);
     Boot([](content::DataManager& d) { d.adsSettings.showAdAfterLevel = 3; });
     Play("long");
     ads::AdManager::doubleCoins = GetParam().doubleCoins;
-    driver->Logs().Clear();
+    const int bannerLoads = network->Count("load", engine::AdKind::Banner);
     Common::OnLevelComplete(std::make_shared<content::LevelInfo>("long", GetParam().solved + 1));
-    EXPECT_EQ(driver->Logs().Contains("Interstitial requested"), GetParam().interstitial);
-    EXPECT_TRUE(driver->Logs().Contains("Banner requested"));
+    EXPECT_EQ(network->Count("show", engine::AdKind::Interstitial), GetParam().interstitial ? 1 : 0);
+    EXPECT_EQ(network->Count("load", engine::AdKind::Banner), bannerLoads + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Solved, InterstitialTest,

@@ -44,6 +44,7 @@ protected:
         options.screenHeight = height;
         options.seed = seed;
         options.language = language;
+        options.adNetwork = std::move(adNetwork);
         driver.reset();
         driver = std::make_unique<app::Driver>(std::move(options));
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
@@ -137,6 +138,8 @@ protected:
         return n;
     }
 
+    // An ad network for the next Boot in place of the desktop one (a recorder).
+    std::unique_ptr<engine::AdNetwork> adNetwork;
     // The pack the game plays: the level fixture unless a test picks another ("" is the sample build).
     std::string assets = std::string(PQ_FIXTURES_DIR) + "/level";
     // The language chosen on an earlier start ("" for the very first start).

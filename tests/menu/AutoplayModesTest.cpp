@@ -53,14 +53,18 @@ TEST_P(AutoplayModesTest, SolvesEveryTaskOfTheMode) {
     int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find(GetParam().line), std::string::npos) << output;
+    // An interstitial after the 6th and the 12th task.
+    EXPECT_NE(output.find("interstitial 2, rewarded 1; coins from the rewarded-coins button 100"), std::string::npos)
+        << output;
 }
 
 // Bets of 25 on every choice task and the chance bought (11 coins) and spent on
-// every fourth: 14 x 25 - 3 x 11 = 317 coins won.
+// every fourth: 14 x 25 - 3 x 11 = 317 coins won. Each run also watches one
+// video of the rewarded-coins button, which pays the sample's 100.
 INSTANTIATE_TEST_SUITE_P(
     Sample, AutoplayModesTest,
-    ::testing::Values(ModeCase{"flags_quiz", "flags_quiz: 14 tasks solved (14/14), coins 400 -> 717"},
-                      ModeCase{"riddles", "riddles: 14 tasks solved (14/14), coins 400 -> 680"},
-                      ModeCase{"four_pictures", "four_pictures: 14 tasks solved (14/14), coins 400 -> 690"}));
+    ::testing::Values(ModeCase{"flags_quiz", "flags_quiz: 14 tasks solved (14/14), coins 400 -> 817"},
+                      ModeCase{"riddles", "riddles: 14 tasks solved (14/14), coins 400 -> 780"},
+                      ModeCase{"four_pictures", "four_pictures: 14 tasks solved (14/14), coins 400 -> 790"}));
 
 }  // namespace

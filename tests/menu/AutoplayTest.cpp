@@ -88,22 +88,30 @@ protected:
     std::string folder, assets, dataDir;
 };
 
+// Every run that opens a level also watches one video of the rewarded-coins
+// button: 200 coins (the default reward) on top of the tasks' own.
 TEST_F(AutoplayTest, ProgressAndCoinsCarryOverToTheNextStart) {
     Outcome first = Play("--category colors");
     ASSERT_EQ(first.code, 0) << first.output;
-    EXPECT_NE(first.output.find("colors: 2 tasks solved (2/2), coins 400 -> 450"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("colors: 2 tasks solved (2/2), coins 400 -> 650"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("ads shown: banner 0, interstitial 0, rewarded 1; coins from the rewarded-coins "
+                                "button 200"),
+              std::string::npos)
+        << first.output;
 
-    // Shapes opens only because the first run's progress was kept.
+    // Shapes opens only because the first run's progress was kept (and a
+    // cooldown the first run left is waited out).
     Outcome second = Play("--category shapes");
     ASSERT_EQ(second.code, 0) << second.output;
-    EXPECT_NE(second.output.find("shapes: 1 tasks solved (1/1), coins 450 -> 470"), std::string::npos)
+    EXPECT_NE(second.output.find("shapes: 1 tasks solved (1/1), coins 650 -> 870"), std::string::npos)
         << second.output;
 
     Outcome third = Play("--category colors");
     ASSERT_EQ(third.code, 0) << third.output;
     EXPECT_NE(third.output.find("colors: already completed (2/2)"), std::string::npos) << third.output;
     EXPECT_NE(third.output.find("0 levels"), std::string::npos);
-    EXPECT_NE(third.output.find("coins 470"), std::string::npos) << third.output;
+    EXPECT_NE(third.output.find("coins 870"), std::string::npos) << third.output;
+    EXPECT_NE(third.output.find("rewarded 0"), std::string::npos) << "no level, no button: " << third.output;
 }
 
 TEST_F(AutoplayTest, AMissingPictureStopsTheRunWithItsName) {
@@ -178,6 +186,10 @@ TEST(AutoplaySampleTest, SampleBuildReachesWhatTheGameCanPlay) {
     EXPECT_EQ(run.code, sampleTasksSolved == sampleTasks ? 0 : 1) << run.output;
     // The picture modes are played through their presenters: one sharpening,
     // one scratch stroke or one shot per task, then the answer.
+    // An interstitial after every 6th task of a category, one video of the rewarded-coins button.
+    EXPECT_NE(run.output.find("interstitial 14, rewarded 1; coins from the rewarded-coins button 100"),
+              std::string::npos)
+        << run.output;
     for (const char* line : {"fruit_food: 14 tasks solved (14/14)", "controls: sharpen 14",
                              "animals: 14 tasks solved (14/14)", "controls: scratch 14",
                              "vehicles: 14 tasks solved (14/14)", "controls: shot 14"})

@@ -35,6 +35,7 @@ protected:
         options.screenWidth = width;
         options.screenHeight = height;
         options.seed = 11;
+        options.adNetwork = std::move(adNetwork);
         driver = std::make_unique<app::Driver>(std::move(options));
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
         driver->Frames(3);
@@ -94,6 +95,8 @@ protected:
         }
     }
 
+    // An ad network for the next Boot in place of the desktop one (a recorder).
+    std::unique_ptr<engine::AdNetwork> adNetwork;
     std::unique_ptr<app::Driver> driver;
     content::DataManager* data = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "MenuFixture.h"
 #include "ads/AdManager.h"
+#include "ads/AdMob.h"
+#include "engine/platform/AdNetwork.h"
 #include "content/GameType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -40,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardTextTest,
 class WinPopupTest : public MenuTest {
 protected:
     void SetUp() override {
+        auto recorder = std::make_unique<engine::RecordingAdNetwork>();
+        videos = recorder.get();
+        adNetwork = std::move(recorder);
         Boot();
         auto socialSdk = std::make_unique<engine::RecordingSocialSdk>();
         social = socialSdk.get();
@@ -73,6 +78,7 @@ protected:
 
     engine::RecordingSocialSdk* social = nullptr;
     engine::RecordingAnalyticsSdk* analytics = nullptr;
+    engine::RecordingAdNetwork* videos = nullptr;
 };
 
 TEST_F(WinPopupTest, ASolvedTaskCheersWithFireworksAndOffersTheMultiplierLater) {
@@ -184,12 +190,40 @@ TEST_P(MultiplyTest, TheButtonMarksTheNextVideoAndAsksOnlyTheFirstNetworkAlone) 
     ads::AdManager::doubleCoins = false;
     TapObject(button);
     EXPECT_TRUE(ads::AdManager::doubleCoins);
-    EXPECT_EQ(driver->Logs().Contains("Rewarded video requested"), GetParam().videoAsked);
+    EXPECT_EQ(videos->Count("show", engine::AdKind::Rewarded), GetParam().videoAsked ? 1 : 0);
+    EXPECT_EQ(button->activeSelf(), !GetParam().videoAsked) << "the button goes as its video starts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, MultiplyTest,
                          ::testing::Values(NetworkCase{false, true, true}, NetworkCase{true, false, false},
                                            NetworkCase{true, true, false}, NetworkCase{false, false, false}));
+
+TEST_F(WinPopupTest, TheMultiplyingVideoPaysTheBonusAndTheRewardReadsTheTotal) {
+    data->coinsMultiplayer = 2;
+    Show("SimpleWinPopup", 30);
+    const int start = data->GetCoinsCount();
+    const char* button = "Canvas/SimpleWinPopup/Card/Body/Buttons/DoubleCoins";
+    ASSERT_TRUE(driver->Tap(button));
+    EXPECT_FALSE(driver->IsActive(button));
+    videos->Pay(engine::AdKind::Rewarded, 0);
+    videos->Close(engine::AdKind::Rewarded);
+    EXPECT_EQ(data->GetCoinsCount(), start + 30);
+    EXPECT_EQ(Text("Canvas/SimpleWinPopup/Card/Middle/Reward/Text"), "60");
+    EXPECT_FALSE(ads::AdManager::doubleCoins) << "the interstitial after this level would be held back";
+}
+
+TEST_F(WinPopupTest, AMultiplyWithNoVideoToShowHoldsNothingBack) {
+    videos->fillAtOnce = false;
+    ads::AdMob::rewardBasedVideo->Show();  // the video loaded at the start is used up
+    Show("SimpleWinPopup", 30);
+    const char* button = "Canvas/SimpleWinPopup/Card/Body/Buttons/DoubleCoins";
+    const int loads = videos->Count("load", engine::AdKind::Rewarded);
+    ASSERT_TRUE(driver->Tap(button));
+    EXPECT_TRUE(driver->IsActive(button)) << "the offer stays for when the video has come";
+    EXPECT_EQ(videos->Count("load", engine::AdKind::Rewarded), loads + 1);
+    EXPECT_FALSE(ads::AdManager::doubleCoins);
+    EXPECT_EQ(Text("Canvas/SimpleWinPopup/Card/Middle/Reward/Text"), "+30");
+}
 
 TEST_F(WinPopupTest, SimplePopupShowsTheOptionalButtonsItsSettingsAskFor) {
     data->imageDescriptionButton = true;
