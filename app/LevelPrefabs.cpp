@@ -146,6 +146,7 @@ void BuildCoinsSide(GameObject& root, Ref<level::HintPopup> popup) {
     play->transform.anchoredPosition = {0, 50};
     theme::Panel(play, theme::play, 52);
     play->AddComponent<Button>();
+    theme::PressDown(play);
     GameObject* glyph = theme::Element(play, "Video", {0, 0.5f}, {60, 60});
     glyph->transform.anchoredPosition = {30, 0};
     theme::Label(glyph, "Text", "\u25b6", 34, theme::night);
@@ -164,6 +165,7 @@ void BuildCoinsSide(GameObject& root, Ref<level::HintPopup> popup) {
     x->transform.anchoredPosition = {-14, -14};
     theme::Panel(x, theme::WithAlpha(Color::Black(), 28), 32);
     auto* xButton = x->AddComponent<Button>();
+    theme::PressDown(x);
     theme::Label(x, "Text", "\u2715", 30, theme::ink);
     xButton->onClick.AddListener([popup] {
         if (popup) popup->Close();

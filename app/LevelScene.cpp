@@ -5,8 +5,6 @@
 
 #include "app/LevelModes.h"
 #include "app/Theme.h"
-#include "ads/AdMob.h"
-#include "content/DataManager.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -346,11 +344,6 @@ void BuildLevel() {
     auto* levelManager = GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();
     levelManager->screen = screen;
     ConnectPresenter(screen->presenter.get(), levelManager);
-
-    // A banner that has loaded is wanted on the task screen (a pause hides it again).
-    if (const content::DataManager* data = content::DataManager::Instance();
-        data && data->adsSettings.adMobBanner && data->IsAdsAllowed() && ads::AdMob::bannerReady)
-        ads::AdMob::ShowBanner();
 }
 
 void RegisterLevelScene() {

@@ -13,6 +13,7 @@
 #include "level/CommonHints.h"
 #include "level/LevelManager.h"
 #include "sound/MusicManager.h"
+#include "ui/ResolutionSolver.h"
 
 namespace app {
 
@@ -56,6 +57,17 @@ void ConnectDataObject(content::DataManager& data) {
         using level::LevelManager;
         return ads::AdMob::LevelState{LevelManager::isPaused, LevelManager::completeLvlCoins, LevelManager::type};
     };
+    // The task screen makes room for the banner the wrapper has loaded and takes
+    // the room back when the player closes it.
+    ui::ResolutionSolver::banner = [] {
+        return ui::ResolutionSolver::Banner{ads::AdMob::bannerReady, ads::AdMob::bannerHeight};
+    };
+    ui::ResolutionSolver::showBanner = [] { ads::AdMob::ShowBanner(); };
+    static engine::Subscription bannerGone;
+    ads::AdMob::OnBannerRemoved.Unsubscribe(bannerGone);
+    bannerGone = ads::AdMob::OnBannerRemoved.Subscribe([] {
+        if (ui::ResolutionSolver* solver = ui::ResolutionSolver::Current()) solver->DefaultSize();
+    });
     // One connection of each kind however often this runs; a data object that
     // is gone is simply not called.
     static engine::Subscription save, coins, restart;

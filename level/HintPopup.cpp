@@ -38,7 +38,9 @@ void HintPopup::Close() { gameObject()->SetActive(false); }
 
 void HintPopup::OfferCoins() {
     engine::GameObject* side = gameObject()->Find("ADcanvas");
-    if (side && side->activeSelf()) return;
+    // A build without the coins side (no rewarded video) has nothing to offer.
+    if ((side && side->activeSelf()) || buttons.size() <= 3 || !buttons[3] || !buttons[3]->gameObject()->activeSelf())
+        return;
     if (auto* animator = GetComponent<engine::Animator>()) animator->Play("adFlip");
 }
 

@@ -107,9 +107,10 @@ struct DesktopAdNetwork::State {
     std::map<AdKind, int> shown;
 
     Ref<GameObject> root;
-    // The banner on (or meant for) the screen.
+    // The banner on (or meant for) the screen: the latest one loaded.
     Ad* banner = nullptr;
-    bool bannerHidden = false;
+    // Banners hidden by the game, also before they loaded.
+    std::map<const Ad*, bool> hidden;
     Ref<GameObject> strip;
 
     // The interstitial or video on the screen.
@@ -165,12 +166,9 @@ struct DesktopAdNetwork::State {
             return;
         }
         Write("loaded", ad);
-        if (ad.kind() == AdKind::Banner) {
-            if (banner != &ad) {
-                RemoveStrip();
-                banner = &ad;
-                bannerHidden = false;
-            }
+        if (ad.kind() == AdKind::Banner && banner != &ad) {
+            RemoveStrip();
+            banner = &ad;
         }
         self->ReportLoaded(ad);
         if (banner == &ad) PlaceBanner();
@@ -178,7 +176,7 @@ struct DesktopAdNetwork::State {
 
     // The banner strip: built when it should show, kept in place every frame.
     void PlaceBanner() {
-        const bool wanted = banner && banner->IsLoaded() && !bannerHidden;
+        const bool wanted = banner && banner->IsLoaded() && !hidden[banner];
         if (!wanted) {
             if (strip) strip->SetActive(false);
             return;
@@ -256,7 +254,7 @@ struct DesktopAdNetwork::State {
 
     void CloseBanner() {
         if (!banner) return;
-        bannerHidden = true;
+        hidden[banner] = true;
         PlaceBanner();
         Write("closed", *banner);
         self->ReportClosed(*banner);
@@ -444,9 +442,8 @@ void DesktopAdNetwork::Load(Ad& ad, const AdRequest& request) {
 
 void DesktopAdNetwork::Show(Ad& ad) {
     if (ad.kind() == AdKind::Banner) {
-        if (state->banner != &ad) return;
-        state->bannerHidden = false;
-        state->PlaceBanner();
+        state->hidden[&ad] = false;
+        if (state->banner == &ad) state->PlaceBanner();
         return;
     }
     if (!ad.IsLoaded() || state->card) return;
@@ -454,14 +451,14 @@ void DesktopAdNetwork::Show(Ad& ad) {
 }
 
 void DesktopAdNetwork::Hide(Ad& ad) {
-    if (state->banner != &ad) return;
-    state->bannerHidden = true;
-    state->PlaceBanner();
+    state->hidden[&ad] = true;
+    if (state->banner == &ad) state->PlaceBanner();
 }
 
 void DesktopAdNetwork::Forget(Ad& ad) {
     std::erase_if(state->pending, [&](const State::Pending& p) { return p.ad == &ad; });
     state->npa.erase(&ad);
+    state->hidden.erase(&ad);
     if (state->banner == &ad) {
         state->RemoveStrip();
         state->banner = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/AdNetwork.h"
+#include "ui/ResolutionSolver.h"
 
 namespace {
 
@@ -210,16 +211,19 @@ TEST_F(AdMobTest, APauseHidesTheBannerUnlessTheCompletionHoldsItUp) {
     EXPECT_EQ(network->Count("hide", AdKind::Banner), hides + 1) << "hidden while the completion holds it";
 }
 
-TEST_F(AdMobTest, ClosingTheBannerGivesBackItsRoomAndLoadsTheNext) {
+TEST_F(AdMobTest, TheTaskScreenMakesRoomForTheBannerAndTakesItBackWhenItIsClosed) {
     BootRecorded();
-    AdMob::ShowBanner();
-    int removed = 0;
-    AdMob::OnBannerRemoved += [&removed] { ++removed; };
+    Play("long");
+    WaitForBoard();
+    ui::ResolutionSolver* solver = ui::ResolutionSolver::Current();
+    ASSERT_NE(solver, nullptr);
+    EXPECT_TRUE(AdMob::bannerShow);
+    EXPECT_EQ(solver->cells.y, 110) << "the pool's cells shrink for the loaded banner";
     const int loads = network->Count("load", AdKind::Banner);
     network->Close(AdKind::Banner);
-    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(solver->cells.y, 150);
     EXPECT_FALSE(AdMob::bannerShow);
-    EXPECT_EQ(network->Count("load", AdKind::Banner), loads + 1);
+    EXPECT_EQ(network->Count("load", AdKind::Banner), loads + 1) << "the next banner is asked for";
 }
 
 TEST_F(AdMobTest, WithoutTheAdsFlagOnlyRewardedVideosExist) {

@@ -186,10 +186,16 @@ TEST_F(DesktopAdNetworkTest, TheBannerIsAStripAtItsEdgeThatItsCloseTakesAway) {
     engine::DesktopAdNetwork& network = Network(config);
     auto bottom = network.CreateBanner("strip", 62, false);
     Watch(*bottom);
+    // Hidden by a pause before it has loaded, it stays off the screen when it loads.
+    bottom->Hide();
     bottom->LoadAd({});
     Frames(1);
     EXPECT_EQ(GameObject::FindByPath("AdNetwork/Banner"), nullptr) << "shown before it loaded";
     Seconds(0.3f);
+    EXPECT_TRUE(bottom->IsLoaded());
+    EXPECT_EQ(GameObject::FindByPath("AdNetwork/Banner"), nullptr) << "a hidden banner showed";
+    bottom->Show();
+    Frames(1);
     GameObject* strip = GameObject::FindByPath("AdNetwork/Banner");
     ASSERT_NE(strip, nullptr);
     engine::Rect r = engine::RectTransformUtility::ScreenRect(strip);
