@@ -32,6 +32,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
 #include "engine/ui/Text.h"
+#include "level/EducationPopup.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
@@ -320,9 +321,21 @@ public:
         }
     }
 
+    // A tutorial pointer goes away at the first key after its first second, as
+    // it does for a player at a desk; shift is a key the level does not use.
+    void DismissPointers() {
+        for (auto* pointer : engine::Component::FindObjectsOfType<level::EducationPopup>()) {
+            engine::Ref<level::EducationPopup> alive(pointer);
+            WaitFor([alive] { return !alive || !alive->timerSet; }, "a tutorial pointer");
+            engine::SimulatedInput::Key("shift");
+            Frames(2);
+        }
+    }
+
     // A promotion popup over the task is put off the way a player would: "later".
     void ClosePromotions() {
         Frames(1);
+        DismissPointers();
         for (auto* popup : engine::Component::FindObjectsOfType<ui::PromotionPopup>()) {
             if (!popup->later) throw Failure{"a promotion popup without its later button"};
             TapObject(popup->later->gameObject());
