@@ -188,11 +188,22 @@ public:
         }, "the main menu");
     }
 
+    // The consent dialog of a first start: the choice in force is confirmed,
+    // then the second page is confirmed too.
+    void ConfirmConsent() {
+        for (int page = 0; page < 2 && engine::GameObject::FindByPath("Canvas/GDPR_dialog/Card/Confirm"); ++page) {
+            Tap("Canvas/GDPR_dialog/Card/Confirm");
+            Frames(2);
+        }
+        if (engine::GameObject::FindByPath("Canvas/GDPR_dialog")) throw Failure{"the consent dialog did not close"};
+    }
+
     // The language the run asks for (or, on a first start that asks, the build's
     // first), chosen through the menu's language list as a player would.
     void ChooseLanguage(std::string wanted) {
         WaitForMenu();
         Frames(2);
+        ConfirmConsent();
         DataManager* data = DataManager::Instance();
         const bool asked = engine::GameObject::FindByPath("Canvas/LanguagePopup") != nullptr;
         if (wanted.empty()) {

@@ -5,6 +5,7 @@
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "sound/MusicManager.h"
 
 namespace modes {
@@ -68,8 +69,10 @@ void Gallery::OnArrowLeft() {
     }
 }
 
-void Gallery::Update() {
-    if (engine::Input::GetKeyDown("escape")) engine::Object::Destroy(gameObject());
+void Gallery::Awake() {
+    engine::BackKey::Add(gameObject(), [self = engine::Ref<Gallery>(this)] {
+        if (self) engine::Object::Destroy(self->gameObject());
+    });
 }
 
 }  // namespace modes

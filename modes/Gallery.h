@@ -47,7 +47,7 @@ public:
     void OnArrowLeft();
 
 protected:
-    void Update() override;
+    void Awake() override;
 };
 
 }  // namespace modes

@@ -3,6 +3,7 @@
 #include "content/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
 
@@ -10,6 +11,7 @@ namespace ui {
 
 void PromotionPopup::Awake() {
     if (content::DataManager* data = content::DataManager::Instance()) appUrl = data->*link;
+    engine::BackKey::Add(gameObject(), engine::Bind(this, &PromotionPopup::Close));
 }
 
 void PromotionPopup::Start() {
@@ -33,9 +35,5 @@ void PromotionPopup::RateApp() {
 }
 
 void PromotionPopup::Close() { Destroy(gameObject()); }
-
-void PromotionPopup::Update() {
-    if (engine::Input::GetKeyDown("escape")) Close();
-}
 
 }  // namespace ui
