@@ -94,6 +94,9 @@ engine::Routine MainMenuManager::Initialize() {
         }
         if (engine::Prefs::GetInt("confirmed", 0) == 0 && data->adsSettings.consentOnStart)
             Spawn("GDPR_dialog", mainTransform);
+        // A first start asks for the language above the consent, which then
+        // reads in the language chosen.
+        if (languagePopup && languagePopup->activeSelf()) languagePopup->SetAsLastSibling();
     }
     if (data && data->Languages.size() >= 2 && language && languagePopup) {
         language->gameObject()->SetActive(true);
