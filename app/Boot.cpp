@@ -31,6 +31,7 @@
 #include "ui/CommonConsent.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/GpSavesButton.h"
+#include "ui/ResolutionSolver.h"
 
 namespace app {
 
@@ -88,6 +89,7 @@ void ResetGameStatics() {
     modes::ChoseAnAnswerManager::ResetStatics();
     modes::ErasureManager::ResetStatics();
     promo::Dev_ServerManager::ResetStatics();
+    ui::ResolutionSolver::ResetStatics();
 }
 
 void Shutdown() {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/BackKey.h"
+#include "engine/ui/PopupMotion.h"
 #include "sound/MusicManager.h"
 #include "ui/CommonConsent.h"
 #include "ui/PolicyLink.h"
@@ -23,7 +24,7 @@ void GDPRdialog::Start() {
 
 void GDPRdialog::Confirm() {
     if (isConfirmed) {
-        Destroy(gameObject());
+        engine::PopupMotion::Dismiss(gameObject());
         return;
     }
     isConfirmed = true;
@@ -33,7 +34,7 @@ void GDPRdialog::Confirm() {
 
 void GDPRdialog::Close() {
     sound::MusicManager::Play("blup");
-    Destroy(gameObject());
+    engine::PopupMotion::Dismiss(gameObject());
 }
 
 }  // namespace ui

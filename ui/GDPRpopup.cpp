@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/BackKey.h"
+#include "engine/ui/PopupMotion.h"
 #include "sound/MusicManager.h"
 #include "ui/CommonConsent.h"
 #include "ui/PolicyLink.h"
@@ -24,7 +25,7 @@ void GDPRpopup::Start() {
 }
 
 void GDPRpopup::Close() {
-    Destroy(gameObject());
+    engine::PopupMotion::Dismiss(gameObject());
     sound::MusicManager::Play("blup");
 }
 

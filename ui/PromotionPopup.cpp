@@ -6,6 +6,7 @@
 #include "engine/ui/BackKey.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/ui/PopupMotion.h"
 
 namespace ui {
 
@@ -34,6 +35,6 @@ void PromotionPopup::RateApp() {
     Close();
 }
 
-void PromotionPopup::Close() { Destroy(gameObject()); }
+void PromotionPopup::Close() { engine::PopupMotion::Dismiss(gameObject()); }
 
 }  // namespace ui

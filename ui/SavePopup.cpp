@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/BackKey.h"
+#include "engine/ui/PopupMotion.h"
 #include "sound/MusicManager.h"
 
 namespace ui {
@@ -35,7 +36,7 @@ void SavePopup::OnStart(const content::DataToSave& newData,
 
 void SavePopup::Close() {
     sound::MusicManager::Play("blup");
-    Destroy(gameObject());
+    engine::PopupMotion::Dismiss(gameObject());
 }
 
 }  // namespace ui
