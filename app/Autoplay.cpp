@@ -188,12 +188,15 @@ public:
         }, "the main menu");
     }
 
-    // The consent dialog of a first start: the choice in force is confirmed,
-    // then the second page is confirmed too.
+    // The consent dialog of a first start (asked after the language): the
+    // choice in force is confirmed, then the second page is confirmed too.
     void ConfirmConsent() {
+        WaitForMenu();
+        Frames(2);
         for (int page = 0; page < 2 && engine::GameObject::FindByPath("Canvas/GDPR_dialog/Card/Confirm"); ++page) {
             Tap("Canvas/GDPR_dialog/Card/Confirm");
-            Frames(2);
+            // The card turns to its second page before the next tap can reach it.
+            Frames(20);
         }
         if (engine::GameObject::FindByPath("Canvas/GDPR_dialog")) throw Failure{"the consent dialog did not close"};
     }
@@ -203,7 +206,6 @@ public:
     void ChooseLanguage(std::string wanted) {
         WaitForMenu();
         Frames(2);
-        ConfirmConsent();
         DataManager* data = DataManager::Instance();
         const bool asked = engine::GameObject::FindByPath("Canvas/LanguagePopup") != nullptr;
         if (wanted.empty()) {
@@ -562,6 +564,7 @@ std::vector<content::TasksDictionary> Categories(Player& player, const Arguments
         std::find(data->Languages.begin(), data->Languages.end(), a.language) == data->Languages.end())
         throw Failure{"language " + a.language + " is not one of the build's languages"};
     player.ChooseLanguage(a.language);
+    player.ConfirmConsent();
     std::vector<content::TasksDictionary> ordered = data->levelsData;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& x, const auto& y) { return x.orderNumber < y.orderNumber; });
