@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/SceneNames.h"
@@ -94,16 +95,31 @@ TEST_F(MenuPopupTest, MainMenuLeavesTheLevelAndKeepsItsProgress) {
     EXPECT_EQ(saved->lettersOppened, 1);
 }
 
+// The page is the build's moreGamesUrl (the maker's page unless the build sets
+// another); a build without one shows no button for it.
 TEST_F(MenuPopupTest, MoreGamesOpensTheMakersPage) {
-    Boot();
-    auto recorder = std::make_unique<engine::RecordingLinkOpener>();
-    auto* links = recorder.get();
-    engine::LinkOpener::SetCurrent(std::move(recorder));
-    Play("words");
-    WaitForBoard();
-    Open();
-    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/MoreGames"));
-    EXPECT_EQ(links->opened, std::vector<std::string>{"https://example.com/more-games"});
+    struct Case {
+        std::optional<std::string> setting;
+        std::string opened;
+    };
+    const Case cases[] = {{std::nullopt, "https://example.com/more-games"},
+                          {"https://example.org/our-games", "https://example.org/our-games"},
+                          {"", ""}};
+    for (const Case& c : cases) {
+        Boot([&](content::DataManager& d) {
+            if (c.setting) d.moreGamesUrl = *c.setting;
+        });
+        auto recorder = std::make_unique<engine::RecordingLinkOpener>();
+        auto* links = recorder.get();
+        engine::LinkOpener::SetCurrent(std::move(recorder));
+        Play("words");
+        WaitForBoard();
+        Open();
+        EXPECT_EQ(driver->IsActive("Canvas/MenuPopup/Card/MoreGames"), !c.opened.empty()) << c.opened;
+        if (c.opened.empty()) continue;
+        ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/MoreGames"));
+        EXPECT_EQ(links->opened, std::vector<std::string>{c.opened});
+    }
 }
 
 // The language list of the sample build's main menu.
