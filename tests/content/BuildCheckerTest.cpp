@@ -195,6 +195,7 @@ TEST_F(BuildCheckerTest, JpegNamedPngPassesAndAnAbsoluteCategoryIsAWarning) {
     EditContent([](engine::Json& j) {
         j["tasksData"].push_back(j["tasksData"][0]);
         j["tasksData"][4]["name"] = "/cats";
+        j["tasksData"][4]["orderNumber"] = 5;
     });
     auto report = BuildChecker(pack.string()).Run();
     EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
