@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "MenuFixture.h"
+#include "MoreGamesCases.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/io/Json.h"
@@ -37,19 +38,10 @@ TEST_F(MenuButtonsTest, PlayShowsTheBrowserAndHidesTheMainButtons) {
     EXPECT_EQ(SoundsNamed("blup"), 2);
 }
 
-// The page is the build's moreGamesUrl (the maker's page unless the build sets
-// another); a build without one shows no button for it.
 TEST_F(MenuButtonsTest, MoreGamesOpensItsPageThroughTheLinkOpener) {
     namespace fs = std::filesystem;
-    struct Case {
-        std::optional<std::string> setting;
-        std::string opened;
-    };
-    const Case cases[] = {{std::nullopt, "https://example.com/more-games"},
-                          {"https://example.org/our-games", "https://example.org/our-games"},
-                          {"", ""}};
     const fs::path pack = fs::temp_directory_path() / ("pq-more-games-" + std::to_string(::getpid()));
-    for (const Case& c : cases) {
+    for (const MoreGamesCase& c : moreGamesCases) {
         fs::remove_all(pack);
         fs::copy(PQ_FIXTURES_DIR "/menu", pack, fs::copy_options::recursive);
         if (c.setting) {

@@ -15,6 +15,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/Image.h"
 #include "tests/level/LevelFixture.h"
+#include "tests/menu/MoreGamesCases.h"
 
 using level::LevelManager;
 
@@ -95,17 +96,8 @@ TEST_F(MenuPopupTest, MainMenuLeavesTheLevelAndKeepsItsProgress) {
     EXPECT_EQ(saved->lettersOppened, 1);
 }
 
-// The page is the build's moreGamesUrl (the maker's page unless the build sets
-// another); a build without one shows no button for it.
 TEST_F(MenuPopupTest, MoreGamesOpensTheMakersPage) {
-    struct Case {
-        std::optional<std::string> setting;
-        std::string opened;
-    };
-    const Case cases[] = {{std::nullopt, "https://example.com/more-games"},
-                          {"https://example.org/our-games", "https://example.org/our-games"},
-                          {"", ""}};
-    for (const Case& c : cases) {
+    for (const MoreGamesCase& c : moreGamesCases) {
         Boot([&](content::DataManager& d) {
             if (c.setting) d.moreGamesUrl = *c.setting;
         });
