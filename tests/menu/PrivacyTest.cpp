@@ -85,6 +85,9 @@ TEST_F(PrivacyTest, TheFirstStartDialogSwitchesTheAdsAndTurnsToItsSecondPageOnCo
     EXPECT_EQ(AdRequests(), 1);
     EXPECT_EQ(ads->Last("load", engine::AdKind::Interstitial)->extras.count("npa"), 1u)
         << "the fresh interstitial asks for non-personalised ads";
+    EXPECT_FALSE(driver->Find(page + "Choice/No")->GetComponent<engine::Button>()->interactable)
+        << "the choice in force rests";
+    EXPECT_TRUE(driver->Find(page + "Choice/Yes")->GetComponent<engine::Button>()->interactable);
     // The choice in force again: nothing changes, nothing is asked for.
     Tap(page + "Choice/No");
     EXPECT_TRUE(Marked(page + "Choice/No"));
