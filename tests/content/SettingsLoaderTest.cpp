@@ -109,6 +109,41 @@ TEST(SettingsLoader, WholeNumbersOutsideTheirRangeAreHeld) {
     EXPECT_EQ(s.adsSettings.coinsAdReward, 0);
 }
 
+// Fractional settings are held the same way: a huge animation speed would keep
+// the pixel animation waiting for ever, a zero aim speed would freeze the crosshair.
+TEST(SettingsLoader, FractionalNumbersOutsideTheirRangeAreHeld) {
+    struct Case { const char* json; const char* line; float DataManagerSettings::*member; float held; };
+    const Case cases[] = {
+        {R"({"animationSpeed": 1e30})",
+         "settings.json: animationSpeed: 1e+30 is outside its range 0 to 40; 40 is used",
+         &DataManagerSettings::animationSpeed, 40},
+        {R"({"animationSpeed": -4})", "animationSpeed: -4 is outside its range 0 to 40; 0 is used",
+         &DataManagerSettings::animationSpeed, 0},
+        {R"({"penSpeed": 0.001})", "penSpeed: 0.001 is outside its range 0.01 to 1; 0.01 is used",
+         &DataManagerSettings::penSpeed, 0.01f},
+        {R"({"penSpeed": 7.5})", "penSpeed: 7.5 is outside its range 0.01 to 1; 1 is used",
+         &DataManagerSettings::penSpeed, 1},
+        {R"({"aimSpeed": 0})", "aimSpeed: 0 is outside its range 0.1 to 100; 0.1 is used",
+         &DataManagerSettings::aimSpeed, 0.1f},
+        {R"({"aimSpeed": 3e38})", "aimSpeed: 3e+38 is outside its range 0.1 to 100; 100 is used",
+         &DataManagerSettings::aimSpeed, 100},
+    };
+    for (const Case& c : cases) {
+        DataManagerSettings s;
+        auto report = SettingsLoader::LoadText(c.json, "settings.json", s);
+        EXPECT_TRUE(report.Ok()) << c.json;
+        ASSERT_EQ(report.outOfRange.size(), 1u) << c.json;
+        EXPECT_NE(report.outOfRange[0].find(c.line), std::string::npos) << report.outOfRange[0];
+        EXPECT_FLOAT_EQ(s.*c.member, c.held) << c.json;
+    }
+    // The bounds themselves are inside, written as a player would write them.
+    DataManagerSettings s;
+    auto report = SettingsLoader::LoadText(R"({"animationSpeed": 0, "penSpeed": 0.01, "aimSpeed": 0.1})",
+                                           "settings.json", s);
+    EXPECT_TRUE(report.outOfRange.empty()) << report.outOfRange[0];
+    EXPECT_FLOAT_EQ(s.penSpeed, 0.01f);
+}
+
 TEST(SettingsLoader, OneLinePerProblem) {
     DataManagerSettings s;
     auto report = SettingsLoader::LoadText(R"({"startCoins": true, "gridSize": 5, "unlockStep": "1",
