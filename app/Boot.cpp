@@ -28,6 +28,7 @@
 #include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/ResolutionSolver.h"
 
 namespace app {
 
@@ -82,6 +83,7 @@ void ResetGameStatics() {
     modes::ChoseAnAnswerManager::ResetStatics();
     modes::ErasureManager::ResetStatics();
     promo::Dev_ServerManager::ResetStatics();
+    ui::ResolutionSolver::ResetStatics();
 }
 
 void Shutdown() {
