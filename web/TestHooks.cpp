@@ -4,6 +4,7 @@
 // It can also send the engine's own web requests and read how they ended.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "level/EducationPopup.h"
 #include "level/Letter.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
@@ -102,7 +104,8 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_state() {
 
 // The task screen's extras: the task's number, whether it is the pixel mode, where its sharpen
 // button is (null when it cannot be tapped) and how far the picture is
-// sharpened; where the "later" button of a promotion popup over it is.
+// sharpened; where the "later" button of a promotion popup over it is; the
+// tutorial pointers over it.
 EMSCRIPTEN_KEEPALIVE const char* pq_hook_level() {
     auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
     auto* pixels = screen ? dynamic_cast<modes::PixelManager*>(screen->presenter.get()) : nullptr;
@@ -114,6 +117,10 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_level() {
         answer["sharpen"] = Point(pixels->pixelateButton->gameObject());
     for (auto* popup : engine::Component::FindObjectsOfType<ui::PromotionPopup>())
         if (popup->later) answer["later"] = Point(popup->later->gameObject());
+    // Tutorial pointers on the screen, and whether all of them take the next key.
+    const auto pointers = engine::Component::FindObjectsOfType<level::EducationPopup>();
+    answer["pointers"] = pointers.size();
+    answer["pointersReady"] = std::none_of(pointers.begin(), pointers.end(), [](auto* p) { return p->timerSet; });
     return Answer(answer);
 }
 

@@ -243,6 +243,31 @@ async function chooseLanguage() {
   return true;
 }
 
+// The consent dialog of a first start: the choice in force is confirmed, then
+// its second page. True when it was asked.
+async function confirmConsent() {
+  const confirm = 'Canvas/GDPR_dialog/Card/Confirm';
+  if (!(await objectAt(confirm))) return false;
+  for (let page = 0; page < 2 && (await objectAt(confirm)); ++page) {
+    await tapObject(confirm);
+    await frames(20);
+  }
+  check(!(await objectAt('Canvas/GDPR_dialog')), 'the consent dialog closes once confirmed');
+  return true;
+}
+
+// A tutorial pointer over the task goes at the first key after its first
+// second, as for a player at a desk (shift: a key the level does not use).
+async function dismissPointers() {
+  const l = await levelState();
+  if (!l.pointers) return;
+  await waitUntil('l.pointersReady', 'the tutorial pointer to take a key');
+  for (const type of ['rawKeyDown', 'keyUp'])
+    await page('Input.dispatchKeyEvent', { type, key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16 });
+  await frames(5);
+  check((await levelState()).pointers === 0, 'the tutorial pointer goes at a key');
+}
+
 async function open() {
   await page('Page.navigate', { url });
   return waitFor('s.menu', 'the main menu');
@@ -369,7 +394,9 @@ async function checkRequests() {
 // Solves the task on the screen by tapping its letters and goes on to the next
 // task from the win popup; the first task of the pixel mode is sharpened first.
 async function solvePixelTask(task) {
-  const l = await waitUntil(`s.scene === 1 && s.playing && !s.win && l.task === ${task} && l`, `pixel task ${task}`);
+  await waitUntil(`s.scene === 1 && s.playing && !s.win && l.task === ${task}`, `pixel task ${task}`);
+  await dismissPointers();
+  const l = await levelState();
   check(l.pixel, `task ${task} of fruit_food is the pixel mode`);
   if (task === 1) {
     const coins = (await gameState()).coins;
@@ -451,6 +478,8 @@ try {
 
   // Taps on the letterboxed, resized screen land where the game drew the buttons.
   check(await chooseLanguage(), 'a first start asks for the language');
+  await frames(5);
+  check(await confirmConsent(), 'a first start asks for consent after the language');
 
   // The promotion list and its thirteen pictures arrive from the promotion
   // server, through the page's fetch across origins; the pictures are decoded
@@ -476,6 +505,7 @@ try {
   await frames(10);
   await tapObject('Content/flags');
   await waitFor('s.scene === 1 && s.playing', 'the flags level');
+  await dismissPointers();
 
   const points = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
   check(Array.isArray(points) && points.length > 0, `the pool spells the answer (${points?.length} letters)`);
@@ -493,6 +523,7 @@ try {
   await promoExited;
   await reload();
   check(!(await chooseLanguage()), 'the language chosen is kept after a reload');
+  check(!(await confirmConsent()), 'the consent given is kept after a reload');
   await checkPromotionPanel('from the cache the browser kept, the server gone');
   await shot('6-promotions-from-cache');
   await closePromotionPanel();
@@ -525,6 +556,7 @@ try {
   // finds the save as it was before or after it, and starts cleanly.
   await tapObject('Content/flags');
   await waitFor('s.scene === 1 && s.playing', 'the second flags level');
+  await dismissPointers();
   const second = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
   for (const p of second || []) await click(p);
   await waitFor('s.win', 'the second win popup');
@@ -548,6 +580,7 @@ try {
   exitCode = failures ? 1 : 0;
 } catch (e) {
   console.error(`FAIL ${e.message}`);
+  await shot('failure').then(() => console.error(`the screen at the failure: ${join(shots, 'failure.png')}`), () => {});
   if (pageErrors.length) console.error(`page errors: ${pageErrors.join('; ')}`);
   if (browserLog) console.error(`chromium said:\n${browserLog}`);
 } finally {
