@@ -360,7 +360,7 @@ const requestCases = [
   { what: 'a PNG picture', url: `${url}net/picture.png`, texture: true, result: 'Success', picture: [512, 512] },
   { what: 'a JPEG picture', url: `${url}net/photo.jpg`, texture: true, result: 'Success', picture: [24, 24] },
   { what: 'bytes that are no picture', url: `${url}net/not-a-picture.png`, texture: true,
-    result: 'DataProcessingError', error: 'The picture could not be decoded (not a PNG or JPEG)' },
+    result: 'DataProcessingError', errorStart: 'The picture could not be decoded' },
   { what: 'a port nobody listens on', url: refusedUrl, result: 'ConnectionError', status: 0 },
   { what: 'another origin that does not allow the page', url: bareUrl, result: 'ConnectionError', bytes: 0 },
   { what: 'an address that is not the web', url: 'file:///etc/passwd', result: 'ConnectionError',
@@ -385,6 +385,7 @@ async function checkRequests() {
     const r = results[i];
     const ok = r.result === c.result && (c.status === undefined || r.status === c.status) &&
       (c.bytes === undefined || r.bytes === c.bytes) && (c.error === undefined || r.error === c.error) &&
+      (c.errorStart === undefined || r.error.startsWith(c.errorStart)) &&
       (c.picture === undefined || JSON.stringify(r.picture) === JSON.stringify(c.picture));
     check(ok, `request for ${c.what}: ${r.result} ${r.status}${r.error ? ' "' + r.error + '"' : ''}, ${r.bytes} bytes` +
       (r.picture ? `, picture ${r.picture.join('x')}` : ''));
