@@ -5,9 +5,8 @@ add_executable(picture-quiz web/main.cpp web/TestHooks.cpp)
 target_link_libraries(picture-quiz PRIVATE app_lib)
 set_target_properties(picture-quiz PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 
-# htons and ntohs: the runtime's socket emulation, which the C library's network
-# interface listing reaches, calls them from JavaScript.
-set(web_exports _main _pq_hook_state _pq_hook_point _pq_hook_answer_points _pq_hook_graphemes _htons _ntohs)
+set(web_exports _main _pq_hook_state _pq_hook_point _pq_hook_answer_points _pq_hook_graphemes _pq_hook_promotions
+  _pq_hook_level _pq_hook_request _pq_hook_request_result)
 list(JOIN web_exports "," web_exports)
 target_link_options(picture-quiz PRIVATE
   -sALLOW_MEMORY_GROWTH=1
@@ -18,6 +17,7 @@ target_link_options(picture-quiz PRIVATE
   # SDL's audio resumes the browser's audio context on the first gesture through these.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[pq_keep_audio_helpers]
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/fetch.js"
   -lidbfs.js
   # SHELL: keeps CMake from folding the repeated option into one.
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
@@ -26,7 +26,7 @@ target_link_options(picture-quiz PRIVATE
   "SHELL:--preload-file ${PQ_WEB_DEPS}/share/icu@/icu")
 set_property(TARGET picture-quiz APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/pre.js"
-  "${CMAKE_SOURCE_DIR}/web/library.js")
+  "${CMAKE_SOURCE_DIR}/web/library.js" "${CMAKE_SOURCE_DIR}/web/fetch.js")
 
 set(PQ_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written")
 set_target_properties(picture-quiz PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PQ_WEB_OUT}")

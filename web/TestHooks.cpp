@@ -1,23 +1,38 @@
 // What a browser test reads from the running game: where things are, so it can
 // tap them like a player, and what the screen says. Positions are device pixels
 // from the top left; the page maps them onto the letterboxed canvas itself.
+// It can also send the engine's own web requests and read how they ended.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Autoplay.h"
+#include "content/DataManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/io/Prefs.h"
+#include "engine/net/WebRequest.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "level/EducationPopup.h"
 #include "level/Letter.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/PixelManager.h"
+#include "promo/Dev_ServerManager.h"
 #include "ui/MainMenuManager.h"
+#include "ui/PromotionPopup.h"
 
 namespace {
 
@@ -43,7 +58,28 @@ json Described(engine::GameObject* o) {
     json p = Point(o);
     p["name"] = o->name;
     p["texts"] = texts;
+    if (auto* button = o->GetComponent<engine::Button>()) p["interactable"] = button->interactable;
+    // The size of the picture the object shows, so a test tells a loaded picture from a placeholder.
+    if (auto* image = o->GetComponent<engine::Image>(); image && image->sprite && image->sprite->texture)
+        p["picture"] = {image->sprite->texture->width(), image->sprite->texture->height()};
     return p;
+}
+
+// Requests sent by the test, by number, kept until their result is read.
+std::map<int, std::shared_ptr<engine::WebRequest>>& Requests() {
+    static std::map<int, std::shared_ptr<engine::WebRequest>> requests;
+    return requests;
+}
+
+const char* ResultName(engine::WebRequest::Result r) {
+    switch (r) {
+        case engine::WebRequest::Result::InProgress: return "InProgress";
+        case engine::WebRequest::Result::Success: return "Success";
+        case engine::WebRequest::Result::ConnectionError: return "ConnectionError";
+        case engine::WebRequest::Result::ProtocolError: return "ProtocolError";
+        case engine::WebRequest::Result::DataProcessingError: return "DataProcessingError";
+    }
+    return "";
 }
 
 }  // namespace
@@ -62,7 +98,30 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_state() {
                    {"playing", engine::SceneManager::GetActiveScene().buildIndex == 1 &&
                                    !level::LevelManager::isPaused},
                    {"width", engine::Screen::width},
-                   {"height", engine::Screen::height}});
+                   {"height", engine::Screen::height},
+                   {"coins", content::DataManager::Instance() ? content::DataManager::Instance()->GetCoinsCount() : 0}});
+}
+
+// The task screen's extras: the task's number, whether it is the pixel mode, where its sharpen
+// button is (null when it cannot be tapped) and how far the picture is
+// sharpened; where the "later" button of a promotion popup over it is; the
+// tutorial pointers over it.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_level() {
+    auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+    auto* pixels = screen ? dynamic_cast<modes::PixelManager*>(screen->presenter.get()) : nullptr;
+    const auto& task = level::LevelManager::infoTosave;
+    json answer = {{"task", task ? task->currentLevel : 0}, {"pixel", pixels != nullptr}, {"sharpen", nullptr},
+                   {"stage", pixels ? pixels->openedPics : 0}, {"later", nullptr}};
+    if (pixels && pixels->pixelateButton && pixels->pixelateButton->interactable &&
+        pixels->pixelateButton->isActiveAndEnabled())
+        answer["sharpen"] = Point(pixels->pixelateButton->gameObject());
+    for (auto* popup : engine::Component::FindObjectsOfType<ui::PromotionPopup>())
+        if (popup->later) answer["later"] = Point(popup->later->gameObject());
+    // Tutorial pointers on the screen, and whether all of them take the next key.
+    const auto pointers = engine::Component::FindObjectsOfType<level::EducationPopup>();
+    answer["pointers"] = pointers.size();
+    answer["pointersReady"] = std::none_of(pointers.begin(), pointers.end(), [](auto* p) { return p->timerSet; });
+    return Answer(answer);
 }
 
 // The centre of the active object at path, every text below it and the same of
@@ -88,6 +147,42 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_answer_points() {
     json points = json::array();
     for (level::Letter* tile : tiles) points.push_back(Point(tile->gameObject()));
     return Answer(points);
+}
+
+// The promotion client: records of the list, pictures downloaded into memory
+// and pictures counted in the cache of the data folder.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_promotions() {
+    promo::Dev_ServerManager* server = promo::Dev_ServerManager::Instance();
+    return Answer({{"records", server ? server->RecordCount() : 0},
+                   {"downloaded", server ? server->DownloadedCount() : 0},
+                   {"cached", engine::Prefs::GetInt("ZK_OfflineImages", 0)}});
+}
+
+// Sends a web request through the engine (a picture when texture is set) with
+// the given byte limit and total timeout; returns its number.
+EMSCRIPTEN_KEEPALIVE int pq_hook_request(const char* url, int texture, int maxBytes, int timeoutMs) {
+    static int next = 0;
+    engine::WebRequestLimits limits;
+    limits.maxBytes = static_cast<std::size_t>(maxBytes);
+    limits.totalTimeoutMs = timeoutMs;
+    limits.connectTimeoutMs = timeoutMs;
+    auto request = texture ? engine::WebRequest::GetTexture(url, limits) : engine::WebRequest::Get(url, limits);
+    request->SendWebRequest();
+    Requests()[++next] = request;
+    return next;
+}
+
+// How request number id ended: its result, status, error text, body size and
+// the picture's size; null while it runs. A finished request is forgotten.
+EMSCRIPTEN_KEEPALIVE const char* pq_hook_request_result(int id) {
+    auto it = Requests().find(id);
+    if (it == Requests().end() || !it->second->isDone()) return Answer(nullptr);
+    const engine::WebRequest& r = *it->second;
+    json answer = {{"result", ResultName(r.result())}, {"status", r.responseCode()}, {"error", r.error()},
+                   {"bytes", r.text().size()}};
+    if (r.texture()) answer["picture"] = {r.texture()->width(), r.texture()->height()};
+    Requests().erase(it);
+    return Answer(answer);
 }
 
 // The text split into the letters a player sees, as the game splits answers.

@@ -14,22 +14,13 @@
 
 namespace engine {
 
-#ifdef __EMSCRIPTEN__
-// The browser build has no libcurl: a request ends at once as a connection
-// error, as it would offline, so the callers' offline paths take over.
-bool WebClient::Start(WebRequest& r) {
-    r.Fail(WebRequest::Result::ConnectionError, "Web requests are not available in the browser build");
-    return false;
-}
-void WebClient::Stop(WebRequest&) {}
-void WebClient::Poll() {}
-int WebClient::ActiveCount() { return 0; }
-void WebClient::Reset() {}
-#else
 namespace {
 
 struct ClientState {
+#ifndef __EMSCRIPTEN__
     CURLM* multi = nullptr;
+#endif
+    bool hooked = false;
     std::vector<WebRequest*> running;
     // Finished picture requests whose bytes still wait to be decoded.
     std::deque<WebRequest*> toDecode;
@@ -40,18 +31,116 @@ ClientState& S() {
     return state;
 }
 
+// The frame loop steps the transfers once the first request starts.
+void Hook() {
+    ClientState& s = S();
+    if (s.hooked) return;
+    s.hooked = true;
+    Application::SetNetworkPhase(WebClient::Poll);
+    Application::AddResetHook(WebClient::Reset);
+}
+
+void Forget(std::vector<WebRequest*>& list, WebRequest* r) { list.erase(std::remove(list.begin(), list.end(), r), list.end()); }
+
+}  // namespace
+
+int WebClient::ActiveCount() { return static_cast<int>(S().running.size() + S().toDecode.size()); }
+
+void WebClient::Reset() {
+    ClientState& s = S();
+    while (!s.running.empty()) {
+        WebRequest* r = s.running.back();
+        Stop(*r);
+        r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
+    }
+    while (!s.toDecode.empty()) {
+        WebRequest* r = s.toDecode.front();
+        s.toDecode.pop_front();
+        r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
+    }
+}
+
+void WebClient::Poll() {
+    ClientState& s = S();
+    if (!s.running.empty()) Collect();
+    // Decoding a large picture takes a few milliseconds: one per frame keeps frames even.
+    if (!s.toDecode.empty()) {
+        WebRequest* r = s.toDecode.front();
+        s.toDecode.pop_front();
+        r->Decode();
+    }
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's fetch (web/fetch.js) carries the transfers; the loop collects what ended.
+extern "C" {
+int pq_fetch_start(const char* url, long connectMs, long totalMs, std::size_t maxBytes);
+int pq_fetch_state(int id);
+int pq_fetch_status(int id);
+std::size_t pq_fetch_size(int id);
+void pq_fetch_body(int id, char* into, std::size_t capacity);
+void pq_fetch_text(int id, char* into, int size);
+void pq_fetch_drop(int id);
+}
+
+namespace {
+enum FetchState { fetchRunning = 0, fetchAnswered = 1, fetchFailed = 2, fetchCutOff = 3 };
+}
+
+bool WebClient::Start(WebRequest& r) {
+    Hook();
+    r.fetch = pq_fetch_start(r.address.c_str(), r.limits.connectTimeoutMs, r.limits.totalTimeoutMs, r.limits.maxBytes);
+    S().running.push_back(&r);
+    return true;
+}
+
+void WebClient::Stop(WebRequest& r) {
+    ClientState& s = S();
+    if (r.fetch) {
+        pq_fetch_drop(r.fetch);
+        r.fetch = 0;
+    }
+    Forget(s.running, &r);
+    s.toDecode.erase(std::remove(s.toDecode.begin(), s.toDecode.end(), &r), s.toDecode.end());
+}
+
+void WebClient::Collect() {
+    ClientState& s = S();
+    const std::vector<WebRequest*> running = s.running;
+    for (WebRequest* r : running) {
+        const int state = pq_fetch_state(r->fetch);
+        if (state == fetchRunning) continue;
+        char text[256] = {};
+        pq_fetch_text(r->fetch, text, sizeof text);
+        r->status = pq_fetch_status(r->fetch);
+        if (state == fetchAnswered) {
+            r->body.resize(std::min(pq_fetch_size(r->fetch), r->limits.maxBytes));
+            pq_fetch_body(r->fetch, r->body.data(), r->body.size());
+            r->statusLine = text;
+        }
+        pq_fetch_drop(r->fetch);
+        r->fetch = 0;
+        Forget(s.running, r);
+        if (state == fetchAnswered) {
+            r->Answered();
+        } else {
+            r->Fail(WebRequest::Result::ConnectionError, state == fetchCutOff ? r->TooLarge() : std::string(text));
+        }
+        if (r->awaitingDecode) s.toDecode.push_back(r);
+    }
+}
+#else
+namespace {
+
 CURLM* Multi() {
     ClientState& s = S();
     if (!s.multi) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         s.multi = curl_multi_init();
-        Application::SetNetworkPhase(WebClient::Poll);
-        Application::AddResetHook(WebClient::Reset);
+        Hook();
     }
     return s.multi;
 }
-
-void Forget(std::vector<WebRequest*>& list, WebRequest* r) { list.erase(std::remove(list.begin(), list.end(), r), list.end()); }
 
 }  // namespace
 
@@ -101,52 +190,27 @@ void WebClient::Stop(WebRequest& r) {
     s.toDecode.erase(std::remove(s.toDecode.begin(), s.toDecode.end(), &r), s.toDecode.end());
 }
 
-void WebClient::Poll() {
+void WebClient::Collect() {
     ClientState& s = S();
-    if (!s.multi) return;
-    if (!s.running.empty()) {
-        int still = 0;
-        if (curl_multi_perform(s.multi, &still) != CURLM_OK) Log::Warning("Network step failed");
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            CURL* easy = msg->easy_handle;
-            const CURLcode code = msg->data.result;
-            WebRequest* r = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
-            long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            curl_multi_remove_handle(s.multi, easy);
-            curl_easy_cleanup(easy);
-            if (!r) continue;
-            r->handle = nullptr;
-            r->status = status;
-            Forget(s.running, r);
-            r->Finish(code);
-            if (r->awaitingDecode) s.toDecode.push_back(r);
-        }
-    }
-    // Decoding a large picture takes a few milliseconds: one per frame keeps frames even.
-    if (!s.toDecode.empty()) {
-        WebRequest* r = s.toDecode.front();
-        s.toDecode.pop_front();
-        r->Decode();
-    }
-}
-
-int WebClient::ActiveCount() { return static_cast<int>(S().running.size() + S().toDecode.size()); }
-
-void WebClient::Reset() {
-    ClientState& s = S();
-    while (!s.running.empty()) {
-        WebRequest* r = s.running.back();
-        Stop(*r);
-        r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
-    }
-    while (!s.toDecode.empty()) {
-        WebRequest* r = s.toDecode.front();
-        s.toDecode.pop_front();
-        r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
+    int still = 0;
+    if (curl_multi_perform(s.multi, &still) != CURLM_OK) Log::Warning("Network step failed");
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        const CURLcode code = msg->data.result;
+        WebRequest* r = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_multi_remove_handle(s.multi, easy);
+        curl_easy_cleanup(easy);
+        if (!r) continue;
+        r->handle = nullptr;
+        r->status = status;
+        Forget(s.running, r);
+        r->Finish(code);
+        if (r->awaitingDecode) s.toDecode.push_back(r);
     }
 }
 #endif

@@ -6,10 +6,11 @@ namespace engine {
 
 class WebRequest;
 
-// The one libcurl multi handle of the run. Each frame the loop calls Poll, which
-// moves every running transfer as far as its sockets allow without waiting,
-// hands finished ones back to their requests and decodes at most one finished
-// picture, so a burst of downloads is spread over frames.
+// The transfers of the run: libcurl's multi interface on a desktop, the page's
+// fetch in a browser. Each frame the loop calls Poll, which moves every running
+// transfer as far as it can without waiting, hands finished ones back to their
+// requests and decodes at most one finished picture, so a burst of downloads is
+// spread over frames.
 class WebClient {
 public:
     // Adds the request's transfer; false (and the request failed) when libcurl refuses it.
@@ -22,6 +23,10 @@ public:
     static int ActiveCount();
     // Drops every transfer (between runs).
     static void Reset();
+
+private:
+    // Hands the transfers that ended back to their requests.
+    static void Collect();
 };
 
 }  // namespace engine

@@ -71,17 +71,26 @@ void WebRequest::Fail(Result r, std::string text) {
     picture.reset();
 }
 
+std::string WebRequest::TooLarge() const {
+    return "Response larger than the limit of " + std::to_string(limits.maxBytes) + " bytes";
+}
+
 #ifndef __EMSCRIPTEN__
 void WebRequest::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (cutOff || code == CURLE_FILESIZE_EXCEEDED) {
-        Fail(Result::ConnectionError, "Response larger than the limit of " + std::to_string(limits.maxBytes) + " bytes");
+        Fail(Result::ConnectionError, TooLarge());
         return;
     }
     if (code != CURLE_OK) {
         Fail(Result::ConnectionError, curlError[0] ? std::string(curlError) : std::string(curl_easy_strerror(code)));
         return;
     }
+    Answered();
+}
+#endif
+
+void WebRequest::Answered() {
     if (status >= 400) {
         Fail(Result::ProtocolError, statusLine.empty() ? "HTTP error " + std::to_string(status) : statusLine);
         return;
@@ -92,7 +101,6 @@ void WebRequest::Finish(int curlCode) {
     }
     outcome = Result::Success;
 }
-#endif
 
 bool WebRequest::PictureFits(std::span<const uint8_t> bytes, int maxSide, std::string* why) {
     std::string reason;

@@ -25,8 +25,9 @@ struct WebRequestLimits {
 };
 
 // One GET request for text, bytes or a picture, run by libcurl's multi interface
-// and advanced once per frame on the main thread, so a frame never waits for the
-// network. Only http and https are requested, also after a redirect. A routine
+// (the page's fetch in a browser) and collected once per frame on the main thread,
+// so a frame never waits for the network. Only http and https are requested, also
+// after a redirect. A routine
 // waits for it with `co_await request->SendWebRequest();`, then reads the result.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
@@ -86,6 +87,11 @@ private:
 
     // Called by the client when libcurl reports the end of the transfer.
     void Finish(int curlCode);
+    // The server answered (status, status line and body set): an error status
+    // fails, a picture waits for decoding, the rest succeeds.
+    void Answered();
+    // Why a body over the limit failed.
+    std::string TooLarge() const;
     // Turns the body into a picture (texture requests); the client spreads this over frames.
     void Decode();
     void Fail(Result r, std::string text);
@@ -103,6 +109,7 @@ private:
     bool cutOff = false;
     bool awaitingDecode = false;
     void* handle = nullptr;  // the CURL easy handle while the transfer runs
+    int fetch = 0;           // the page's number of the fetch while it runs (browser build)
     char curlError[256] = {};
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);

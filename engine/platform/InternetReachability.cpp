@@ -1,7 +1,11 @@
 #include "engine/platform/InternetReachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include "engine/core/Application.h"
 
@@ -14,6 +18,14 @@ std::optional<NetworkReachability>& Pinned() {
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page asks the browser, which knows whether it is online.
+NetworkReachability InternetReachability::Current() {
+    if (Pinned()) return *Pinned();
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable;
+}
+#else
 NetworkReachability InternetReachability::Current() {
     if (Pinned()) return *Pinned();
     ifaddrs* list = nullptr;
@@ -26,6 +38,7 @@ NetworkReachability InternetReachability::Current() {
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+#endif
 
 void InternetReachability::SetOverride(std::optional<NetworkReachability> value) {
     // No run inherits the last run's answer.

@@ -8,8 +8,9 @@ namespace engine {
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // The platform's internet-reachability report. On a desktop the network counts
-// as reachable when some interface other than loopback is up with an address;
-// --offline and tests pin the answer instead.
+// as reachable when some interface other than loopback is up with an address, in
+// a browser when the browser says it is online; --offline and tests pin the
+// answer instead.
 class InternetReachability {
 public:
     static NetworkReachability Current();
