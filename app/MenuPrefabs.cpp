@@ -1,14 +1,17 @@
 #include "app/MenuPrefabs.h"
 
 #include "app/Theme.h"
+#include "content/ElementType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
+#include "ui/CategoryComplete.h"
 #include "ui/ProgressFill.h"
 
 namespace app {
@@ -172,7 +175,62 @@ void BuildLockedNote(GameObject& root) {
     theme::ScaleAndFade(&root, "");
 }
 
+// The moment after a category's last task: its card with the last picture,
+// the coins it paid and what it unlocked. It lets taps through to the browser.
+void BuildCategoryComplete(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* group = root.AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    auto* moment = root.AddComponent<ui::CategoryComplete>();
+
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {600, 700});
+    theme::Panel(card, theme::night, 44)->raycastTarget = false;
+    theme::ScaleAndFade(card, "");
+    moment->card = card;
+    GameObject* header = theme::Element(card, "Header", {0.5f, 1}, {540, 80});
+    header->transform.anchoredPosition = {0, -28};
+    Text* heading = theme::Wording(header, "Text", content::category_complete, 44, theme::gold, TextAnchor::MiddleCenter,
+                                   true);
+    heading->bestFit = true;
+    heading->resizeTextMinSize = 20;
+    heading->resizeTextMaxSize = 44;
+
+    GameObject* frame = theme::Element(card, "Frame", {0.5f, 1}, {300, 300});
+    frame->transform.anchoredPosition = {0, -122};
+    theme::Panel(frame, theme::card, 32)->raycastTarget = false;
+    GameObject* picture = theme::Element(frame, "Image", {0.5f, 0.5f}, {270, 270});
+    moment->picture = picture->AddComponent<Image>();
+    moment->picture->preserveAspect = true;
+    moment->picture->raycastTarget = false;
+    GameObject* title = theme::Element(card, "Title", {0.5f, 1}, {540, 70});
+    title->transform.anchoredPosition = {0, -436};
+    moment->title = theme::Label(title, "Text", "", 44, Color::White());
+    moment->title->bestFit = true;
+    moment->title->resizeTextMinSize = 20;
+    moment->title->resizeTextMaxSize = 44;
+
+    GameObject* coins = theme::Element(card, "Coins", {0.5f, 1}, {200, 66});
+    coins->transform.anchoredPosition = {0, -516};
+    theme::Panel(coins, theme::pill, 33)->raycastTarget = false;
+    GameObject* coin = theme::Element(coins, "Coin", {0, 0.5f}, {50, 50});
+    coin->transform.anchoredPosition = {12, 0};
+    theme::Icon(coin, "UI/coin");
+    moment->coins = theme::Label(coins, "Text", "", 34, theme::gold);
+    moment->coins->gameObject()->transform.sizeDelta = {-60, 0};
+    moment->coins->gameObject()->transform.anchoredPosition = {26, 0};
+
+    GameObject* unlocked = theme::Element(card, "Unlocked", {0.5f, 0}, {540, 80});
+    unlocked->transform.anchoredPosition = {0, 24};
+    moment->unlocked = theme::Label(unlocked, "Text", "", theme::type::body, Color::White());
+    moment->unlocked->bestFit = true;
+    moment->unlocked->resizeTextMinSize = 16;
+    moment->unlocked->resizeTextMaxSize = theme::type::body;
+    card->SetActive(false);
+}
+
 void RegisterMenuTemplates() {
+    Templates::Register("CategoryComplete", BuildCategoryComplete);
     Templates::Register("DirectoryButton", BuildDirectoryButton);
     Templates::Register("LockedNote", BuildLockedNote);
     Templates::Register("Gallery", BuildGallery);

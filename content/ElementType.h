@@ -80,6 +80,8 @@ inline constexpr bool IsElementType(int64_t value) {
 // 100, so the numbers above keep their meaning; a content file without one
 // shows its English wording.
 inline constexpr ElementType locked_hint = static_cast<ElementType>(100);
+inline constexpr ElementType category_complete = static_cast<ElementType>(101);
+inline constexpr ElementType unlocked_label = static_cast<ElementType>(102);
 
 struct GameText {
     ElementType key;
@@ -88,6 +90,8 @@ struct GameText {
 };
 inline constexpr GameText gameTexts[] = {
     {locked_hint, "locked_hint", "Finish the open categories to unlock this one"},
+    {category_complete, "category_complete", "Category complete!"},
+    {unlocked_label, "unlocked_label", "Unlocked:"},
 };
 
 // The game's own text of key, or none.
