@@ -94,6 +94,20 @@ void BuildDirectoryButton(GameObject& root) {
 
 // The gallery of a finished category: the task's picture in a frame, the
 // answer, the reward and the number, arrows either side, a close button.
+// A coin and an amount in gold on a pill, y below the top of the card.
+Text* CoinPill(GameObject* card, const std::string& name, float y, Color panel) {
+    GameObject* pill = theme::Element(card, name, {0.5f, 1}, {200, 66});
+    pill->transform.anchoredPosition = {0, y};
+    theme::Panel(pill, panel, 33)->raycastTarget = false;
+    GameObject* coin = theme::Element(pill, "Coin", {0, 0.5f}, {50, 50});
+    coin->transform.anchoredPosition = {12, 0};
+    theme::Icon(coin, "UI/coin");
+    Text* amount = theme::Label(pill, "Text", "", 34, theme::gold);
+    amount->gameObject()->transform.sizeDelta = {-60, 0};
+    amount->gameObject()->transform.anchoredPosition = {26, 0};
+    return amount;
+}
+
 void BuildGallery(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
@@ -132,16 +146,7 @@ void BuildGallery(GameObject& root) {
     gallery->task->resizeTextMinSize = 20;
     gallery->task->resizeTextMaxSize = 50;
 
-    GameObject* rewardPill = theme::Element(card, "Reward", {0.5f, 1}, {200, 66});
-    rewardPill->transform.anchoredPosition = {0, -790};
-    theme::Panel(rewardPill, theme::night, 33)->raycastTarget = false;
-    GameObject* coin = theme::Element(rewardPill, "Coin", {0, 0.5f}, {50, 50});
-    coin->transform.anchoredPosition = {12, 0};
-    theme::Icon(coin, "UI/coin");
-    Text* reward = theme::Label(rewardPill, "Text", "", 34, theme::gold);
-    reward->gameObject()->transform.sizeDelta = {-60, 0};
-    reward->gameObject()->transform.anchoredPosition = {26, 0};
-    gallery->reward = reward;
+    gallery->reward = CoinPill(card, "Reward", -790, theme::night);
 
     gallery->arrowLeft = theme::RoundButton(card, "ArrowLeft", {0, 0}, {90, 120}, 48, "\u276E", 46, theme::accent);
     gallery->arrowRight = theme::RoundButton(card, "ArrowRight", {1, 0}, {-90, 120}, 48, "\u276F", 46, theme::accent);
@@ -210,15 +215,7 @@ void BuildCategoryComplete(GameObject& root) {
     moment->title->resizeTextMinSize = 20;
     moment->title->resizeTextMaxSize = 44;
 
-    GameObject* coins = theme::Element(card, "Coins", {0.5f, 1}, {200, 66});
-    coins->transform.anchoredPosition = {0, -516};
-    theme::Panel(coins, theme::pill, 33)->raycastTarget = false;
-    GameObject* coin = theme::Element(coins, "Coin", {0, 0.5f}, {50, 50});
-    coin->transform.anchoredPosition = {12, 0};
-    theme::Icon(coin, "UI/coin");
-    moment->coins = theme::Label(coins, "Text", "", 34, theme::gold);
-    moment->coins->gameObject()->transform.sizeDelta = {-60, 0};
-    moment->coins->gameObject()->transform.anchoredPosition = {26, 0};
+    moment->coins = CoinPill(card, "Coins", -516, theme::pill);
 
     GameObject* unlocked = theme::Element(card, "Unlocked", {0.5f, 0}, {540, 80});
     unlocked->transform.anchoredPosition = {0, 24};

@@ -19,6 +19,15 @@ protected:
         ASSERT_TRUE(driver->RunUntil([&] { return driver->IsActive("Canvas/Main/WinPopup"); }, 5));
         driver->Frames(2);
     }
+
+    // From the menu into the first task of "colors".
+    void OpenColors() {
+        OpenBrowser();
+        ASSERT_TRUE(driver->Tap("Content/Group First"));
+        driver->Frames(1);
+        ASSERT_TRUE(driver->Tap("Content/colors"));
+        ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 1; }, 2));
+    }
 };
 
 TEST_F(EndToEndTest, FromTheMenuThroughACategoryToItsGalleryAndTheNextUnlock) {
@@ -27,11 +36,7 @@ TEST_F(EndToEndTest, FromTheMenuThroughACategoryToItsGalleryAndTheNextUnlock) {
     auto* social = recorder.get();
     engine::SocialSdk::SetCurrent(std::move(recorder));
 
-    OpenBrowser();
-    ASSERT_TRUE(driver->Tap("Content/Group First"));
-    driver->Frames(1);
-    ASSERT_TRUE(driver->Tap("Content/colors"));
-    ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 1; }, 2));
+    OpenColors();
 
     SolveLevel("RED");
     EXPECT_EQ(Text("Canvas/Main/WinPopup/Answer"), "RED");
@@ -75,11 +80,7 @@ namespace {
 // coins it paid and what it unlocked; the browser stays usable under it.
 TEST_F(EndToEndTest, FinishingACategoryShowsWhatItBroughtOverTheBrowser) {
     Boot();
-    OpenBrowser();
-    ASSERT_TRUE(driver->Tap("Content/Group First"));
-    driver->Frames(1);
-    ASSERT_TRUE(driver->Tap("Content/colors"));
-    ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 1; }, 2));
+    OpenColors();
     SolveLevel("RED");
     ASSERT_TRUE(driver->Tap("Canvas/Main/WinPopup/Buttons/Continue"));
     ASSERT_TRUE(driver->RunUntil([&] { return !driver->IsActive("Canvas/Main/WinPopup"); }, 2));
