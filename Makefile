@@ -5,7 +5,7 @@ DEBUG := build/debug
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test bench fuzz build-release build-debug web web-serve web-test clean
+.PHONY: play test bench fuzz build-release build-debug web web-serve web-test screens clean
 
 play: build-release
 	./$(RELEASE)/picture-quiz $(ARGS)
@@ -29,6 +29,10 @@ fuzz:
 	  -DPQ_FUZZ=ON -DPQ_TESTS=OFF -DPQ_BENCH=OFF
 	cmake --build $(FUZZ) -j$(JOBS) --target fuzzers
 	tools/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# The README's screenshots from the real game at 1080 x 1920 (docs/screens).
+screens: build-release
+	tools/screens.sh $(RELEASE)/picture-quiz docs/screens
 
 build-release:
 	scripts/deps.sh build

@@ -1,14 +1,17 @@
 #include "app/MenuPrefabs.h"
 
 #include "app/Theme.h"
+#include "content/ElementType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
+#include "ui/CategoryComplete.h"
 #include "ui/ProgressFill.h"
 
 namespace app {
@@ -91,6 +94,20 @@ void BuildDirectoryButton(GameObject& root) {
 
 // The gallery of a finished category: the task's picture in a frame, the
 // answer, the reward and the number, arrows either side, a close button.
+// A coin and an amount in gold on a pill, y below the top of the card.
+Text* CoinPill(GameObject* card, const std::string& name, float y, Color panel) {
+    GameObject* pill = theme::Element(card, name, {0.5f, 1}, {200, 66});
+    pill->transform.anchoredPosition = {0, y};
+    theme::Panel(pill, panel, 33)->raycastTarget = false;
+    GameObject* coin = theme::Element(pill, "Coin", {0, 0.5f}, {50, 50});
+    coin->transform.anchoredPosition = {12, 0};
+    theme::Icon(coin, "UI/coin");
+    Text* amount = theme::Label(pill, "Text", "", 34, theme::gold);
+    amount->gameObject()->transform.sizeDelta = {-60, 0};
+    amount->gameObject()->transform.anchoredPosition = {26, 0};
+    return amount;
+}
+
 void BuildGallery(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
@@ -129,16 +146,7 @@ void BuildGallery(GameObject& root) {
     gallery->task->resizeTextMinSize = 20;
     gallery->task->resizeTextMaxSize = 50;
 
-    GameObject* rewardPill = theme::Element(card, "Reward", {0.5f, 1}, {200, 66});
-    rewardPill->transform.anchoredPosition = {0, -790};
-    theme::Panel(rewardPill, theme::night, 33)->raycastTarget = false;
-    GameObject* coin = theme::Element(rewardPill, "Coin", {0, 0.5f}, {50, 50});
-    coin->transform.anchoredPosition = {12, 0};
-    theme::Icon(coin, "UI/coin");
-    Text* reward = theme::Label(rewardPill, "Text", "", 34, theme::gold);
-    reward->gameObject()->transform.sizeDelta = {-60, 0};
-    reward->gameObject()->transform.anchoredPosition = {26, 0};
-    gallery->reward = reward;
+    gallery->reward = CoinPill(card, "Reward", -790, theme::night);
 
     gallery->arrowLeft = theme::RoundButton(card, "ArrowLeft", {0, 0}, {90, 120}, 48, "\u276E", 46, theme::accent);
     gallery->arrowRight = theme::RoundButton(card, "ArrowRight", {1, 0}, {-90, 120}, 48, "\u276F", 46, theme::accent);
@@ -172,7 +180,54 @@ void BuildLockedNote(GameObject& root) {
     theme::ScaleAndFade(&root, "");
 }
 
+// The moment after a category's last task: its card with the last picture,
+// the coins it paid and what it unlocked. It lets taps through to the browser.
+void BuildCategoryComplete(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* group = root.AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    auto* moment = root.AddComponent<ui::CategoryComplete>();
+
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {600, 700});
+    theme::Panel(card, theme::night, 44)->raycastTarget = false;
+    theme::ScaleAndFade(card, "");
+    moment->card = card;
+    GameObject* header = theme::Element(card, "Header", {0.5f, 1}, {540, 80});
+    header->transform.anchoredPosition = {0, -28};
+    Text* heading = theme::Wording(header, "Text", content::category_complete, 44, theme::gold, TextAnchor::MiddleCenter,
+                                   true);
+    heading->bestFit = true;
+    heading->resizeTextMinSize = 20;
+    heading->resizeTextMaxSize = 44;
+
+    GameObject* frame = theme::Element(card, "Frame", {0.5f, 1}, {300, 300});
+    frame->transform.anchoredPosition = {0, -122};
+    theme::Panel(frame, theme::card, 32)->raycastTarget = false;
+    GameObject* picture = theme::Element(frame, "Image", {0.5f, 0.5f}, {270, 270});
+    moment->picture = picture->AddComponent<Image>();
+    moment->picture->preserveAspect = true;
+    moment->picture->raycastTarget = false;
+    GameObject* title = theme::Element(card, "Title", {0.5f, 1}, {540, 70});
+    title->transform.anchoredPosition = {0, -436};
+    moment->title = theme::Label(title, "Text", "", 44, Color::White());
+    moment->title->bestFit = true;
+    moment->title->resizeTextMinSize = 20;
+    moment->title->resizeTextMaxSize = 44;
+
+    moment->coins = CoinPill(card, "Coins", -516, theme::pill);
+
+    GameObject* unlocked = theme::Element(card, "Unlocked", {0.5f, 0}, {540, 80});
+    unlocked->transform.anchoredPosition = {0, 24};
+    moment->unlocked = theme::Label(unlocked, "Text", "", theme::type::body, Color::White());
+    moment->unlocked->bestFit = true;
+    moment->unlocked->resizeTextMinSize = 16;
+    moment->unlocked->resizeTextMaxSize = theme::type::body;
+    card->SetActive(false);
+}
+
 void RegisterMenuTemplates() {
+    Templates::Register("CategoryComplete", BuildCategoryComplete);
     Templates::Register("DirectoryButton", BuildDirectoryButton);
     Templates::Register("LockedNote", BuildLockedNote);
     Templates::Register("Gallery", BuildGallery);

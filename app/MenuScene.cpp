@@ -11,6 +11,7 @@
 #include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "content/LocalizedText.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -26,6 +27,7 @@
 #include "ui/BrowserTitle.h"
 #include "ui/CoinsCounter.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/IdleMotion.h"
 #include "ui/MainMenuManager.h"
 #include "ui/MenuTitle.h"
 #include "ui/ScrollContent.h"
@@ -131,6 +133,13 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     theme::Icon(man, "Characters/menuman");
 
     menu.play = WideButton(buttons, "Play", -60, {470, 140}, theme::play, theme::night, ElementType::play_button, 62);
+    // Play breathes now and then while the menu is left alone.
+    auto* breath = menu.play->gameObject()->AddComponent<Animation>();
+    AnimationClip idle;
+    idle.name = "Idle";
+    idle.Scale({{0, Vector3::One()}, {0.45f, {1.06f, 1.06f, 1}}, {0.9f, Vector3::One()}});
+    breath->AddClip(idle);
+    menu.play->gameObject()->AddComponent<ui::IdleMotion>();
     menu.about = WideButton(buttons, "About", -215, {400, 104}, theme::glass, Color::White(), ElementType::about_button,
                             theme::type::secondaryButton);
     menu.exit = WideButton(buttons, "MoreGames", -340, {400, 104}, theme::glass, Color::White(), ElementType::quit_button,

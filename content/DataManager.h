@@ -32,6 +32,8 @@ public:
     // Full path of the save file; "" until the save store is opened.
     std::string path;
     bool isCategoryCompleted = false;
+    // The category whose last task was solved, for the menu's word on it.
+    std::string completedCategory;
     bool isSharing = false;
 
     // Shows the language popup of the main menu; set by the menu, which lives in

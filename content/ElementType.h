@@ -80,6 +80,10 @@ inline constexpr bool IsElementType(int64_t value) {
 // 100, so the numbers above keep their meaning; a content file without one
 // shows its English wording.
 inline constexpr ElementType locked_hint = static_cast<ElementType>(100);
+inline constexpr ElementType category_complete = static_cast<ElementType>(101);
+inline constexpr ElementType unlocked_label = static_cast<ElementType>(102);
+inline constexpr ElementType share_saved = static_cast<ElementType>(103);
+inline constexpr ElementType share_copied = static_cast<ElementType>(104);
 
 struct GameText {
     ElementType key;
@@ -88,6 +92,10 @@ struct GameText {
 };
 inline constexpr GameText gameTexts[] = {
     {locked_hint, "locked_hint", "Finish the open categories to unlock this one"},
+    {category_complete, "category_complete", "Category complete!"},
+    {unlocked_label, "unlocked_label", "Unlocked:"},
+    {share_saved, "share_saved", "Picture saved \u2014 share it with a friend"},
+    {share_copied, "share_copied", "Picture saved and message copied to the clipboard \u2014 paste it to a friend"},
 };
 
 // The game's own text of key, or none.

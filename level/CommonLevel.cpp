@@ -50,7 +50,7 @@ void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data) {
         return;
     }
     if (data->currentLevel > category->dirLength) {
-        level::LevelData::MarkCategoryCompleted();
+        level::LevelData::MarkCategoryCompleted(data->directoryName);
         Common::LoadScene(scenes::menu);
     } else {
         Common::LoadScene(scenes::level);

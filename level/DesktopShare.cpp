@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Text.h"
+#include "level/LevelData.h"
 
 namespace level {
 
@@ -38,9 +39,10 @@ void DesktopShare::Show(const std::string& title, const std::string& text, const
 }
 
 std::string DesktopShare::NoticeText(bool copied) {
-    // What happened, in words; the file's place is in the log.
-    return copied ? "Picture saved and message copied to the clipboard \u2014 paste it to a friend"
-                  : "Picture saved \u2014 share it with a friend";
+    // What happened, in words and in the player's language; the file's place is in the log.
+    const content::ElementType key = copied ? content::share_copied : content::share_saved;
+    if (std::optional<std::string> told = LevelData::GetLocalizedValue(key)) return *told;
+    return std::string(content::FindGameText(key)->english);
 }
 
 }  // namespace level

@@ -56,8 +56,10 @@ bool LevelData::TakeShareRequest() {
     return true;
 }
 
-void LevelData::MarkCategoryCompleted() {
-    if (Data()) Data()->isCategoryCompleted = true;
+void LevelData::MarkCategoryCompleted(const std::string& category) {
+    if (!Data()) return;
+    Data()->isCategoryCompleted = true;
+    Data()->completedCategory = category;
 }
 
 std::optional<std::string> LevelData::GetLocalizedValue(content::ElementType key) {

@@ -39,7 +39,7 @@ public:
     static void RequestShare();
     static bool TakeShareRequest();
     // The last task of the category is solved: the menu opens on the browser.
-    static void MarkCategoryCompleted();
+    static void MarkCategoryCompleted(const std::string& category);
     static std::optional<std::string> GetLocalizedValue(content::ElementType key);
     // Whether advertisements are allowed by the save (never without the data object).
     static bool AdsAllowed();

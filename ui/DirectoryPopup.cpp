@@ -127,8 +127,11 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
     if (data.enableLevelLocking) {
         openedDirs = data.GetUnlockedDirs();
         if (CheckIsCompleted()) {
+            const std::vector<std::string> before = *openedDirs;
             data.UnlockNextLevels(*openedDirs, ordered);
             openedDirs = data.GetUnlockedDirs();
+            for (const auto& name : *openedDirs)
+                if (std::find(before.begin(), before.end(), name) == before.end()) unlockedNow.push_back(name);
         }
     } else {
         openedDirs.reset();
@@ -169,6 +172,7 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
             SetMainCategoryData(button, key);
         }
     }
+    built = true;
 }
 
 bool DirectoryPopup::CheckIsCompleted() {

@@ -43,6 +43,11 @@ public:
     // Group titles in the order their entries were added ("main" first).
     std::vector<std::string> subDirsOrder;
 
+    // The categories this opening of the browser unlocked, in order.
+    std::vector<std::string> unlockedNow;
+    // True once every button is made.
+    bool built = false;
+
     // "main" while the top level is shown, else the title of the open group.
     static inline std::string currentState = "main";
 

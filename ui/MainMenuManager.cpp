@@ -14,6 +14,7 @@
 #include "level/LevelManager.h"
 #include "sound/CommonSound.h"
 #include "sound/MusicManager.h"
+#include "ui/CategoryComplete.h"
 #include "ui/DebugButton.h"
 #include "ui/DirectoryPopup.h"
 
@@ -116,6 +117,9 @@ engine::Routine MainMenuManager::Initialize() {
     if (data && data->isCategoryCompleted) {
         data->isCategoryCompleted = false;
         PlayHandler();
+        // A short word on what the finished category brought, over the browser.
+        if (engine::GameObject* moment = Spawn("CategoryComplete", mainTransform))
+            if (auto* complete = moment->GetComponent<CategoryComplete>()) complete->Show(data->completedCategory);
     }
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "LevelFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PopupMotion.h"
 #include "engine/ui/Text.h"
@@ -233,6 +237,62 @@ TEST_F(MotionTest, HeldButtonSinksAndComesBackUp) {
     EXPECT_FALSE(button->GetComponent<engine::Animator>()->GetBool("isPressed"));
     EXPECT_EQ(button->transform.localScale.x, 1);
     EXPECT_TRUE(driver->IsActive("Canvas/HintPopup")) << "and the click went through";
+}
+
+}  // namespace
+
+namespace {
+
+// The full win popup shows the coin counter above itself; the reward flies to it
+// as coins and the count climbs to the new balance.
+TEST_F(FeedbackTest, RewardFliesToTheCounterWhichCountsUp) {
+    Open();
+    engine::GameObject* display = CoinDisplay();
+    auto* count = display->GetComponent<engine::Text>();
+    ASSERT_EQ(count->text, "400");
+    driver->Type("planet");
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->IsActive("Canvas/Main/WinPopup"); }, 3));
+    driver->Frames(2);
+    auto* canvas = display->GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting) << "the counter has a canvas of its own";
+    EXPECT_EQ(canvas->sortingOrder, 1) << "lifted above the popup";
+    auto over = Capture();
+
+    std::vector<int> shown;
+    bool flew = false;
+    for (int i = 0; i < 150; ++i) {
+        driver->Frames(1);
+        flew = flew || driver->IsActive("Canvas/Main/WinPopup/FlyingCoin");
+        shown.push_back(std::stoi(count->text));
+    }
+    EXPECT_TRUE(flew) << "coins were on their way";
+    EXPECT_EQ(shown.front(), 400);
+    EXPECT_EQ(shown.back(), 400 + LevelManager::completeLvlCoins);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "it only counts up";
+    EXPECT_GT(std::set<int>(shown.begin(), shown.end()).size(), 3u) << "in steps, not at once";
+    EXPECT_FALSE(driver->IsActive("Canvas/Main/WinPopup/FlyingCoin")) << "every coin landed";
+    EXPECT_GT(Changed(over, Capture(), display), 50) << "the counter over the popup shows the new balance";
+    EXPECT_EQ(data->GetCoinsCount(), 400 + LevelManager::completeLvlCoins) << "credited once, by the level";
+}
+
+// An off switch is more than dimmed: a slash crosses it and its icon fades.
+TEST_F(FeedbackTest, OffSwitchesAreSlashed) {
+    Open();
+    ASSERT_TRUE(driver->Tap("Canvas/TopBar/MenuButton"));
+    driver->Seconds(0.3f);
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup/Card/Music/Off"));
+    auto on = Capture();
+    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/Music"));
+    driver->Frames(2);
+    EXPECT_FALSE(sound::MusicManager::instance()->isMusic);
+    EXPECT_TRUE(driver->IsActive("Canvas/MenuPopup/Card/Music/Off"));
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup/Card/Sounds/Off")) << "each switch speaks for its own choice";
+    EXPECT_GT(Changed(on, Capture(), driver->Find("Canvas/MenuPopup/Card/Music")), 500);
+    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/Music"));
+    driver->Frames(2);
+    EXPECT_TRUE(sound::MusicManager::instance()->isMusic);
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup/Card/Music/Off"));
 }
 
 }  // namespace

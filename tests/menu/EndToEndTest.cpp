@@ -5,6 +5,7 @@
 #include "engine/platform/SocialSdk.h"
 #include "level/LevelManager.h"
 #include "modes/Gallery.h"
+#include "ui/CategoryComplete.h"
 #include "ui/WinPopup.h"
 
 namespace {
@@ -18,6 +19,15 @@ protected:
         ASSERT_TRUE(driver->RunUntil([&] { return driver->IsActive("Canvas/Main/WinPopup"); }, 5));
         driver->Frames(2);
     }
+
+    // From the menu into the first task of "colors".
+    void OpenColors() {
+        OpenBrowser();
+        ASSERT_TRUE(driver->Tap("Content/Group First"));
+        driver->Frames(1);
+        ASSERT_TRUE(driver->Tap("Content/colors"));
+        ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 1; }, 2));
+    }
 };
 
 TEST_F(EndToEndTest, FromTheMenuThroughACategoryToItsGalleryAndTheNextUnlock) {
@@ -26,11 +36,7 @@ TEST_F(EndToEndTest, FromTheMenuThroughACategoryToItsGalleryAndTheNextUnlock) {
     auto* social = recorder.get();
     engine::SocialSdk::SetCurrent(std::move(recorder));
 
-    OpenBrowser();
-    ASSERT_TRUE(driver->Tap("Content/Group First"));
-    driver->Frames(1);
-    ASSERT_TRUE(driver->Tap("Content/colors"));
-    ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 1; }, 2));
+    OpenColors();
 
     SolveLevel("RED");
     EXPECT_EQ(Text("Canvas/Main/WinPopup/Answer"), "RED");
@@ -64,6 +70,43 @@ TEST_F(EndToEndTest, FromTheMenuThroughACategoryToItsGalleryAndTheNextUnlock) {
     ASSERT_TRUE(driver->Tap("Content/shapes"));
     ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 1; }, 2));
     EXPECT_EQ(data->currentDir, "shapes");
+}
+
+}  // namespace
+
+namespace {
+
+// A finished category gets a short moment over the browser: its card, the
+// coins it paid and what it unlocked; the browser stays usable under it.
+TEST_F(EndToEndTest, FinishingACategoryShowsWhatItBroughtOverTheBrowser) {
+    Boot();
+    OpenColors();
+    SolveLevel("RED");
+    ASSERT_TRUE(driver->Tap("Canvas/Main/WinPopup/Buttons/Continue"));
+    ASSERT_TRUE(driver->RunUntil([&] { return !driver->IsActive("Canvas/Main/WinPopup"); }, 2));
+    SolveLevel("BLUE");
+    ASSERT_TRUE(driver->Tap("Canvas/Main/WinPopup/Buttons/Continue"));
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 0; }, 2));
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->IsActive("Canvas/CategoryComplete/Card"); }, 1));
+
+    EXPECT_EQ(Text("Canvas/CategoryComplete/Card/Title"), "COLORS");
+    EXPECT_EQ(Text("Canvas/CategoryComplete/Card/Coins"), "+50") << "30 for red, the default 20 for blue";
+    EXPECT_EQ(Text("Canvas/CategoryComplete/Card/Unlocked"), "Unlocked: SHAPES");
+    EXPECT_NE(driver->Find("Canvas/CategoryComplete/Card/Frame/Image")->GetComponent<engine::Image>()->sprite, nullptr)
+        << "the category's last picture";
+    EXPECT_TRUE(driver->IsActive("Canvas/Directories")) << "the browser is open under it";
+
+    // Taps reach the browser while the moment lasts.
+    ASSERT_TRUE(driver->Tap("Content/Group First"));
+    driver->Frames(1);
+    EXPECT_EQ(Text("Content/shapes/Text2"), "0/1");
+    driver->Seconds(ui::CategoryComplete::seconds + 0.5f);
+    EXPECT_FALSE(driver->IsActive("Canvas/CategoryComplete")) << "gone by itself";
+
+    // Reopening the menu later shows nothing of it.
+    ReloadMenu();
+    driver->Seconds(1);
+    EXPECT_FALSE(driver->IsActive("Canvas/CategoryComplete"));
 }
 
 }  // namespace

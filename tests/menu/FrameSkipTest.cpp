@@ -46,3 +46,35 @@ TEST_F(MenuTest, SkippedFramesShowWhatAFullDrawShows) {
     ASSERT_EQ(kept.height(), fresh.height());
     EXPECT_TRUE(kept.GetPixels32() == fresh.GetPixels32());
 }
+
+// The menu's one idle motion (Play breathes every few seconds) draws frames
+// only while it moves: between two breaths the still menu presents none.
+TEST_F(MenuTest, IdleMenuDrawsOnlyWhilePlayBreathes) {
+    Boot(std::string(PQ_FIXTURES_DIR) + "/menu", 1080, 1920, true);
+    engine::GameObject* play = driver->Find("Canvas/Buttons/Play");
+    ASSERT_NE(play, nullptr);
+    // Tenths of a second, each marked with the frames presented in it and whether Play was off its size.
+    std::vector<std::pair<int, bool>> tenths;
+    for (int i = 0; i < 200; ++i) {
+        int before = engine::Application::PresentedFrames();
+        bool moved = false;
+        for (int f = 0; f < 6; ++f) {
+            driver->Frames(1);
+            moved = moved || play->transform.localScale.x != 1;
+        }
+        tenths.push_back({engine::Application::PresentedFrames() - before, moved});
+    }
+    int breaths = 0, stillTenthsDrawn = 0;
+    for (size_t i = 10; i < tenths.size(); ++i) {
+        if (tenths[i].second && !tenths[i - 1].second) ++breaths;
+        // A tenth with Play at rest, whose neighbours are at rest too, draws nothing.
+        bool restAround = !tenths[i].second && !tenths[i - 1].second && (i + 1 == tenths.size() || !tenths[i + 1].second);
+        if (restAround && tenths[i].first > 0) ++stillTenthsDrawn;
+    }
+    EXPECT_GE(breaths, 3) << "a breath every few seconds over 20 s";
+    EXPECT_LE(breaths, 6);
+    EXPECT_EQ(stillTenthsDrawn, 0) << "no frame between breaths";
+    int drawnWhileBreathing = 0;
+    for (const auto& [frames, moved] : tenths) drawnWhileBreathing += moved ? frames : 0;
+    EXPECT_GT(drawnWhileBreathing, 0);
+}
