@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PopupMotion.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -29,8 +30,16 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip clip) {
-    if (!o->activeInHierarchy() || o->IsDestroying()) return;
+void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip clip, bool lingering = false) {
+    // A closed popup's picture lingers while it fades: its turned-off root and
+    // what is switched on below it are still drawn, though nothing can hit them.
+    if (lingering) {
+        if (!o->activeSelf()) return;
+    } else if (!o->activeInHierarchy() || o->IsDestroying()) {
+        if (o->IsDestroying() || !PopupMotion::IsLingering(o)) return;
+        if (o->parent() && !o->parent()->activeInHierarchy()) return;
+        lingering = true;
+    }
     const auto& components = o->Components();
     for (const auto& owned : components) {
         Component* c = owned.get();
@@ -61,9 +70,10 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         if (!inCanvas && (kind == DrawItem::Kind::Image || kind == DrawItem::Kind::Text)) continue;
         int itemOrder = order;
         if (kind == DrawItem::Kind::Sprite && !inCanvas) itemOrder = static_cast<SpriteRenderer*>(c)->sortingOrder;
-        w.out.push_back({kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect});
+        w.out.push_back(
+            {kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect, lingering});
     }
-    for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip);
+    for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip, lingering);
 }
 }  // namespace
 

@@ -26,6 +26,8 @@ struct DrawItem {
     // it, when there are any: nothing outside is shown or hit.
     bool clipped = false;
     Rect clip;
+    // The picture of a closed popup fading out: drawn, never hit.
+    bool lingering = false;
 
     // Whether the screen point is inside the item's clip (always, unclipped).
     bool Shows(Vector2 screenPoint) const { return !clipped || clip.Contains(screenPoint); }
