@@ -221,7 +221,8 @@ TEST_P(ScreenFitTest, EveryElementStaysOnTheScreenAndApart) {
             if (banner != Banner::None)
                 ui::ResolutionSolver::banner = [bannerHeight] { return ui::ResolutionSolver::Banner{true, bannerHeight}; };
             ASSERT_TRUE(screen.open(driver)) << where << ": could not open the screen";
-            driver.Frames(2);
+            // Popups scale in: measured once they stand still.
+            driver.Seconds(0.5f);
 
             GameObject* root = screen.root();
             ASSERT_NE(root, nullptr) << where;
