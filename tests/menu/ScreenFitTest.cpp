@@ -31,8 +31,9 @@ struct Shape {
     int width, height;
 };
 
-const Shape shapes[] = {{1536, 2048}, {1200, 1920}, {1080, 1920}, {1080, 2160},
-                        {1080, 2340}, {1440, 3200}, {720, 1280}};
+// Tablets and phones held upright, and a window wider than it is high.
+const Shape shapes[] = {{1536, 2048}, {1200, 1920}, {1080, 1920}, {1080, 2160}, {1080, 2340},
+                        {1440, 3200}, {720, 1280},  {2048, 1536}};
 
 // One screen of the sample build: how a player gets there, which object holds
 // what can be tapped (null: the whole scene), the elements that must stay in
