@@ -144,8 +144,8 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     layout->childAlignment = TextAnchor::MiddleCenter;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
-    menu.music = RoundButton(row, "Music", {0.5f, 0.5f}, {0, 0}, 52, "\u266B", 50);
-    menu.sounds = RoundButton(row, "Sounds", {0.5f, 0.5f}, {0, 0}, 52, "\u266A", 50);
+    menu.music = theme::SoundSwitch(row, "Music", {0, 0}, 52, true, theme::glass);
+    menu.sounds = theme::SoundSwitch(row, "Sounds", {0, 0}, 52, false, theme::glass);
     std::string code = Prefs::GetString("language", "english").substr(0, 2);
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     menu.language = RoundButton(row, "Language", {0.5f, 0.5f}, {0, 0}, 52, code, 34);

@@ -36,10 +36,6 @@ Button* PillButton(GameObject* parent, const std::string& name, float y, Vector2
     return button;
 }
 
-Button* RoundSwitch(GameObject* parent, const std::string& name, float x, float y, const std::string& glyph) {
-    return theme::RoundButton(parent, name, {0.5f, 0.5f}, {x, y}, 52, glyph, 50, theme::accent);
-}
-
 // The level's pause menu: a dimmed screen with a card of the menu's buttons.
 void BuildMenuPopup(GameObject& root) {
     root.transform.isRect = true;
@@ -53,8 +49,8 @@ void BuildMenuPopup(GameObject& root) {
     GameObject* man = theme::Element(card, "MenuMan", {0.5f, 1}, {200, 200});
     man->transform.anchoredPosition = {0, 110};
     theme::Icon(man, "Characters/menuman");
-    popup->music = RoundSwitch(card, "Music", -70, 200, "\u266B");
-    popup->sound = RoundSwitch(card, "Sounds", 70, 200, "\u266A");
+    popup->music = theme::SoundSwitch(card, "Music", {-70, 200}, 52, true, theme::accent);
+    popup->sound = theme::SoundSwitch(card, "Sounds", {70, 200}, 52, false, theme::accent);
     popup->backToGame = PillButton(card, "BackToGame", 50, {460, 110}, theme::play, theme::night, ElementType::continue_button);
     popup->backToMainMenu =
         PillButton(card, "BackToMainMenu", -90, {460, 100}, theme::glass, Color::White(), ElementType::back_to_menu_button);
