@@ -104,6 +104,12 @@ bool OpenLevel(app::Driver& driver, const std::string& category) {
     return driver.SceneIndex() == 1;
 }
 
+bool OpenBrowser(app::Driver& driver) {
+    if (!driver.Tap("Canvas/Buttons/Play")) return false;
+    driver.Seconds(0.3f);
+    return driver.IsActive("Canvas/Directories");
+}
+
 bool Solve(app::Driver& driver) {
     if (!OpenLevel(driver, "flags")) return false;
     driver.Type(level::LetterCase::Join(level::LevelManager::rightAnswer));
@@ -131,19 +137,11 @@ std::vector<Screenful> Screens() {
                     },
                     [] { return Find("Canvas/Buttons"); },
                     {"Canvas/Buttons/Title", "Canvas/Buttons/Subtitle", "Canvas/Buttons/MenuMan"}});
-    list.push_back({"browser",
-                    [](app::Driver& d) {
-                        if (!d.Tap("Canvas/Buttons/Play")) return false;
-                        d.Seconds(0.3f);
-                        return d.IsActive("Canvas/Directories");
-                    },
-                    [] { return Find("Canvas/Directories"); },
+    list.push_back({"browser", OpenBrowser, [] { return Find("Canvas/Directories"); },
                     {"Canvas/Directories/Header/Title"}});
     list.push_back({"browser of a group",
                     [](app::Driver& d) {
-                        if (!d.Tap("Canvas/Buttons/Play")) return false;
-                        d.Seconds(0.3f);
-                        if (!d.Tap("Content/Group World")) return false;
+                        if (!OpenBrowser(d) || !d.Tap("Content/Group World")) return false;
                         d.Seconds(0.3f);
                         return true;
                     },
