@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CloudFolder.h"
 #include "app/PopupPrefabs.h"
 #include "app/PromoScene.h"
 #include "app/Survivors.h"
@@ -156,7 +157,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
 }
 
 // The about panel: the game's text on a card; a tap on the close button hides it.
-GameObject* BuildAbout(GameObject* canvas) {
+GameObject* BuildAbout(GameObject* canvas, ui::MainMenuManager& menu) {
     GameObject* about = GameObject::Create("About", canvas);
     about->transform.Stretch();
     auto* shade = about->AddComponent<Image>();
@@ -179,11 +180,7 @@ GameObject* BuildAbout(GameObject* canvas) {
     text->resizeTextMaxSize = 32;
     text->lineSpacing = 1.15f;
     Button* close = WideButton(card, "Close", -250, {300, 90}, theme::accent, Color::White(), ElementType::back_button, 36);
-    Ref<GameObject> self(about);
-    close->onClick.AddListener([self] {
-        sound::MusicManager::Play("blup");
-        if (self) self->SetActive(false);
-    });
+    close->onClick.AddListener(Bind(&menu, &ui::MainMenuManager::CloseAbout));
     about->SetActive(false);
     return about;
 }
@@ -265,6 +262,14 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     return panel;
 }
 
+// Looks at the cloud folder once the menu has started (the data object is awake).
+class CloudCheck : public Component {
+protected:
+    void Start() override {
+        if (content::DataManager* data = content::DataManager::Instance()) CloudFolder::AtMenuStart(*data);
+    }
+};
+
 }  // namespace
 
 void BuildMenuScene() {
@@ -282,7 +287,7 @@ void BuildMenuScene() {
     menu->buttons = BuildButtons(canvas, *menu, height);
     CoinsPill(menu->buttons, {1, 1}, {-20, -24});
     menu->directories = BuildDirectories(canvas, *menu);
-    menu->aboutTransform = BuildAbout(canvas);
+    menu->aboutTransform = BuildAbout(canvas, *menu);
     if (GameObject* languages = Object::Instantiate(Templates::Load("~PREFABS/LanguagePopup"), canvas)) {
         languages->SetActive(false);
         menu->languagePopup = languages;
@@ -292,6 +297,7 @@ void BuildMenuScene() {
         };
     }
     BuildPromotionFramework(canvas, *menu);
+    menuObject->AddComponent<CloudCheck>();
 }
 
 void RegisterMenuScene() {

@@ -7,6 +7,7 @@
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "sound/MusicManager.h"
 
 namespace modes {
@@ -76,6 +77,12 @@ void Gallery::OnArrowLeft() {
     }
 }
 
+void Gallery::Awake() {
+    engine::BackKey::Add(gameObject(), [self = engine::Ref<Gallery>(this)] {
+        if (self) engine::Object::Destroy(self->gameObject());
+    });
+}
+
 void Gallery::OnDrag(engine::PointerEventData&) {}
 
 void Gallery::OnEndDrag(engine::PointerEventData& e) {
@@ -86,7 +93,6 @@ void Gallery::OnEndDrag(engine::PointerEventData& e) {
 }
 
 void Gallery::Update() {
-    if (engine::Input::GetKeyDown("escape")) engine::Object::Destroy(gameObject());
     if (engine::Input::GetKeyDown("right")) OnArrowRight();
     if (engine::Input::GetKeyDown("left")) OnArrowLeft();
 }

@@ -55,6 +55,7 @@ public:
     void OnEndDrag(engine::PointerEventData& e) override;
 
 protected:
+    void Awake() override;
     bool RequiresRect() const override { return true; }
     void Update() override;
 

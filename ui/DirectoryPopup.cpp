@@ -58,6 +58,7 @@ void DirectoryPopup::Awake() {
 
 void DirectoryPopup::OnDisable() {
     if (back) back->gameObject()->SetActive(true);
+    if (gallery) Destroy(gallery.get());
 }
 
 bool DirectoryPopup::NearView(const engine::Image* image, float screens) {
@@ -232,7 +233,8 @@ std::shared_ptr<engine::Sprite> DirectoryPopup::CreateIcon(const std::string& ic
 void DirectoryPopup::SpawnGallery(const std::string& name) {
     engine::GameObject* o = engine::Object::Instantiate(galleryPrefab, mainTransform);
     if (!o) return;
-    if (auto* gallery = o->GetComponent<modes::Gallery>()) gallery->OnStart(name);
+    gallery = o;
+    if (auto* shown = o->GetComponent<modes::Gallery>()) shown->OnStart(name);
 }
 
 void DirectoryPopup::ShowLockedNote() {

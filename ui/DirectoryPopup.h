@@ -86,6 +86,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // The open gallery: it goes when the browser does.
+    engine::Ref<engine::GameObject> gallery;
     struct PendingPicture {
         engine::Ref<engine::Image> image;
         std::string path;
