@@ -41,6 +41,7 @@ using content::ElementType;
 
 using theme::canvasShortSide;
 constexpr float headerHeight = 132;
+constexpr float coinsWidth = 196;
 
 // A label whose text is the interface text of key, in upper case.
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
@@ -93,7 +94,7 @@ void Decorate(GameObject* canvas) {
 
 // The coins pill of a header.
 void CoinsPill(GameObject* parent, Vector2 point, Vector2 offset) {
-    GameObject* coins = theme::Element(parent, "Coins", point, {196, 72});
+    GameObject* coins = theme::Element(parent, "Coins", point, {coinsWidth, 72});
     coins->transform.anchoredPosition = offset;
     theme::Panel(coins, theme::pill, 36)->raycastTarget = false;
     GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {56, 56});
@@ -242,8 +243,16 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     auto* headerFill = header->AddComponent<Image>();
     headerFill->color = theme::deep;
     menu.back = RoundButton(header, "Back", {0, 0.5f}, {70, 0}, 44, "\u2190", 44);
-    GameObject* heading = theme::Element(header, "Title", {0.5f, 0.5f}, {290, 80});
-    heading->transform.anchoredPosition = {-22, 0};
+    // The title takes the whole width between the back button and the coins, on
+    // one line: a box too low for two lines at a readable size makes a long name
+    // shrink rather than wrap.
+    constexpr float titleLeft = 70 + 44 + 12;
+    constexpr float titleRight = 20 + coinsWidth + 12;
+    GameObject* heading = theme::Element(header, "Title", {0, 0.5f}, {0, 60});
+    heading->transform.anchorMax = {1, 0.5f};
+    heading->transform.pivot = {0.5f, 0.5f};
+    heading->transform.sizeDelta = {-(titleLeft + titleRight), 60};
+    heading->transform.anchoredPosition = {(titleLeft - titleRight) / 2, 0};
     auto* title = heading->AddComponent<ui::BrowserTitle>();
     title->text = theme::Label(heading, "Text", "", 40, Color::White());
     title->text->bestFit = true;
@@ -258,6 +267,7 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     browser->back = menu.back;
     browser->mainTransform = canvas;
     browser->defaultPicture = Resources::LoadSprite("UI/default_picture");
+    browser->lockedBar = theme::lockedTrack;
     return panel;
 }
 

@@ -50,6 +50,8 @@ inline constexpr Color wrongSlot = Color::FromBytes(255, 138, 128);
 // Progress bars: the track and the fill of what is done.
 inline constexpr Color track = Color::FromBytes(226, 229, 238);
 inline constexpr Color fill = Color::FromBytes(67, 160, 71);
+// The track of a locked card's bar, greyed so it cannot pass for a full one.
+inline constexpr Color lockedTrack = Color::FromBytes(120, 126, 150, 170);
 // Coins and rewards in the menus and popups; the level's brighter coin count.
 inline constexpr Color gold = Color::FromBytes(255, 196, 54);
 inline constexpr Color levelGold = Color::FromBytes(255, 205, 64);

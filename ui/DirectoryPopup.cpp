@@ -289,6 +289,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
         if (engine::GameObject* padlock = o->Find("Lock")) padlock->SetActive(true);
+        if (engine::Image* bar = ChildImage(o, "Bar"); bar && lockedBar) bar->color = *lockedBar;
     } else {
         SetText(o, "Text2", std::to_string(solved) + "/" + std::to_string(total));
         SetProgressBar(o, progress);

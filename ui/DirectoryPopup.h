@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/gfx/Color.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -33,6 +34,8 @@ public:
     engine::Ref<engine::Button> back;
     engine::Ref<engine::GameObject> mainTransform;
     std::shared_ptr<engine::Sprite> defaultPicture;
+    // The track of a locked card's progress bar: an empty bar, not a full white one.
+    std::optional<engine::Color> lockedBar;
 
     // Names of the unlocked categories; none while level locking is off.
     std::optional<std::vector<std::string>> openedDirs;

@@ -102,7 +102,12 @@ void ResolutionSolver::ReduceSizeForBanner() {
             if (auto* canvas = parent->GetComponent<engine::Canvas>()) canvas->overrideSorting = false;
     const float height = banner ? static_cast<float>(banner().height) : 0.0f;
     const float screenHeight = static_cast<float>(engine::Screen::height);
-    shift = {0, screenHeight > 0 ? height / screenHeight * static_cast<float>(canvasWidth) : 0.0f, 0};
+    // The canvas's extent down the screen: the long side upright, the short one
+    // in a window wider than high.
+    float extent = static_cast<float>(canvasWidth);
+    if (engine::Screen::width > engine::Screen::height)
+        if (auto* canvas = GetComponentInParent<engine::Canvas>()) extent = canvas->transform().sizeDelta.y;
+    shift = {0, screenHeight > 0 ? height / screenHeight * extent : 0.0f, 0};
     ChangeLocalPosition({tags::topBar}, engine::Vector3{} - shift);
     ChangeLocalPosition({tags::answer, tags::task, tags::clear, tags::letters}, taskLift - shift);
     SetShiftForBanner(true);

@@ -103,6 +103,12 @@ TEST_F(ResolutionSolverTest, TopBannerMovesTheTopBarAndTheTaskElementsBelowItAnd
     EXPECT_FALSE(modes::ChoseAnAnswerManager::shiftForBanner);
 }
 
+TEST_F(ResolutionSolverTest, AWindowWiderThanHighMovesByTheBannersOwnHeight) {
+    Open(1920, 1080, false, true, {true, 62});
+    // 1298 canvas units down 1080 pixels.
+    EXPECT_NEAR(Moved("Canvas/TopBar"), -62.0f * 1298.0f / 1080.0f, 0.5f);
+}
+
 TEST_F(ResolutionSolverTest, BottomBannerOnlyShrinksTheCellsToTheTop) {
     for (bool thirdRow : {false, true}) {
         Open(1080, 1920, thirdRow, false, {true, 150});

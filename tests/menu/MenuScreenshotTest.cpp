@@ -62,6 +62,7 @@ TEST_P(MenuScreenshotTest, MenuBrowserGalleryAndWinPopup) {
     driver->Seconds(0.3f);
     auto groups = Shot("browser_groups");
     EXPECT_GT(At(*groups, "Content/Group World/Bar", {0.1f, 0.5f}).g, 0.5f) << "one of three done: the bar starts green";
+    engine::Color empty = At(*groups, "Content/Group Brain teasers/Bar", {0.9f, 0.5f});
 
     ASSERT_TRUE(driver->Tap("Content/Group World"));
     driver->Seconds(0.3f);
@@ -71,6 +72,11 @@ TEST_P(MenuScreenshotTest, MenuBrowserGalleryAndWinPopup) {
     engine::Color open = At(*world, "Content/flags", {0.04f, 0.5f});
     engine::Color locked = At(*world, "Content/vehicles", {0.04f, 0.5f});
     EXPECT_GT(open.r + open.g + open.b, locked.r + locked.g + locked.b + 0.6f) << "the locked card is dimmed";
+    // A locked card's bar against the open group's empty one: the locked one is
+    // greyed, so it cannot pass for a full white bar.
+    engine::Color lockedBar = At(*world, "Content/vehicles/Bar", {0.5f, 0.5f});
+    EXPECT_GT(empty.r + empty.g + empty.b, 2.4f) << "an open card's empty bar is light";
+    EXPECT_LT(lockedBar.r + lockedBar.g + lockedBar.b, empty.r + empty.g + empty.b - 0.6f) << "the locked bar is grey";
 
     ASSERT_TRUE(driver->Tap("Content/flags"));
     driver->Frames(1);
