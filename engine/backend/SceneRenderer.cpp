@@ -710,15 +710,17 @@ void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const 
 void SceneRenderer::DrawImage(const DrawItem& item) {
     auto* image = static_cast<Image*>(item.component);
     GameObject* o = item.object;
+    if (image->color.a <= 0) return;
+    Vector2 lo = o->RectMin(), size = o->RectSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
+    // Off-screen items cost no look-up of their button and groups.
+    if (!Visible(item, q)) return;
     Color tint = image->color;
     if (auto* button = o->GetComponent<Button>(); button && button->targetGraphic.get() == image)
         tint = tint * button->CurrentTint();
     tint.a *= CanvasGroup::AlphaOf(o);
     if (tint.a <= 0) return;
-    Vector2 lo = o->RectMin(), size = o->RectSize();
-    if (size.x <= 0 || size.y <= 0) return;
-    Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
-    if (!Visible(item, q)) return;
     if (!image->sprite) {
         FillQuad(q, tint);
         return;
@@ -746,14 +748,15 @@ void SceneRenderer::DrawText(const DrawItem& item) {
     auto* text = static_cast<Text*>(item.component);
     if (text->text.empty()) return;
     GameObject* o = item.object;
-    Color tint = text->color;
-    tint.a *= CanvasGroup::AlphaOf(o);
-    if (tint.a <= 0) return;
+    if (text->color.a <= 0) return;
     Vector2 lo = o->RectMin(), size = o->RectSize();
     if (size.x <= 0 || size.y <= 0) return;
     Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
     // A label may spill over its box by up to a box's size (a long word, best fit's floor).
     if (!Visible(item, q, std::max(q.w, q.h))) return;
+    Color tint = text->color;
+    tint.a *= CanvasGroup::AlphaOf(o);
+    if (tint.a <= 0) return;
     // Device pixels per canvas unit here, scaling animations included.
     float scale = q.w / size.x;
     int boxW = static_cast<int>(std::lround(q.w)), boxH = static_cast<int>(std::lround(q.h));
