@@ -163,6 +163,37 @@ public:
         }, "the main menu");
     }
 
+    // The language the run asks for (or, on a first start that asks, the build's
+    // first), chosen through the menu's language list as a player would.
+    void ChooseLanguage(std::string wanted) {
+        WaitForMenu();
+        Frames(2);
+        DataManager* data = DataManager::Instance();
+        const bool asked = engine::GameObject::FindByPath("Canvas/LanguagePopup") != nullptr;
+        if (wanted.empty()) {
+            if (!asked || data->Languages.empty()) return;
+            wanted = data->Languages.front();
+        }
+        if (!asked) {
+            if (engine::Prefs::GetString("language", "") == wanted) return;
+            Tap("Canvas/Buttons/Settings/Language");
+            Frames(2);
+        }
+        GameObject* list = engine::GameObject::FindByPath("Canvas/LanguagePopup/Card/Languages");
+        if (!list) throw Failure{"the language list did not open"};
+        const std::string label = content::ToUpperForDevice(wanted);
+        for (GameObject* button : list->children()) {
+            GameObject* text = button->Find("Text");
+            auto* shown = text ? text->GetComponent<engine::Text>() : nullptr;
+            if (!shown || shown->text != label) continue;
+            TapObject(button);
+            Frames(2);
+            WaitForMenu();
+            return;
+        }
+        throw Failure{"the language list has no " + label};
+    }
+
     // Shows the browser's top level, built.
     ui::DirectoryPopup& OpenBrowser() {
         WaitForMenu();
@@ -449,14 +480,10 @@ int Play(Player& player, const Arguments& a, const std::vector<content::TasksDic
 std::vector<content::TasksDictionary> Categories(Player& player, const Arguments& a) {
     DataManager* data = DataManager::Instance();
     if (!data) throw Failure{"no data object in the start scene"};
-    if (!a.language.empty()) {
-        if (std::find(data->Languages.begin(), data->Languages.end(), a.language) == data->Languages.end())
-            throw Failure{"language " + a.language + " is not one of the build's languages"};
-        engine::Prefs::SetString("language", a.language);
-        data->Reload();
-        engine::SceneManager::LoadScene(scenes::menu);
-        player.Frames(2);
-    }
+    if (!a.language.empty() &&
+        std::find(data->Languages.begin(), data->Languages.end(), a.language) == data->Languages.end())
+        throw Failure{"language " + a.language + " is not one of the build's languages"};
+    player.ChooseLanguage(a.language);
     std::vector<content::TasksDictionary> ordered = data->levelsData;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& x, const auto& y) { return x.orderNumber < y.orderNumber; });

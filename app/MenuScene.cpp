@@ -286,6 +286,10 @@ void BuildMenuScene() {
     if (GameObject* languages = Object::Instantiate(Templates::Load("~PREFABS/LanguagePopup"), canvas)) {
         languages->SetActive(false);
         menu->languagePopup = languages;
+        // The first start of a build with several languages asks for one.
+        content::DataManager::showLanguagePopup = [popup = Ref<GameObject>(languages)] {
+            if (popup) popup->SetActive(true);
+        };
     }
 }
 

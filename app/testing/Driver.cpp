@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/Backends.h"
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/Json.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
@@ -52,6 +54,11 @@ Driver::Driver(Options options) : backend(std::move(options.backend)) {
     if (!backend && options.render) {
         backend = app::CreateBackend(o, bootError);
         if (!backend) return;
+    }
+    if (!options.language.empty()) {
+        engine::Json prefs = engine::Json::object();
+        prefs["language"] = options.language;
+        std::ofstream(std::filesystem::path(dataDir) / "prefs.json") << prefs.dump();
     }
     booted = app::Boot(o, backend.get(), &bootError);
 }

@@ -34,6 +34,9 @@ public:
         // Draw every frame on the offscreen screen (for captures); off, frames only
         // run the game, which is all most tests need and much faster.
         bool render = false;
+        // The language the player chose on an earlier start; empty: a first
+        // start, which asks for one in a build with several.
+        std::string language = "english";
         // A machine of the test's own instead (takes precedence over render).
         std::unique_ptr<engine::Backend> backend;
     };

@@ -43,6 +43,7 @@ protected:
         options.screenWidth = width;
         options.screenHeight = height;
         options.seed = seed;
+        options.language = language;
         driver.reset();
         driver = std::make_unique<app::Driver>(std::move(options));
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
@@ -138,6 +139,8 @@ protected:
 
     // The pack the game plays: the level fixture unless a test picks another ("" is the sample build).
     std::string assets = std::string(PQ_FIXTURES_DIR) + "/level";
+    // The language chosen on an earlier start ("" for the very first start).
+    std::string language = "english";
     std::unique_ptr<app::Driver> driver;
     content::DataManager* data = nullptr;
 };

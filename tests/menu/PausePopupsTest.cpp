@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -108,12 +109,23 @@ TEST_F(MenuPopupTest, MoreGamesOpensTheMakersPage) {
 // The language list of the sample build's main menu.
 class LanguagePopupTest : public LevelTest {
 protected:
+    // A returning player opens the list with the menu's language button.
     void OpenLanguages() {
         assets = "";
         Boot();
+        ASSERT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
         ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Language"));
         driver->Frames(2);
         ASSERT_TRUE(driver->IsActive("Canvas/LanguagePopup"));
+    }
+    // The very first start: the list opens by itself.
+    void FirstStart() {
+        assets = "";
+        language = "";
+        Boot();
+        driver->Frames(2);
+        ASSERT_TRUE(driver->IsActive("Canvas/LanguagePopup"));
+        ASSERT_FALSE(engine::Prefs::HasKey("language"));
     }
     // The button of language name (its flag).
     void Choose(const std::string& name) {
@@ -124,6 +136,13 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no button " << name;
+    }
+    int Loads(const std::function<void()>& action) {
+        int loads = 0;
+        auto counting = engine::SceneManager::sceneLoaded.Subscribe([&](int) { ++loads; });
+        action();
+        engine::SceneManager::sceneLoaded.Unsubscribe(counting);
+        return loads;
     }
 };
 
@@ -145,12 +164,8 @@ TEST_F(LanguagePopupTest, ANewLanguageClearsRevealedLettersOnlyAndRebuildsTheMen
     auto quiz = std::make_shared<content::LevelInfo>("flags_quiz", 2);
     quiz->levelBet = 50;
     data->saveInstance()->SetDirectoryState(quiz);
-    int loads = 0;
-    auto counting = engine::SceneManager::sceneLoaded.Subscribe([&](int) { ++loads; });
-    Choose("RUSSIAN");
-    engine::SceneManager::sceneLoaded.Unsubscribe(counting);
+    EXPECT_EQ(Loads([&] { Choose("RUSSIAN"); }), 1);
     EXPECT_EQ(engine::Prefs::GetString("language", ""), "russian");
-    EXPECT_EQ(loads, 1);
     auto savedFlags = data->GetData("flags").savedData;
     EXPECT_EQ(savedFlags->lettersOppened, 0);
     EXPECT_TRUE(savedFlags->isLettersRemoved);
@@ -158,30 +173,29 @@ TEST_F(LanguagePopupTest, ANewLanguageClearsRevealedLettersOnlyAndRebuildsTheMen
     EXPECT_EQ(driver->TextAt("Canvas/Buttons/Play"),
               content::ToUpperForDevice(data->GetLocalizedValue(content::ElementType::play_button)));
     EXPECT_NE(driver->TextAt("Canvas/Buttons/Play"), std::optional<std::string>("PLAY"));
+    EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup")) << "a chosen language is not asked for again";
 }
 
-TEST_F(LanguagePopupTest, TheStoredLanguageOnlyClosesAndTheFirstChoiceIsStored) {
+TEST_F(LanguagePopupTest, TheStoredLanguageOnlyCloses) {
     OpenLanguages();
-    ASSERT_FALSE(engine::Prefs::HasKey("language"));
-    int loads = 0;
-    auto counting = engine::SceneManager::sceneLoaded.Subscribe([&](int) { ++loads; });
-    Choose("ENGLISH");
-    EXPECT_EQ(engine::Prefs::GetString("language", ""), "english");
-    EXPECT_EQ(loads, 1) << "nothing was stored, so english is a change";
-    ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Language"));
-    driver->Frames(2);
-    Choose("ENGLISH");
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Loads([&] { Choose("ENGLISH"); }), 0);
     EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
-    engine::SceneManager::sceneLoaded.Unsubscribe(counting);
+}
+
+TEST_F(LanguagePopupTest, TheFirstStartAsksAndTheFirstChoiceIsStored) {
+    FirstStart();
+    EXPECT_EQ(Loads([&] { Choose("ENGLISH"); }), 1) << "nothing was stored, so english is a change";
+    EXPECT_EQ(engine::Prefs::GetString("language", ""), "english");
+    EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
 }
 
 TEST_F(LanguagePopupTest, TheBackKeyClosesItWithoutAChange) {
-    OpenLanguages();
+    FirstStart();
     driver->Key("escape");
     driver->Frames(1);
     EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
     EXPECT_FALSE(engine::Prefs::HasKey("language"));
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/Play")) << "the menu is there under it";
 }
 
 // The promotion popups at the levels their settings name (every second level here).
