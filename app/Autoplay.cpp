@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/Boot.h"
+#include "app/PromoScene.h"
 #include "app/Options.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
@@ -526,7 +527,10 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
     for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(signal, OnCrash);
     engine::LogCapture logs;
     engine::Log::SetStderr(false);
+    // The cross-promotion framework stays out: no store links, no panels over the menu.
+    SetPromotionFrameworkEnabled(false);
     if (!Boot(a->options, nullptr, &error)) {
+        SetPromotionFrameworkEnabled(true);
         engine::Log::SetStderr(true);
         err << "picture-quiz autoplay: " << error << "\n";
         for (const auto& e : logs.Entries()) err << e.text << "\n";
@@ -574,6 +578,7 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
     out << "autoplay: " << solvedTasks << " of " << allTasks << " tasks solved\n";
     out.flush();
     Shutdown();
+    SetPromotionFrameworkEnabled(true);
     engine::Log::SetStderr(true);
     const bool complete = !failed && !ordered.empty() && solvedTasks == allTasks;
     return complete && !(a->strict && !warnings.empty()) ? 0 : 1;

@@ -17,11 +17,14 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/InternetReachability.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/ui/UiModule.h"
 #include "level/HintPopup.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "modes/ChoseAnAnswerManager.h"
+#include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
 
@@ -43,6 +46,8 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
         return false;
     }
 
+    if (options.offline) InternetReachability::SetOverride(NetworkReachability::NotReachable);
+    if (options.headless) LinkOpener::SetCurrent(std::make_unique<LinkFileRecorder>(Paths::Join(data, "links-opened.txt")));
     Screen::SetResolution(options.screenWidth, options.screenHeight);
     int seed = options.seed ? *options.seed
                             : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -74,6 +79,7 @@ void ResetGameStatics() {
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
     modes::ChoseAnAnswerManager::ResetStatics();
+    promo::Dev_ServerManager::ResetStatics();
 }
 
 void Shutdown() {

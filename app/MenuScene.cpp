@@ -5,6 +5,7 @@
 #include "app/LevelLook.h"
 #include "app/MenuPrefabs.h"
 #include "app/PopupPrefabs.h"
+#include "app/PromoScene.h"
 #include "app/Survivors.h"
 #include "content/DataManager.h"
 #include "app/WinPrefabs.h"
@@ -39,7 +40,6 @@ using content::ElementType;
 
 constexpr float canvasShortSide = 730;
 constexpr float headerHeight = 132;
-// The page a player reaches with "More games".
 
 // A label whose text is the interface text of key, in upper case.
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
@@ -278,7 +278,8 @@ void BuildMenuScene() {
     GameObject* menuObject = GameObject::Create("MainMenu");
     auto* menu = menuObject->AddComponent<ui::MainMenuManager>();
     menu->mainTransform = canvas;
-    menu->moreGamesLink = moreGamesLink;
+    const std::string& buildLink = BuildSettings().moreGamesUrl;
+    menu->moreGamesLink = buildLink.empty() ? moreGamesLink : buildLink;
     menu->buttons = BuildButtons(canvas, *menu, height);
     CoinsPill(menu->buttons, {1, 1}, {-20, -24});
     menu->directories = BuildDirectories(canvas, *menu);
@@ -291,6 +292,7 @@ void BuildMenuScene() {
             if (popup) popup->SetActive(true);
         };
     }
+    BuildPromotionFramework(canvas, *menu);
 }
 
 void RegisterMenuScene() {

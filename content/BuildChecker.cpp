@@ -76,6 +76,38 @@ void BuildChecker::CheckSettings() {
         NeedPicture("settings.json", "backgroundIfOnlyText", settings.backgroundIfOnlyText, "picture");
     NeedPicture("settings.json", "pen", settings.pen, "texture");
     if (settings.colors.empty()) Problem("settings.json", "colors", "no colour for the task screen");
+    CheckPromotion();
+}
+
+void BuildChecker::CheckPromotion() {
+    auto web = [](const std::string& link) { return link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0; };
+    if (!settings.moreGamesTxtFileUrl.empty() && !web(settings.moreGamesTxtFileUrl))
+        Problem("settings.json", "moreGamesTxtFileUrl", "only http and https addresses are requested");
+    const std::pair<const char*, int32_t> limits[] = {{"promoListMaxBytes", settings.promoListMaxBytes},
+                                                      {"promoPictureMaxBytes", settings.promoPictureMaxBytes},
+                                                      {"promoMaxRecords", settings.promoMaxRecords},
+                                                      {"promoRequestTimeoutSeconds", settings.promoRequestTimeoutSeconds}};
+    for (const auto& [name, value] : limits)
+        if (value <= 0) Problem("settings.json", name, "must be above 0");
+    for (const auto& [name, link] : {std::pair<const char*, const std::string&>{"facebookUrl", settings.facebookUrl},
+                                     {"instagramUrl", settings.instagramUrl},
+                                     {"moreGamesUrl", settings.moreGamesUrl}})
+        if (!link.empty() && !web(link)) Warning("settings.json", name, "not an http or https link: it will not open");
+    const size_t names = settings.listOfGameNames.size();
+    if (settings.listOfGameLinks.size() != names || settings.listOfGameSprites.size() != names) {
+        Problem("settings.json", "listOfGameNames", "listOfGameNames, listOfGameLinks and listOfGameSprites differ in length");
+        return;
+    }
+    if (names > 0 && names < 4)
+        Warning("settings.json", "listOfGameNames",
+                "the menu shows promotions 1 to 4 on its 5th, 9th, 13th and 17th start; only " + std::to_string(names) +
+                    " set");
+    for (size_t i = 0; i < names; ++i) {
+        const std::string where = "listOfGameSprites " + std::to_string(i + 1);
+        if (!settings.listOfGameSprites[i].empty()) NeedPicture("settings.json", where, settings.listOfGameSprites[i], "picture");
+        if (!web(settings.listOfGameLinks[i]))
+            Warning("settings.json", "listOfGameLinks " + std::to_string(i + 1), "not an http or https link: it will not open");
+    }
 }
 
 void BuildChecker::CheckLanguage(const std::string& language) {

@@ -42,6 +42,8 @@ private:
     std::set<std::string> checkedPictures;
 
     void CheckSettings();
+    // The promotion framework's address, limits, links and the four promotions.
+    void CheckPromotion();
     void CheckLanguage(const std::string& language);
     void CheckCategories(const std::string& file, const LocalizationData& data);
     void CheckTask(const std::string& file, const TasksDictionary& category, size_t n);

@@ -84,7 +84,26 @@
     SETTING(std::string, appUrl4, "https://yourlink") \
     SETTING(bool, isInstaPopupNeeded, false) \
     SETTING(int32_t, instaafterEeachLevel, 10) \
-    SETTING(std::string, appUrl5, "https://yourlink")
+    SETTING(std::string, appUrl5, "https://yourlink") \
+    /* Cross-promotion framework of the main menu. An empty list address keeps */ \
+    /* it offline; the limits bound what a promotion server can make the game hold. */ \
+    SETTING(std::string, moreGamesTxtFileUrl, "") \
+    SETTING(int32_t, promoListMaxBytes, 1 << 20) \
+    SETTING(int32_t, promoPictureMaxBytes, 4 << 20) \
+    SETTING(int32_t, promoMaxRecords, 300) \
+    SETTING(int32_t, promoRequestTimeoutSeconds, 30) \
+    SETTING(std::string, facebookUrl, "") \
+    SETTING(std::string, instagramUrl, "") \
+    SETTING(std::string, moreGamesUrl, "") \
+    /* The single-app promotions of the menu's schedule: a name, a store link and */ \
+    /* an icon (resource path) each, four of them. */ \
+    SETTING(std::vector<std::string>, listOfGameNames, {}) \
+    SETTING(std::vector<std::string>, listOfGameLinks, {}) \
+    SETTING(std::vector<std::string>, listOfGameSprites, {}) \
+    /* The reminder posted when the player leaves the game. */ \
+    SETTING(int32_t, notificationDelay_Hours, 24) \
+    SETTING(std::string, titleText, "") \
+    SETTING(std::string, notificationText, "")
 
 namespace content {
 

@@ -5,10 +5,10 @@ set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libstb-dev libsimdjson-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libnotify-dev libicu-dev libstb-dev libsimdjson-dev
   fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick)
+  xvfb xauth xdotool imagemagick libcpp-httplib-dev)
 # clang's libFuzzer and sanitizer runtimes for make fuzz.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 

@@ -23,6 +23,7 @@ struct LoopState {
     std::vector<InputEvent> frameEvents;
     Application::Phase eventSystem = nullptr;
     Application::Phase layout = nullptr;
+    Application::Phase network = nullptr;
     std::vector<Application::Phase> resetHooks;
     double lastRealTime = -1;
     bool quitRequested = false;
@@ -69,6 +70,7 @@ bool Application::IsQuitRequested() { return L().quitRequested; }
 
 void Application::SetEventSystemPhase(Phase phase) { L().eventSystem = phase; }
 void Application::SetLayoutPhase(Phase phase) { L().layout = phase; }
+void Application::SetNetworkPhase(Phase phase) { L().network = phase; }
 
 void Application::AddResetHook(Phase hook) {
     for (Phase p : L().resetHooks)
@@ -110,6 +112,7 @@ void Application::Step() {
         }
     }
 
+    if (s.network) s.network();
     if (s.eventSystem) s.eventSystem();
 
     w.RunUpdates();

@@ -8,7 +8,7 @@
 namespace engine {
 
 // The frame loop. One frame runs, in order: input events (lifecycle events go to
-// OnApplicationPause / OnApplicationFocus / OnApplicationQuit), the event system,
+// OnApplicationPause / OnApplicationFocus / OnApplicationQuit), the network, the event system,
 // Start and Update, routines, LateUpdate, layout, render and present (when a
 // backend is set and the screen changed), end-of-frame waits, deferred destroys,
 // the pending scene load.
@@ -48,6 +48,8 @@ public:
     // Installed by the UI module: the event system and the layout pass.
     static void SetEventSystemPhase(Phase phase);
     static void SetLayoutPhase(Phase phase);
+    // Installed by the network module: one step of every web request.
+    static void SetNetworkPhase(Phase phase);
     // Called by Reset, for statics kept by other modules.
     static void AddResetHook(Phase hook);
 

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -43,6 +44,18 @@ bool DesktopLinkOpener::Open(const std::string& url) {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
+    return true;
+}
+
+bool LinkFileRecorder::Open(const std::string& url) {
+    // A safe link has no line breaks, so one line holds one link.
+    std::ofstream out(path, std::ios::app);
+    out << url << "\n";
+    out.flush();
+    if (!out) {
+        Log::Warning("Link not recorded: cannot write " + path);
+        return false;
+    }
     return true;
 }
 

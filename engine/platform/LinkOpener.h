@@ -44,4 +44,15 @@ public:
     }
 };
 
+// Headless runs open no browser: each link goes on a line of a file in the data
+// folder instead, where a scripted run's caller reads what a player would have seen.
+class LinkFileRecorder : public LinkOpener {
+public:
+    explicit LinkFileRecorder(std::string file) : path(std::move(file)) {}
+    bool Open(const std::string& url) override;
+
+private:
+    std::string path;
+};
+
 }  // namespace engine

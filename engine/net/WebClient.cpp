@@ -1,0 +1,139 @@
+#include "engine/net/WebClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+
+namespace engine {
+
+namespace {
+
+struct ClientState {
+    CURLM* multi = nullptr;
+    std::vector<WebRequest*> running;
+    // Finished picture requests whose bytes still wait to be decoded.
+    std::deque<WebRequest*> toDecode;
+};
+
+ClientState& S() {
+    static ClientState state;
+    return state;
+}
+
+CURLM* Multi() {
+    ClientState& s = S();
+    if (!s.multi) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        s.multi = curl_multi_init();
+        Application::SetNetworkPhase(WebClient::Poll);
+        Application::AddResetHook(WebClient::Reset);
+    }
+    return s.multi;
+}
+
+void Forget(std::vector<WebRequest*>& list, WebRequest* r) { list.erase(std::remove(list.begin(), list.end(), r), list.end()); }
+
+}  // namespace
+
+bool WebClient::Start(WebRequest& r) {
+    CURLM* multi = Multi();
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        r.Fail(WebRequest::Result::ConnectionError, "The network library could not start a request");
+        return false;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, r.address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Only web addresses, also where a redirect points: never file:, ftp: or the like.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(r.limits.maxRedirects));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.limits.totalTimeoutMs);
+    // A declared length over the limit fails before any byte; the write callback catches the rest.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.limits.maxBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WebRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WebRequest::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "PictureQuiz");
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        r.Fail(WebRequest::Result::ConnectionError, "The network library could not start a request");
+        return false;
+    }
+    r.handle = easy;
+    S().running.push_back(&r);
+    return true;
+}
+
+void WebClient::Stop(WebRequest& r) {
+    ClientState& s = S();
+    if (r.handle) {
+        curl_multi_remove_handle(s.multi, static_cast<CURL*>(r.handle));
+        curl_easy_cleanup(static_cast<CURL*>(r.handle));
+        r.handle = nullptr;
+    }
+    Forget(s.running, &r);
+    s.toDecode.erase(std::remove(s.toDecode.begin(), s.toDecode.end(), &r), s.toDecode.end());
+}
+
+void WebClient::Poll() {
+    ClientState& s = S();
+    if (!s.multi) return;
+    if (!s.running.empty()) {
+        int still = 0;
+        if (curl_multi_perform(s.multi, &still) != CURLM_OK) Log::Warning("Network step failed");
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            WebRequest* r = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_multi_remove_handle(s.multi, easy);
+            curl_easy_cleanup(easy);
+            if (!r) continue;
+            r->handle = nullptr;
+            r->status = status;
+            Forget(s.running, r);
+            r->Finish(code);
+            if (r->awaitingDecode) s.toDecode.push_back(r);
+        }
+    }
+    // Decoding a large picture takes a few milliseconds: one per frame keeps frames even.
+    if (!s.toDecode.empty()) {
+        WebRequest* r = s.toDecode.front();
+        s.toDecode.pop_front();
+        r->Decode();
+    }
+}
+
+int WebClient::ActiveCount() { return static_cast<int>(S().running.size() + S().toDecode.size()); }
+
+void WebClient::Reset() {
+    ClientState& s = S();
+    while (!s.running.empty()) {
+        WebRequest* r = s.running.back();
+        Stop(*r);
+        r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
+    }
+    while (!s.toDecode.empty()) {
+        WebRequest* r = s.toDecode.front();
+        s.toDecode.pop_front();
+        r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class WebRequest;
+
+// The one libcurl multi handle of the run. Each frame the loop calls Poll, which
+// moves every running transfer as far as its sockets allow without waiting,
+// hands finished ones back to their requests and decodes at most one finished
+// picture, so a burst of downloads is spread over frames.
+class WebClient {
+public:
+    // Adds the request's transfer; false (and the request failed) when libcurl refuses it.
+    static bool Start(WebRequest& request);
+    // Drops the request's transfer if it is still running (the request is going away).
+    static void Stop(WebRequest& request);
+    // One step of every transfer; never blocks.
+    static void Poll();
+    // Transfers still running.
+    static int ActiveCount();
+    // Drops every transfer (between runs).
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,385 @@
+#include "promo/Dev_ServerManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/InternetReachability.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "promo/Dev_ButtonManager.h"
+#include "promo/Dev_MainMenuManager.h"
+
+namespace promo {
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Prefs;
+
+constexpr int panelButtons = 12;
+// More lines than this select the random pick.
+constexpr std::size_t staticLineLimit = 38;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (true) {
+        std::size_t at = text.find('\n', from);
+        if (at == std::string::npos) {
+            lines.push_back(text.substr(from));
+            return lines;
+        }
+        lines.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+}
+
+}  // namespace
+
+// Removes <data folder>/data/sub (or data itself for ""). A link on the way
+// is removed as a link and nothing is looked up through it; remove_all does
+// the same for the links inside. True when something was there.
+bool RemoveInsideDataFolder(const std::string& sub, std::error_code& ec) {
+    fs::path at = fs::path(engine::Paths::persistentDataPath()) / "data";
+    std::vector<std::string> parts;
+    if (!sub.empty()) parts.push_back(sub);
+    for (std::size_t i = 0;; ++i) {
+        const fs::file_status status = fs::symlink_status(at, ec);
+        if (ec || !fs::exists(status)) {
+            ec.clear();
+            return false;
+        }
+        if (fs::is_symlink(status)) {
+            fs::remove(at, ec);
+            return true;
+        }
+        if (i == parts.size()) break;
+        at /= parts[i];
+    }
+    fs::remove_all(at, ec);
+    return true;
+}
+
+std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& t) {
+    return engine::Sprite::Create(t, engine::Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())),
+                                  {0, 0});
+}
+
+std::string BackslashPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+engine::WebRequestLimits Dev_ServerManager::Limits(std::size_t maxBytes) const {
+    engine::WebRequestLimits limits;
+    limits.maxBytes = maxBytes;
+    limits.totalTimeoutMs = std::clamp(requestTimeoutSeconds, 1, 600) * 1000L;
+    limits.connectTimeoutMs = std::min(limits.totalTimeoutMs, 10000L);
+    return limits;
+}
+
+void Dev_ServerManager::ResetStatics() { instance = nullptr; }
+
+void Dev_ServerManager::Awake() {
+    // Exactly one client lives: a later one (the menu scene entered again) goes at once.
+    if (instance && instance != this) {
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void Dev_ServerManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string Dev_ServerManager::CacheFolder() const { return engine::Paths::Join(savePath, "Images"); }
+
+int Dev_ServerManager::DownloadedCount() const {
+    return static_cast<int>(std::count_if(listOfDownloadedSprites.begin(), listOfDownloadedSprites.end(),
+                                          [](const auto& s) { return s != nullptr; }));
+}
+
+void Dev_ServerManager::DeleteDataFolder() const {
+    std::error_code ec;
+    RemoveInsideDataFolder("", ec);
+    if (ec)
+        engine::Log::Warning("Failed To Delete: " + BackslashPath(savePath) + " (" + ec.message() + ")");
+}
+
+void Dev_ServerManager::Start() {
+    if (instance != this) return;
+    savePath = engine::Paths::Join(engine::Paths::persistentDataPath(), "data");
+    if (Prefs::GetInt("ZK_DirectoryExists", 0) == 0) {
+        std::error_code ec;
+        if (RemoveInsideDataFolder("Images", ec)) {
+            engine::Log::Message("Directory Found, Deleted");
+        } else {
+            engine::Log::Message("Directory Not Found");
+        }
+        Prefs::SetInt("ZK_OfflineImages", 0);
+        Prefs::SetInt("ZK_DirectoryExists", 1);
+    }
+    // The stored count is outside input: it never exceeds what a list may hold.
+    imgOfflineCount = std::clamp(Prefs::GetInt("ZK_OfflineImages", 0), 0, maxRecords);
+
+    if (engine::InternetReachability::Current() != engine::NetworkReachability::NotReachable) {
+        if (moreGamesTxtFileUrl.empty()) {
+            engine::Log::Message("No promotion list address is set: the promotion panel stays offline");
+        } else {
+            StartCoroutine(DownloadTextData(moreGamesTxtFileUrl));
+            StartCoroutine(SetGameImagesToButtons());
+        }
+    }
+    if (imgOfflineCount >= 1 && imgOfflineCount >= RecordCount() && !serverUpdateAvailable) {
+        engine::Log::Message("Going To Get Offlline Images");
+        GetOfflineImagesFromDisk(CacheFolder());
+        GetOfflineAppLinks();
+        if (!moreGamesPopupShown) {
+            StartCoroutine(OpenAndSetMoreGamesItemsOffline(true));
+            engine::Log::Message("Server Manager SHOW MORE GAMES POPUP");
+        }
+    }
+}
+
+engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
+    auto first = engine::WebRequest::Get(url, Limits(listMaxBytes));
+    co_await first->SendWebRequest();
+    if (first->result() != engine::WebRequest::Result::Success) {
+        engine::Log::Message(first->error());
+        co_return;
+    }
+    auto request = engine::WebRequest::Get(url, Limits(listMaxBytes));
+    co_await request->SendWebRequest();
+    if (request->result() != engine::WebRequest::Result::Success) {
+        engine::Log::Message(request->error());
+        co_return;
+    }
+
+    std::vector<std::string> lines = SplitLines(request->text());
+    const std::size_t records = (lines.size() + 2) / 3;
+    if (records > static_cast<std::size_t>(std::max(0, maxRecords))) {
+        engine::Log::Warning("Promotion list refused: " + std::to_string(records) + " records, more than the limit of " +
+                             std::to_string(maxRecords));
+        co_return;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        listOfWords.push_back(lines[i]);
+        switch (i % 3) {
+            case 0: listOfImagesUrls.push_back(lines[i]); break;
+            case 1: listOfAppUrls.push_back(lines[i]); break;
+            default: listOfNameUrls.push_back(lines[i]); break;
+        }
+    }
+    listOfDownloadedSprites.resize(listOfImagesUrls.size());
+    if (listOfWords.size() > staticLineLimit) {
+        isRandom = true;
+    } else {
+        isStatic = true;
+    }
+
+    const int count = RecordCount();
+    if (imgOfflineCount != count) {
+        Prefs::SetInt("ZK_OfflineImages", 0);
+        DeleteDataFolder();
+        serverUpdateAvailable = true;
+        engine::Log::Message("SERVER UPDATE FOUND, GOING TO UPDATE DATA");
+        for (int k = 0; k < count; ++k) StartCoroutine(DownloadAndStoreSpritesToList(listOfImagesUrls[k], k));
+    }
+    if (count >= 1 && (imgOfflineCount != count || serverUpdateAvailable)) {
+        DeleteDataFolder();
+        for (int k = 0; k < count; ++k)
+            StartCoroutine(DownloadOfflineImages(listOfImagesUrls[k], savePath, "Image" + std::to_string(k) + ".png"));
+    }
+}
+
+engine::Routine Dev_ServerManager::DownloadAndStoreSpritesToList(std::string url, int k) {
+    auto request = engine::WebRequest::GetTexture(url, Limits(pictureMaxBytes));
+    co_await request->SendWebRequest();
+    if (request->result() != engine::WebRequest::Result::Success) {
+        engine::Log::Message(request->error());
+    } else if (k >= 0 && k < static_cast<int>(listOfDownloadedSprites.size())) {
+        listOfDownloadedSprites[k] = WholeSprite(request->texture());
+    }
+    for (std::size_t i = 0; i < listOfAppUrls.size(); ++i)
+        Prefs::SetString("AppUrl" + std::to_string(i), listOfAppUrls[i]);
+}
+
+engine::Routine Dev_ServerManager::DownloadOfflineImages(std::string url, std::string unusedSavePath,
+                                                          std::string imgName) {
+    if (DownloadedCount() < RecordCount()) {
+        co_await engine::WaitForSeconds(1);
+        StartCoroutine(DownloadOfflineImages(std::move(url), std::move(unusedSavePath), std::move(imgName)));
+        co_return;
+    }
+    // Only what decodes as a picture within the limit reaches the cache.
+    auto request = engine::WebRequest::GetTexture(url, Limits(pictureMaxBytes));
+    co_await request->SendWebRequest();
+    if (request->result() != engine::WebRequest::Result::Success) {
+        engine::Log::Error(request->error());
+        co_return;
+    }
+    engine::Log::Message("Success");
+    saveImage(engine::Paths::Join(CacheFolder(), imgName), request->data());
+    if (Prefs::GetInt("ZK_OfflineImages", 0) < RecordCount())
+        Prefs::SetInt("ZK_OfflineImages", Prefs::GetInt("ZK_OfflineImages", 0) + 1);
+    imgOfflineCount = Prefs::GetInt("ZK_OfflineImages", 0);
+}
+
+void Dev_ServerManager::saveImage(const std::string& path, const std::string& imageBytes) {
+    const std::string folder = fs::path(path).parent_path().string();
+    std::string error;
+    bool saved = engine::Paths::EnsureFolder(folder);
+    if (!saved) {
+        error = "cannot create the folder " + folder;
+    } else {
+        saved = engine::AtomicFile::Write(path, imageBytes, &error);
+    }
+    if (saved) {
+        engine::Log::Message("Saved Image To: " + BackslashPath(path));
+        return;
+    }
+    engine::Log::Warning("Failed To Save Data to: " + BackslashPath(path));
+    engine::Log::Warning("Error: " + error);
+}
+
+std::shared_ptr<engine::Texture2D> Dev_ServerManager::LoadPNG(const std::string& filePath) const {
+    std::error_code ec;
+    if (!fs::is_regular_file(filePath, ec)) return nullptr;
+    const auto size = fs::file_size(filePath, ec);
+    if (ec || size > pictureMaxBytes) return nullptr;
+    std::string bytes;
+    if (!engine::AtomicFile::Read(filePath, bytes)) return nullptr;
+    if (!engine::WebRequest::PictureFits(bytes, engine::WebRequestLimits{}.maxPictureSide)) return nullptr;
+    auto texture = std::make_shared<engine::Texture2D>(2, 2);
+    if (!texture->LoadImage(bytes)) return nullptr;
+    return texture;
+}
+
+void Dev_ServerManager::GetOfflineImagesFromDisk(const std::string&) {
+    const int count = std::clamp(Prefs::GetInt("ZK_OfflineImages", 0), 0, maxRecords);
+    std::vector<std::shared_ptr<engine::Texture2D>> textures;
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+    for (int k = 0; k < count; ++k) {
+        const std::string name = "Image" + std::to_string(k) + ".png";
+        auto texture = LoadPNG(CacheFolder() + "/" + name);
+        if (!texture) {
+            // A counted picture that is gone or broken spoils the set: it is
+            // dropped and the count cleared, so the next start online rebuilds it.
+            engine::Log::Warning("Cached promotion picture missing or unreadable: " + name +
+                                 "; the cache will be rebuilt");
+            Prefs::SetInt("ZK_OfflineImages", 0);
+            imgOfflineCount = 0;
+            return;
+        }
+        sprites.push_back(WholeSprite(texture));
+        textures.push_back(std::move(texture));
+    }
+    listOfTextures.insert(listOfTextures.end(), textures.begin(), textures.end());
+    listOfOfflineImages.insert(listOfOfflineImages.end(), sprites.begin(), sprites.end());
+}
+
+void Dev_ServerManager::GetOfflineAppLinks() {
+    const int count = static_cast<int>(listOfOfflineImages.size());
+    for (int k = 0; k < count; ++k) listOfOfflineLinks.push_back(Prefs::GetString("AppUrl" + std::to_string(k), ""));
+}
+
+void Dev_ServerManager::FillButton(Dev_MainMenuManager& menu, int i, int r, const std::shared_ptr<engine::Sprite>& picture,
+                                   const std::string& link) {
+    if (i < 0 || i >= static_cast<int>(menu.listOfMoreGamesButtons.size())) return;
+    engine::Button* button = menu.listOfMoreGamesButtons[i].get();
+    if (!button) return;
+    if (auto* image = button->GetComponent<engine::Image>()) {
+        image->sprite = picture;
+        image->color = engine::Color::White();
+    }
+    if (auto* manager = button->GetComponent<Dev_ButtonManager>()) {
+        manager->linkIndex = r;
+        manager->myUrl = link;
+    }
+    for (engine::Text* text : button->GetComponentsInChildren<engine::Text>(true)) text->text = "";
+    button->interactable = true;
+}
+
+int Dev_ServerManager::DrawUnusedRecord(int count) {
+    int r = engine::Random::Range(0, count);
+    while (std::find(listOfRandomIndex.begin(), listOfRandomIndex.end(), r) != listOfRandomIndex.end())
+        r = engine::Random::Range(0, count);
+    listOfRandomIndex.push_back(r);
+    return r;
+}
+
+engine::Routine Dev_ServerManager::SetGameImagesToButtons() {
+    while (true) {
+        co_await engine::WaitForSeconds(1);
+        listOfRandomIndex.clear();
+        if (engine::SceneManager::GetActiveScene().buildIndex != 0) co_return;
+        const int count = RecordCount();
+        const bool allInMemory = DownloadedCount() >= count;
+        const bool offlineComplete = static_cast<int>(listOfOfflineImages.size()) == count;
+        if (count == 0 || (!allInMemory && !offlineComplete)) {
+            engine::Log::Message("Checking---");
+            if (listOfOfflineImages.empty()) continue;
+            co_return;
+        }
+        break;
+    }
+    Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
+    if (Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1) {
+        engine::Log::Message("OOO 2");
+        if (menu) menu->OpenMoreGamesPanel();
+    }
+    if (menu && engine::SceneManager::GetActiveScene().buildIndex == 0) {
+        const bool offline = !listOfOfflineImages.empty();
+        const auto& pictures = offline ? listOfOfflineImages : listOfDownloadedSprites;
+        const auto& links = offline ? listOfOfflineLinks : listOfAppUrls;
+        auto linkOf = [&links](int r) { return r < static_cast<int>(links.size()) ? links[r] : std::string(); };
+        const int available = static_cast<int>(pictures.size());
+        if (isStatic) {
+            for (int i = 0; i < DownloadedCount() && i < available; ++i) FillButton(*menu, i, i, pictures[i], linkOf(i));
+        } else if (isRandom) {
+            const int pick = std::min(panelButtons, available);
+            for (int i = 0; i < pick; ++i) {
+                int r = DrawUnusedRecord(available);
+                FillButton(*menu, i, r, pictures[r], linkOf(r));
+            }
+        }
+    }
+    moreGamesPopupShown = true;
+}
+
+engine::Routine Dev_ServerManager::OpenAndSetMoreGamesItemsOffline(bool openMoreGames) {
+    co_await engine::WaitForSeconds(1);
+    listOfRandomIndex.clear();
+    Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
+    if (openMoreGames && Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1)
+        engine::Log::Message("OOO 1");
+    if (!menu) co_return;
+    menu->OpenMoreGamesPanel();
+    const int n = static_cast<int>(listOfOfflineImages.size());
+    auto linkOf = [this](int r) {
+        return r < static_cast<int>(listOfOfflineLinks.size()) ? listOfOfflineLinks[r] : std::string();
+    };
+    if (n >= panelButtons + 1) {
+        for (int i = 0; i < panelButtons; ++i) {
+            int r = DrawUnusedRecord(n);
+            FillButton(*menu, i, r, listOfOfflineImages[r], linkOf(r));
+        }
+    } else {
+        for (int i = 0; i < n; ++i) FillButton(*menu, i, i, listOfOfflineImages[i], linkOf(i));
+    }
+}
+
+}  // namespace promo

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/net/WebClient.h"
+#include "engine/net/WebRequest.h"
+#include "../support/TestHttpServer.h"
+
+namespace {
+
+using engine::WebRequest;
+using Result = engine::WebRequest::Result;
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Application::Reset(); }
+    void TearDown() override { engine::Application::Reset(); }
+
+    // Runs frames until the request ends (at most 20 s of wall time).
+    static void Finish(WebRequest& r) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!r.isDone() && std::chrono::steady_clock::now() < end) engine::Application::Step();
+    }
+
+    static std::shared_ptr<WebRequest> Fetch(std::shared_ptr<WebRequest> r) {
+        r->SendWebRequest();
+        Finish(*r);
+        return r;
+    }
+
+    TestHttpServer server;
+};
+
+TEST_F(WebRequestTest, TextArrivesWhole) {
+    server.Serve("/list.txt", "a\nb\nc\n");
+    auto r = Fetch(WebRequest::Get(server.Url("/list.txt")));
+    EXPECT_EQ(r->result(), Result::Success);
+    EXPECT_EQ(r->text(), "a\nb\nc\n");
+    EXPECT_EQ(r->responseCode(), 200);
+    EXPECT_EQ(r->error(), "");
+}
+
+struct Fault {
+    const char* path;
+    Result result;
+    const char* error;  // part of the error text
+};
+
+class WebRequestFaultTest : public WebRequestTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(WebRequestFaultTest, FailsWithTheTransportsWordsAndKeepsNoBody) {
+    const Fault& f = GetParam();
+    engine::WebRequestLimits limits;
+    limits.connectTimeoutMs = 2000;
+    limits.totalTimeoutMs = 1500;
+    limits.maxBytes = 1u << 20;
+    std::string url = std::string(f.path) == "refused" ? TestHttpServer::RefusedUrl()
+                      : std::string(f.path).find(':') != std::string::npos ? std::string(f.path)
+                                                                           : server.Url(f.path);
+    auto r = Fetch(WebRequest::Get(url, limits));
+    ASSERT_TRUE(r->isDone());
+    EXPECT_EQ(r->result(), f.result) << r->error();
+    EXPECT_NE(r->error().find(f.error), std::string::npos) << r->error();
+    EXPECT_TRUE(r->text().empty());
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WebRequestFaultTest,
+    ::testing::Values(Fault{"refused", Result::ConnectionError, "onnect"},
+                      Fault{"/status/404", Result::ProtocolError, "HTTP/1.1 404 Not Found"},
+                      Fault{"/status/500", Result::ProtocolError, "HTTP/1.1 500 Internal Server Error"},
+                      Fault{"/stall", Result::ConnectionError, "timed out"},
+                      Fault{"/huge", Result::ConnectionError, "larger than the limit of 1048576 bytes"},
+                      Fault{"/huge-chunked", Result::ConnectionError, "larger than the limit of 1048576 bytes"},
+                      Fault{"/truncated", Result::ConnectionError, "transfer closed"},
+                      Fault{"/to-file", Result::ConnectionError, "file"},
+                      Fault{"file:///etc/passwd", Result::ConnectionError, "only http and https"},
+                      Fault{"ftp://127.0.0.1/x", Result::ConnectionError, "only http and https"},
+                      Fault{"javascript:alert(1)", Result::ConnectionError, "only http and https"}));
+
+TEST_F(WebRequestTest, PicturesDecodeAndKeepTheirBytes) {
+    const std::string png = TestHttpServer::Png(6, 4, engine::Color(1, 0, 0, 1));
+    server.Serve("/a.png", png);
+    server.Serve("/b.jpg", TestHttpServer::Jpeg(8, 8, engine::Color(0, 0, 1, 1)));
+    auto a = Fetch(WebRequest::GetTexture(server.Url("/a.png")));
+    ASSERT_EQ(a->result(), Result::Success) << a->error();
+    ASSERT_NE(a->texture(), nullptr);
+    EXPECT_EQ(a->texture()->width(), 6);
+    EXPECT_EQ(a->texture()->height(), 4);
+    EXPECT_EQ(a->data(), png);
+    auto b = Fetch(WebRequest::GetTexture(server.Url("/b.jpg")));
+    ASSERT_EQ(b->result(), Result::Success) << b->error();
+    EXPECT_EQ(b->texture()->width(), 8);
+}
+
+TEST_F(WebRequestTest, APictureThatIsNotAPictureFailsToDecode) {
+    server.Serve("/fake.png", "<html>not a picture</html>");
+    auto r = Fetch(WebRequest::GetTexture(server.Url("/fake.png")));
+    EXPECT_EQ(r->result(), Result::DataProcessingError);
+    EXPECT_EQ(r->texture(), nullptr);
+    EXPECT_NE(r->error().find("could not be decoded"), std::string::npos);
+}
+
+TEST_F(WebRequestTest, APictureThatWouldUnpackTooLargeIsRefusedBeforeDecoding) {
+    // A tiny PNG whose header claims 100000 pixels across.
+    std::string png = TestHttpServer::Png(2, 2, engine::Color(1, 1, 1, 1));
+    png.replace(16, 4, std::string("\x00\x01\x86\xA0", 4));
+    server.Serve("/bomb.png", png);
+    auto r = Fetch(WebRequest::GetTexture(server.Url("/bomb.png")));
+    EXPECT_EQ(r->result(), Result::DataProcessingError);
+    EXPECT_EQ(r->error(), "The picture is 100000 x 2, larger than 4096 x 4096");
+    EXPECT_EQ(r->texture(), nullptr);
+}
+
+TEST_F(WebRequestTest, ManyRequestsRunAtOnceAndPicturesDecodeOnePerFrame) {
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < 6; ++i) {
+        server.Serve("/p" + std::to_string(i) + ".png", TestHttpServer::Png(4 + i, 4, engine::Color(0, 1, 0, 1)));
+        requests.push_back(WebRequest::GetTexture(server.Url("/p" + std::to_string(i) + ".png")));
+        requests.back()->SendWebRequest();
+    }
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 6);
+    int previouslyDone = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine::WebClient::ActiveCount() > 0 && std::chrono::steady_clock::now() < end) {
+        engine::Application::Step();
+        int done = 0;
+        for (auto& r : requests) done += r->isDone();
+        EXPECT_LE(done - previouslyDone, 1);
+        previouslyDone = done;
+    }
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(requests[i]->result(), Result::Success) << requests[i]->error();
+        EXPECT_EQ(requests[i]->texture()->width(), 4 + i);
+    }
+}
+
+TEST_F(WebRequestTest, DroppingARunningRequestStopsItsTransfer) {
+    {
+        auto r = WebRequest::Get(server.Url("/stall"));
+        r->SendWebRequest();
+        engine::Application::Step();
+        EXPECT_EQ(engine::WebClient::ActiveCount(), 1);
+    }
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 0);
+    engine::Application::Step();
+}
+
+// A routine that downloads the list and notes what it got.
+class Fetcher : public engine::Component {
+public:
+    std::string url;
+    std::string got;
+    bool finished = false;
+
+    engine::Routine Run() {
+        auto r = WebRequest::Get(url);
+        co_await r->SendWebRequest();
+        got = r->result() == Result::Success ? r->text() : "error: " + r->error();
+        finished = true;
+    }
+
+protected:
+    void Start() override { StartCoroutine(Run()); }
+};
+
+TEST_F(WebRequestTest, ARoutineResumesWhenItsRequestEnds) {
+    server.Serve("/hello.txt", "hello");
+    auto* fetcher = engine::GameObject::Create("Fetcher")->AddComponent<Fetcher>();
+    fetcher->url = server.Url("/hello.txt");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fetcher->finished && std::chrono::steady_clock::now() < end) engine::Application::Step();
+    EXPECT_EQ(fetcher->got, "hello");
+}
+
+TEST_F(WebRequestTest, AnObjectDestroyedMidRequestTakesItsRoutineAndRequestAlong) {
+    auto* fetcher = engine::GameObject::Create("Fetcher")->AddComponent<Fetcher>();
+    fetcher->url = server.Url("/stall");
+    engine::Application::Step();
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 1);
+    engine::Object::Destroy(fetcher->gameObject());
+    for (int i = 0; i < 3; ++i) engine::Application::Step();
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 0);
+}
+
+}  // namespace

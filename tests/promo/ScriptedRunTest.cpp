@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../support/TestHttpServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real binary, headless, on a data folder where an earlier run left two
+// cached promotion pictures: the script opens the panel and taps pictures, and
+// the headless link recorder shows what a player's browser would have got.
+TEST(PromoScriptedRunTest, AScriptOpensThePanelAndTapsAPicture) {
+    const fs::path folder = fs::temp_directory_path() / ("pq-promo-script-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data" / "Images");
+    for (int k = 0; k < 2; ++k)
+        std::ofstream(folder / "data" / "Images" / ("Image" + std::to_string(k) + ".png"), std::ios::binary)
+            << TestHttpServer::Png(12 + k, 12, engine::Color(0.9f, 0.4f, 0.1f, 1));
+    std::ofstream(folder / "prefs.json") << R"({"ZK_DirectoryExists": 1, "ZK_OfflineImages": 2,
+        "AppUrl0": "https://store.example/app0", "AppUrl1": "https://store.example/app1"})";
+    const std::string cmd = std::string(PQ_BINARY) + " --headless --offline --seed 1 --assets " +
+                            std::string(PQ_FIXTURES_DIR) + "/menu --data-dir " + folder.string() + " --script " +
+                            std::string(PQ_FIXTURES_DIR) + "/scripts/promo_panel.txt 2>&1";
+    std::string output;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::stringstream links;
+    links << std::ifstream(folder / "links-opened.txt").rdbuf();
+    EXPECT_EQ(links.str(), "https://store.example/app1\nhttps://store.example/app0\n") << output;
+    fs::remove_all(folder);
+}
+
+}  // namespace
