@@ -78,7 +78,8 @@ engine::Routine MainMenuManager::Initialize() {
 
     content::DataManager* data = content::DataManager::Instance();
     if (data && data->adsSettings.GDPRconsent) {
-        if (data->adsSettings.gdprButton && gdpr) {
+        // The button shows only with the consent screen it opens in the build.
+        if (data->adsSettings.gdprButton && gdpr && Common::CreateFromPrefab("GDPR")) {
             gdpr->gameObject()->SetActive(true);
             gdpr->onClick.AddListener([self] {
                 if (self) Spawn("GDPR", self->mainTransform);
