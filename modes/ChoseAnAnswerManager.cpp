@@ -30,14 +30,6 @@ using level::LevelManager;
 
 namespace {
 
-// Fisher-Yates from the last index down with the game's shared generator.
-void ShuffleAnswers(std::vector<std::string>& list) {
-    for (int i = static_cast<int>(list.size()) - 1; i > 0; --i) {
-        int j = engine::Random::Range(0, i + 1);
-        std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
-    }
-}
-
 void SetFlag(engine::Button* button, const char* flag, bool value = true) {
     if (!button) return;
     if (auto* animator = button->GetComponent<engine::Animator>()) animator->SetBool(flag, value);
@@ -184,7 +176,7 @@ engine::Routine ChoseAnAnswerManager::HandleBet(std::shared_ptr<content::LevelIn
     std::erase_if(answers, [](const std::string& a) { return a.empty(); });
     const std::string right = level::LetterCase::Join(LevelManager::rightAnswer);
     answers.push_back(right);
-    ShuffleAnswers(answers);
+    Common::ShuffleList(answers);
     // A task with fewer answers than the box has buttons leaves the rest hidden;
     // surplus wrong answers are left out (the right one always stays).
     const size_t slots = answerBox->buttons.size();

@@ -13,14 +13,6 @@ namespace {
 
 using Buttons = std::vector<engine::Ref<engine::Button>>;
 
-// Fisher-Yates from the last index down with the game's shared generator.
-void ShuffleButtons(Buttons& items) {
-    for (int i = static_cast<int>(items.size()) - 1; i > 0; --i) {
-        int j = engine::Random::Range(0, i + 1);
-        std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(j)]);
-    }
-}
-
 std::string LabelOf(engine::Button* button) {
     auto* label = button ? button->GetComponentInChildren<engine::Text>(true) : nullptr;
     return label ? label->text : std::string();
@@ -36,7 +28,7 @@ void Hide(engine::Button* button) {
 }  // namespace
 
 std::string RemoveOneWrongAnswer(Buttons& items) {
-    ShuffleButtons(items);
+    ShuffleList(items);
     std::erase_if(items, [](const engine::Ref<engine::Button>& b) { return !b; });
     if (items.empty()) return {};
     engine::Button* first = items.front();
@@ -48,7 +40,7 @@ std::string RemoveOneWrongAnswer(Buttons& items) {
 }
 
 std::vector<std::string> RemoveTwoWrongAnswers(Buttons& items) {
-    ShuffleButtons(items);
+    ShuffleList(items);
     std::erase_if(items, [](const engine::Ref<engine::Button>& b) { return !b; });
     std::vector<std::string> texts;
     for (size_t i = 0; i < 2 && i < items.size(); ++i) {
