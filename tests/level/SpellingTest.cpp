@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xCE\x94\xCE\xA1\xCE\x8C\xCE\x9C\xCE\x9F\xCE\xA3"},
         // dotless ı in Turkish and on an English device, where it shows I
         Spelling{"tr_TR.UTF-8", 4, {"K", "I", "R", "M", "I", "Z", "I"}, "KIRMIZI"},
-        Spelling{"en_US.UTF-8", 4, {"K", "I", "R", "M", "I", "Z", "I"}, "k\xC4\xB1rm\xC4\xB1z\xC4\xB1"},
+        // typed on a keyboard without ı: the tile that shows I is taken
+        Spelling{"en_US.UTF-8", 4, {"K", "I", "R", "M", "I", "Z", "I"}, "KIRMIZI"},
         // dotted İ: plain i in Turkish, i + combining dot (one tile) elsewhere
         Spelling{"tr_TR.UTF-8", 5, {"\xC4\xB0", "Z", "M", "\xC4\xB0", "R"}, "izmir"},
         Spelling{"en_US.UTF-8", 5, {"\xC4\xB0", "Z", "M", "I", "R"}, "\xC4\xB0zmir"},
