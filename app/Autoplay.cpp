@@ -21,6 +21,7 @@
 #include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -37,6 +38,9 @@
 #include "modes/BetBox.h"
 #include "modes/ChoseAnAnswerBox.h"
 #include "modes/ChoseAnAnswerManager.h"
+#include "modes/ErasureManager.h"
+#include "modes/PixelManager.h"
+#include "modes/PlanksManager.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
 #include "ui/PromotionPopup.h"
@@ -66,13 +70,33 @@ const char* ModeName(GameType type) {
 }
 
 // The modes whose screens the game can play so far: the letter board, with or
-// without a text or four pictures, and the multiple choice. Each mode that
-// learns to play joins here (and raises the sample build's count in the
-// autoplay test).
+// without a text or four pictures, the three picture modes, and the multiple
+// choice. Each mode that learns to play joins here (and raises the sample
+// build's count in the autoplay test).
 bool Playable(GameType type) {
     return type == GameType::Default || type == GameType::ImageText || type == GameType::FourImages ||
-           type == GameType::ChoseAnAnswer;
+           type == GameType::ChoseAnAnswer || type == GameType::Pixel || type == GameType::Erasure ||
+           type == GameType::Planks;
 }
+
+// How often a category's run used each paid control of its mode.
+struct ControlsUsed {
+    int sharpen = 0;
+    int scratch = 0;
+    int shot = 0;
+
+    std::string Describe() const {
+        std::string out;
+        auto add = [&](const char* name, int n) {
+            if (n == 0) return;
+            out += (out.empty() ? ", controls: " : ", ") + std::string(name) + " " + std::to_string(n);
+        };
+        add("sharpen", sharpen);
+        add("scratch", scratch);
+        add("shot", shot);
+        return out;
+    }
+};
 
 // The run cannot go on: the game is in a state the player would not get out of.
 struct Failure {
@@ -257,6 +281,46 @@ public:
         throw Failure{"the card of " + card->name + " cannot be scrolled onto the screen"};
     }
 
+    // Uses the mode's paid control once, as a player would, when the coins allow.
+    void UseModeControl(ControlsUsed& used) {
+        auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+        level::ModePresenter* presenter = screen ? screen->presenter.get() : nullptr;
+        const int coins = DataManager::Instance()->GetCoinsCount();
+        if (auto* pixels = dynamic_cast<modes::PixelManager*>(presenter)) {
+            engine::Button* button = pixels->pixelateButton;
+            if (!button || !button->interactable || !button->isActiveAndEnabled() ||
+                coins < level::LevelManager::Cost(level::HintSlot::Pixelate))
+                return;
+            const int stage = pixels->openedPics;
+            TapObject(button->gameObject());
+            WaitFor([&] { return pixels->openedPics > stage; }, "the sharpening");
+            ++used.sharpen;
+        } else if (auto* erasure = dynamic_cast<modes::ErasureManager*>(presenter)) {
+            if (!erasure->maskTexture || coins < level::LevelManager::Cost(level::HintSlot::Erasure)) return;
+            // A stroke across the picture's middle, the finger one pen offset below it.
+            const engine::Rect r = engine::RectTransformUtility::ScreenRect(erasure->gameObject());
+            const float below = erasure->penOffest.y * engine::Camera::main().PixelsPerUnit();
+            const float y = r.y + r.height * 0.5f - below;
+            engine::SimulatedInput::Drag({r.x + r.width * 0.15f, y}, {r.x + r.width * 0.85f, y}, 45);
+            CheckLog();
+            ++used.scratch;
+        } else if (auto* planks = dynamic_cast<modes::PlanksManager*>(presenter)) {
+            if (coins < level::LevelManager::Cost(level::HintSlot::Plank)) return;
+            if (planks->isMovingAimType) {
+                engine::Button* aim = planks->aimButton;
+                if (!aim || !aim->isActiveAndEnabled()) return;
+                TapObject(aim->gameObject());
+                Frames(20);
+                TapObject(aim->gameObject());
+            } else {
+                const int middle = static_cast<int>(planks->planks.size()) / 2;
+                if (!planks->PlankShown(middle)) return;
+                TapObject(planks->planks[static_cast<size_t>(middle)]);
+            }
+            ++used.shot;
+        }
+    }
+
     // A promotion popup over the task is put off the way a player would: "later".
     void ClosePromotions() {
         Frames(1);
@@ -268,7 +332,7 @@ public:
     }
 
     // Solves the task on the screen by tapping the answer's letters, then continues.
-    void SolveTask(const std::string& category, int task) {
+    void SolveTask(const std::string& category, int task, ControlsUsed& used) {
         WaitFor([] { return !level::LevelManager::isPaused; }, category + " task " + std::to_string(task));
         if (engine::Resources::FindFile(engine::Resources::Normalize(category + "/" + std::to_string(task)),
                                         {".png", ".jpg", ".jpeg"})
@@ -277,6 +341,7 @@ public:
         auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
         if (!screen) throw Failure{"no task screen"};
         ClosePromotions();
+        UseModeControl(used);
         // The slots fill in order, so the tiles are tapped in the order the check reads them.
         for (const level::Grapheme& wanted : level::LevelManager::rightAnswerNoSpaces) {
             level::Letter* found = nullptr;
@@ -442,11 +507,12 @@ int Play(Player& player, const Arguments& a, const std::vector<content::TasksDic
             }
             reasons[name] = "the run stopped in it";
             const int chancesBefore = player.chancesUsed;
+            ControlsUsed used;
             for (int task = before.solved + 1; task <= before.total; ++task) {
                 if (category.gameType == GameType::ChoseAnAnswer)
                     player.ChooseAnswer(name, task, task);
                 else
-                    player.SolveTask(name, task);
+                    player.SolveTask(name, task, used);
             }
             player.WaitForMenu();
             Progress after = ProgressOf(name);
@@ -460,7 +526,7 @@ int Play(Player& player, const Arguments& a, const std::vector<content::TasksDic
             line.setf(std::ios::fixed);
             line.precision(2);
             line << name << ": " << solved << " tasks solved (" << after.solved << "/" << after.total << "), coins "
-                 << coinsBefore << " -> " << data->GetCoinsCount() << ", " << seconds << " s";
+                 << coinsBefore << " -> " << data->GetCoinsCount() << used.Describe() << ", " << seconds << " s";
             if (player.chancesUsed > chancesBefore) line << ", second chance used " << player.chancesUsed - chancesBefore << " times";
             line << "\n";
             out << line.str();

@@ -24,6 +24,7 @@
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "modes/ChoseAnAnswerManager.h"
+#include "modes/ErasureManager.h"
 #include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
@@ -79,6 +80,7 @@ void ResetGameStatics() {
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
     modes::ChoseAnAnswerManager::ResetStatics();
+    modes::ErasureManager::ResetStatics();
     promo::Dev_ServerManager::ResetStatics();
 }
 

@@ -23,14 +23,17 @@ const char* CommandLine::Usage() {
            "       picture-quiz check [--assets DIR]      validate a build\n"
            "       picture-quiz autoplay [--assets DIR] [--data-dir DIR] [--language L] [--category NAME]\n"
            "                                              solve every task through the real scenes\n"
+           "       picture-quiz preview [--assets DIR] [--data-dir DIR] --category NAME [--task N|all]\n"
+           "                            [--screen WxH] [--language L] --out FILE.png|DIR\n"
+           "                                              draw a task's level screen as the save leaves it\n"
            "options: --assets DIR  --data-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
     std::size_t i = 0;
-    if (!args.empty() && (args[0] == "check" || args[0] == "autoplay")) {
-        cl.command = args[0] == "check" ? Command::Check : Command::Autoplay;
+    if (!args.empty() && (args[0] == "check" || args[0] == "autoplay" || args[0] == "preview")) {
+        cl.command = args[0] == "check" ? Command::Check : args[0] == "autoplay" ? Command::Autoplay : Command::Preview;
         cl.subcommandArgs.assign(args.begin() + 1, args.end());
         return cl;
     }

@@ -1,6 +1,13 @@
 #include "app/LevelModes.h"
 
+#include "app/LevelLook.h"
+#include "app/ModeArt.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
@@ -15,12 +22,73 @@
 namespace app {
 
 using content::GameType;
+using namespace engine;
+
+namespace {
+
+// The mode's round button on the picture's lower right corner (sharpen, aim).
+// Its image takes the mode's icon; while aiming it pulses.
+Button* ModeButton(GameObject* picture) {
+    GameObject* frame = picture->parent();
+    GameObject* holder = look::Element(frame, "ModeButton", {1, 0}, {124, 124});
+    holder->transform.anchoredPosition = {-34, 34};
+    auto* disc = holder->AddComponent<Image>();
+    disc->sprite = ShapeSprites::Circle(64);
+    disc->color = Color::FromBytes(255, 255, 255, 235);
+    disc->raycastTarget = false;
+    GameObject* face = look::Element(holder, "Button", {0.5f, 0.5f}, {92, 92});
+    auto* image = face->AddComponent<Image>();
+    image->preserveAspect = true;
+    auto* button = face->AddComponent<Button>();
+    button->disabledColor = Color::FromBytes(160, 160, 160, 140);
+    auto* animator = face->AddComponent<Animator>();
+    AnimationClip still;
+    still.name = "idle";
+    AnimationClip pulse;
+    pulse.name = "pulse";
+    pulse.wrap = AnimationClip::Wrap::Loop;
+    pulse.Scale({{0, Vector3::One()}, {0.3f, {1.15f, 1.15f, 1}}, {0.6f, Vector3::One()}});
+    animator->AddState("idle", still);
+    animator->AddState("pulse", pulse);
+    animator->SetDefaultState("idle");
+    animator->OnBool("isLooping", true, "pulse");
+    animator->OnBool("isLooping", false, "idle");
+    return button;
+}
+
+// The scratch cover, under the picture in its frame, hidden until the mode starts.
+GameObject* ScratchCover(GameObject* picture) {
+    GameObject* cover = GameObject::Create("Cover", picture->parent());
+    cover->transform = picture->transform;
+    cover->SetSiblingIndex(picture->GetSiblingIndex());
+    auto* image = cover->AddComponent<Image>();
+    image->sprite = art::ScratchCover();
+    image->raycastTarget = false;
+    cover->SetActive(false);
+    return cover;
+}
+
+}  // namespace
 
 level::ModePresenter* AttachPresenter(GameType type, engine::GameObject* picture, const LevelSceneParts& parts) {
     switch (type) {
-        case GameType::Pixel: return picture->AddComponent<modes::PixelManager>();
-        case GameType::Erasure: return picture->AddComponent<modes::ErasureManager>();
-        case GameType::Planks: return picture->AddComponent<modes::PlanksManager>();
+        case GameType::Pixel: {
+            auto* pixels = picture->AddComponent<modes::PixelManager>();
+            if (picture->parent()) pixels->pixelateButton = ModeButton(picture);
+            pixels->buttonSprite = Resources::LoadSprite("UI/sharpen");
+            return pixels;
+        }
+        case GameType::Erasure: {
+            auto* erasure = picture->AddComponent<modes::ErasureManager>();
+            if (picture->parent()) erasure->erasureCanvas = ScratchCover(picture);
+            return erasure;
+        }
+        case GameType::Planks: {
+            auto* planks = picture->AddComponent<modes::PlanksManager>();
+            if (picture->parent()) planks->aimButton = ModeButton(picture);
+            planks->buttonSprite = Resources::LoadSprite("UI/aim");
+            return planks;
+        }
         case GameType::ImageText: {
             auto* presenter = picture->AddComponent<modes::ImageTextManager>();
             presenter->textArea = parts.textArea;

@@ -3,6 +3,7 @@
 #include "app/LevelPrefabs.h"
 #include "app/MenuPrefabs.h"
 #include "app/ModePrefabs.h"
+#include "app/PictureModePrefabs.h"
 #include "app/PopupPrefabs.h"
 #include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,7 @@ void RegisterTemplates() {
     });
     RegisterLevelTemplates();
     RegisterModeTemplates();
+    RegisterPictureModeTemplates();
     RegisterMenuTemplates();
     RegisterWinTemplates();
     RegisterPopupTemplates();

@@ -9,6 +9,7 @@
 #include "app/Boot.h"
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
+#include "app/PreviewCommand.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backend.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         case app::CommandLine::Command::Help: std::cout << app::CommandLine::Usage(); return 0;
         case app::CommandLine::Command::Check: return app::RunCheckCommand(cl.subcommandArgs);
         case app::CommandLine::Command::Autoplay: return app::RunAutoplay(cl.subcommandArgs, std::cout, std::cerr);
+        case app::CommandLine::Command::Preview: return app::RunPreview(cl.subcommandArgs, std::cout, std::cerr);
         case app::CommandLine::Command::Play: break;
     }
 

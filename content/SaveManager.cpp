@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -22,15 +20,6 @@ int HexValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 }  // namespace
@@ -95,16 +84,11 @@ DataToSave SaveManager::LoadDataFromJson(const std::string& path) {
 }
 
 void SaveManager::SetAside(const std::string& path, const std::string& reason) {
-    std::string stamp = UtcStamp();
-    std::string aside = path + ".corrupt-" + stamp;
-    std::error_code ec;
-    // Two bad files within a second keep both copies.
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        engine::Log::Error(path + ": unreadable save (" + reason + "), and it cannot be moved aside (" +
-                           ec.message() + "); a new save begins");
+    std::string error;
+    std::string aside = engine::AtomicFile::SetAside(path, &error);
+    if (aside.empty()) {
+        engine::Log::Error(path + ": unreadable save (" + reason + "), and it cannot be moved aside (" + error +
+                           "); a new save begins");
         return;
     }
     engine::Log::Error(path + ": unreadable save (" + reason + "); kept as " +

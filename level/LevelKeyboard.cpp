@@ -35,7 +35,7 @@ void LevelKeyboard::Update() {
     // A popup over the board (or the board still appearing) takes no keys either.
     if (!screen || LevelManager::isPaused) return;
     if (engine::Input::GetKeyDown("escape") && wasLive) {
-        Press(screen->menuButton);
+        if (!screen->presenter || !screen->presenter->OnBackKey()) Press(screen->menuButton);
         return;
     }
     if (engine::Input::GetKeyDown("backspace")) Press(screen->letterDeleteButton);

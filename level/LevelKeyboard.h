@@ -8,7 +8,8 @@ namespace level {
 // taps the first pool letter that stands for it (or, failing that, shows it)
 // and can still be tapped, Backspace
 // presses the delete button, and the back key opens the level's menu when
-// nothing else is open (popups close themselves on it).
+// nothing else is open (popups close themselves on it; the mode may take it
+// first, as the planks mode does to put a crosshair away).
 class LevelKeyboard : public engine::Component {
 protected:
     void Update() override;

@@ -59,6 +59,10 @@ public:
         return true;
     }
 
+    // The back key was pressed on the task screen with no popup open: true when
+    // the mode took it (a live crosshair put away), so the level menu stays shut.
+    virtual bool OnBackKey() { return false; }
+
     // A help of PopupHints the letter board does not carry out was paid for: the
     // mode applies it and returns what is to be recorded with it.
     virtual HintData ApplyHint(HintSlot slot) {

@@ -1,6 +1,9 @@
 #include "engine/io/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -84,6 +87,24 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
     if (in.bad()) return Fail(error, path, "cannot read");
     out = std::move(buffer).str();
     return true;
+}
+
+std::string AtomicFile::SetAside(const std::string& path, std::string* error) {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string aside = path + ".corrupt-" + stamp;
+    std::error_code ec;
+    // Two bad files within a second keep both copies.
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        return "";
+    }
+    return aside;
 }
 
 }  // namespace engine

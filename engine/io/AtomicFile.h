@@ -23,6 +23,11 @@ public:
     // Where the data waits before the rename.
     static std::string TempPathFor(const std::string& path);
 
+    // Moves an unreadable file out of the way as "<path>.corrupt-<UTC time>" (with
+    // a number after it when that name is taken) so nothing is lost. Returns the
+    // new name, or "" with the reason in error when it cannot be moved.
+    static std::string SetAside(const std::string& path, std::string* error = nullptr);
+
     // Reads a whole file; false when it cannot be opened or read.
     static bool Read(const std::string& path, std::string& out, std::string* error = nullptr);
 };

@@ -16,7 +16,7 @@ namespace {
 // What autoplay reaches on the sample build: the default-mode categories it
 // can open before the first category of a mode that cannot be played yet.
 // Each mode that becomes playable raises the first number.
-constexpr int sampleTasksSolved = 14;
+constexpr int sampleTasksSolved = 98;
 constexpr int sampleTasks = 98;
 
 struct Outcome {
@@ -182,6 +182,12 @@ TEST(AutoplaySampleTest, SampleBuildReachesWhatTheGameCanPlay) {
               "autoplay: " + std::to_string(sampleTasksSolved) + " of " + std::to_string(sampleTasks) + " tasks solved")
         << run.output;
     EXPECT_EQ(run.code, sampleTasksSolved == sampleTasks ? 0 : 1) << run.output;
+    // The picture modes are played through their presenters: one sharpening,
+    // one scratch stroke or one shot per task, then the answer.
+    for (const char* line : {"fruit_food: 14 tasks solved (14/14)", "controls: sharpen 14",
+                             "animals: 14 tasks solved (14/14)", "controls: scratch 14",
+                             "vehicles: 14 tasks solved (14/14)", "controls: shot 14"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
 struct BadCall {
