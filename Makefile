@@ -5,7 +5,7 @@ DEBUG := build/debug
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test bench fuzz build-release build-debug clean
+.PHONY: play test bench fuzz build-release build-debug web web-serve web-test clean
 
 play: build-release
 	./$(RELEASE)/picture-quiz $(ARGS)
@@ -39,6 +39,16 @@ build-debug:
 	scripts/deps.sh test
 	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DPQ_SANITIZE=ON -DPQ_TESTS=ON
 	cmake --build $(DEBUG) -j$(JOBS)
+
+# The game in a browser: build/web/index.html, served on 127.0.0.1, played in headless Chromium.
+web:
+	JOBS=$(JOBS) scripts/web.sh build
+
+web-serve:
+	JOBS=$(JOBS) scripts/web.sh serve $(PORT)
+
+web-test:
+	JOBS=$(JOBS) scripts/web.sh test
 
 clean:
 	rm -rf build

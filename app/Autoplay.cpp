@@ -56,29 +56,6 @@ using engine::GameObject;
 // Game seconds any one screen may take before the run counts as stuck.
 constexpr float patienceSeconds = 20;
 
-const char* ModeName(GameType type) {
-    switch (type) {
-        case GameType::Default: return "Default";
-        case GameType::Pixel: return "Pixel";
-        case GameType::Erasure: return "Erasure";
-        case GameType::Planks: return "Planks";
-        case GameType::ImageText: return "ImageText";
-        case GameType::ChoseAnAnswer: return "ChoseAnAnswer";
-        case GameType::FourImages: return "FourImages";
-    }
-    return "unknown";
-}
-
-// The modes whose screens the game can play so far: the letter board, with or
-// without a text or four pictures, the three picture modes, and the multiple
-// choice. Each mode that learns to play joins here (and raises the sample
-// build's count in the autoplay test).
-bool Playable(GameType type) {
-    return type == GameType::Default || type == GameType::ImageText || type == GameType::FourImages ||
-           type == GameType::ChoseAnAnswer || type == GameType::Pixel || type == GameType::Erasure ||
-           type == GameType::Planks;
-}
-
 // How often a category's run used each paid control of its mode.
 struct ControlsUsed {
     int sharpen = 0;
@@ -146,6 +123,28 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string
     }
     return a;
 }
+
+}  // namespace
+
+level::Letters PoolTilesSpelling(const level::UIManager& screen, const level::Graphemes& letters) {
+    level::Letters tiles;
+    for (const level::Grapheme& wanted : letters) {
+        level::Letter* found = nullptr;
+        for (const auto& ref : screen.letterList) {
+            level::Letter* letter = ref;
+            auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
+            if (!button || !button->interactable || letter->identity != wanted) continue;
+            if (std::any_of(tiles.begin(), tiles.end(), [letter](level::Letter* t) { return t == letter; })) continue;
+            found = letter;
+            break;
+        }
+        if (!found) return {};
+        tiles.emplace_back(found);
+    }
+    return tiles;
+}
+
+namespace {
 
 // One player at the game: taps, waits and reads the screens.
 class Player {
@@ -343,20 +342,13 @@ public:
         ClosePromotions();
         UseModeControl(used);
         // The slots fill in order, so the tiles are tapped in the order the check reads them.
-        for (const level::Grapheme& wanted : level::LevelManager::rightAnswerNoSpaces) {
-            level::Letter* found = nullptr;
-            for (const auto& ref : screen->letterList) {
-                level::Letter* letter = ref;
-                auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
-                if (button && button->interactable && letter->identity == wanted) {
-                    found = letter;
-                    break;
-                }
-            }
-            if (!found)
-                throw Failure{"the pool cannot spell \"" + level::LetterCase::Join(level::LevelManager::rightAnswer) +
-                              "\" (" + category + " task " + std::to_string(task) + ")"};
-            TapObject(found->gameObject());
+        const level::Letters tiles = PoolTilesSpelling(*screen, level::LevelManager::rightAnswerNoSpaces);
+        if (tiles.empty() && !level::LevelManager::rightAnswerNoSpaces.empty())
+            throw Failure{"the pool cannot spell \"" + level::LetterCase::Join(level::LevelManager::rightAnswer) +
+                          "\" (" + category + " task " + std::to_string(task) + ")"};
+        for (const auto& tile : tiles) {
+            if (!tile) throw Failure{"a tile of " + category + " task " + std::to_string(task) + " went away"};
+            TapObject(tile->gameObject());
         }
         FinishTask(category, task);
     }
@@ -487,11 +479,6 @@ int Play(Player& player, const Arguments& a, const std::vector<content::TasksDic
             Progress before = ProgressOf(name);
             if (browser.CheckIsLocked(name)) continue;
             reported[name] = true;
-            if (!Playable(category.gameType)) {
-                out << name << ": skipped, mode " << ModeName(category.gameType) << " is not playable yet\n";
-                reasons[name] = std::string("mode ") + ModeName(category.gameType) + " is not playable yet";
-                continue;
-            }
             if (before.solved >= before.total) {
                 out << name << ": already completed (" << before.solved << "/" << before.total << ")\n";
                 continue;

@@ -4,7 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "level/Letter.h"
+#include "level/LetterCase.h"
+
+namespace level {
+class UIManager;
+}
+
 namespace app {
+
+// The pool tiles that spell letters in order, each tile once, as a player taps
+// them into the slots; empty when the pool cannot spell them.
+level::Letters PoolTilesSpelling(const level::UIManager& screen, const level::Graphemes& letters);
 
 // `picture-quiz autoplay [--assets DIR] [--data-dir DIR] [--language L]
 // [--category NAME] [--strict]`: boots the game headless and plays it like a

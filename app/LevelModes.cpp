@@ -1,7 +1,7 @@
 #include "app/LevelModes.h"
 
-#include "app/LevelLook.h"
 #include "app/ModeArt.h"
+#include "app/Theme.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -30,13 +30,13 @@ namespace {
 // Its image takes the mode's icon; while aiming it pulses.
 Button* ModeButton(GameObject* picture) {
     GameObject* frame = picture->parent();
-    GameObject* holder = look::Element(frame, "ModeButton", {1, 0}, {124, 124});
+    GameObject* holder = theme::Element(frame, "ModeButton", {1, 0}, {124, 124});
     holder->transform.anchoredPosition = {-34, 34};
     auto* disc = holder->AddComponent<Image>();
     disc->sprite = ShapeSprites::Circle(64);
     disc->color = Color::FromBytes(255, 255, 255, 235);
     disc->raycastTarget = false;
-    GameObject* face = look::Element(holder, "Button", {0.5f, 0.5f}, {92, 92});
+    GameObject* face = theme::Element(holder, "Button", {0.5f, 0.5f}, {92, 92});
     auto* image = face->AddComponent<Image>();
     image->preserveAspect = true;
     auto* button = face->AddComponent<Button>();

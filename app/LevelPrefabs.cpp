@@ -1,6 +1,6 @@
 #include "app/LevelPrefabs.h"
 
-#include "app/LevelLook.h"
+#include "app/Theme.h"
 #include "content/ElementType.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -24,7 +24,7 @@ using content::ElementType;
 
 // A label that shows the interface text of key in the current language.
 Text* Wording(GameObject* parent, ElementType key, int fontSize, Color color, TextAnchor alignment) {
-    return look::Wording(parent, "Text", key, fontSize, color, alignment);
+    return theme::Wording(parent, "Text", key, fontSize, color, alignment);
 }
 
 // A pool letter: a tile in the level colour with its letter in white. It pops
@@ -38,7 +38,7 @@ void BuildLetter(GameObject& root) {
     image->SetEnabled(false);
     root.AddComponent<CanvasGroup>();
     auto* button = root.AddComponent<Button>();
-    button->pressedColor = Color::FromBytes(215, 215, 215);
+    button->pressedColor = theme::tilePressed;
     button->disabledColor = Color::White();
     auto* animation = root.AddComponent<Animation>();
     AnimationClip fadeIn;
@@ -50,7 +50,7 @@ void BuildLetter(GameObject& root) {
     fadeOut.Alpha({{0, 1}, {0.12f, 0.18f}}).Scale({{0, Vector3::One()}, {0.12f, {0.9f, 0.9f, 1}}});
     animation->AddClip(fadeOut);
     auto* letter = root.AddComponent<level::Letter>();
-    Text* label = look::Label(&root, "Text", "", 46, Color::White());
+    Text* label = theme::Label(&root, "Text", "", 46, Color::White());
     label->bestFit = true;
     label->resizeTextMinSize = 12;
     label->resizeTextMaxSize = 46;
@@ -66,9 +66,9 @@ void BuildLetter(GameObject& root) {
 void BuildLetterField(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {39, 72};
-    look::Panel(&root, look::slot, 12);
+    theme::Panel(&root, theme::slot, 12);
     auto* field = root.AddComponent<level::LetterField>();
-    Text* label = look::Label(&root, "Text", "", 44, look::ink);
+    Text* label = theme::Label(&root, "Text", "", theme::type::button, theme::ink);
     label->bestFit = true;
     label->resizeTextMinSize = 10;
     label->resizeTextMaxSize = 44;
@@ -78,9 +78,9 @@ void BuildLetterField(GameObject& root) {
 // One hint button: its name, and its price beside a coin at "Image/cost".
 Button* HintButton(GameObject* parent, const std::string& name, float y, Color color, ElementType wording,
                    bool priced) {
-    GameObject* o = look::Element(parent, name, {0.5f, 1}, {520, 96});
+    GameObject* o = theme::Element(parent, name, {0.5f, 1}, {520, 96});
     o->transform.anchoredPosition = {0, y};
-    look::Panel(o, color, 26);
+    theme::Panel(o, color, 26);
     auto* button = o->AddComponent<Button>();
     Text* text = Wording(o, wording, 34, Color::White(), TextAnchor::MiddleLeft);
     text->gameObject()->transform.sizeDelta = {-180, 0};
@@ -89,10 +89,10 @@ Button* HintButton(GameObject* parent, const std::string& name, float y, Color c
     text->resizeTextMinSize = 16;
     text->resizeTextMaxSize = 34;
     if (priced) {
-        GameObject* coin = look::Element(o, "Image", {1, 0.5f}, {46, 46});
+        GameObject* coin = theme::Element(o, "Image", {1, 0.5f}, {46, 46});
         coin->transform.anchoredPosition = {-22, 0};
-        look::Icon(coin, "UI/coin");
-        GameObject* cost = look::Element(coin, "cost", {0, 0.5f}, {110, 50});
+        theme::Icon(coin, "UI/coin");
+        GameObject* cost = theme::Element(coin, "cost", {0, 0.5f}, {110, 50});
         cost->transform.pivot = {1, 0.5f};
         cost->transform.anchoredPosition = {-8, 0};
         auto* price = cost->AddComponent<Text>();
@@ -110,48 +110,48 @@ void BuildHintPopup(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
-    shade->color = look::dim;
+    shade->color = theme::dim;
     auto* close = root.AddComponent<Button>();
     close->pressedColor = close->normalColor;
     root.AddComponent<Animator>();
 
-    GameObject* card = look::Element(&root, "Panel", {0.5f, 0.5f}, {600, 560});
+    GameObject* card = theme::Element(&root, "Panel", {0.5f, 0.5f}, {600, 560});
     card->transform.anchoredPosition = {0, -40};
-    look::Panel(card, look::panel, 36);
+    theme::Panel(card, theme::card, 36);
     // The card keeps taps to itself, so only the shade around it closes the popup.
     auto* holder = card->AddComponent<Button>();
     holder->interactable = false;
     holder->disabledColor = Color::White();
 
     auto* popup = root.AddComponent<level::HintPopup>();
-    popup->buttons.push_back(HintButton(card, "RevealLetter", -90, look::reveal, ElementType::reveal_a_letter, true));
-    popup->buttons.push_back(HintButton(card, "RemoveLetters", -200, look::remove, ElementType::remove_letters, true));
-    popup->buttons.push_back(HintButton(card, "Solve", -310, look::solve, ElementType::get_an_answer, true));
-    Button* coins = HintButton(card, "GetCoins", -420, look::gold, ElementType::get_coins, false);
-    coins->GetComponentInChildren<Text>()->color = look::ink;
+    popup->buttons.push_back(HintButton(card, "RevealLetter", -90, theme::reveal, ElementType::reveal_a_letter, true));
+    popup->buttons.push_back(HintButton(card, "RemoveLetters", -200, theme::remove, ElementType::remove_letters, true));
+    popup->buttons.push_back(HintButton(card, "Solve", -310, theme::solve, ElementType::get_an_answer, true));
+    Button* coins = HintButton(card, "GetCoins", -420, theme::levelGold, ElementType::get_coins, false);
+    coins->GetComponentInChildren<Text>()->color = theme::ink;
     popup->buttons.push_back(coins);
 
-    GameObject* x = look::Element(card, "Close", {1, 1}, {64, 64});
+    GameObject* x = theme::Element(card, "Close", {1, 1}, {64, 64});
     x->transform.anchoredPosition = {-14, -14};
-    look::Panel(x, Color::FromBytes(0, 0, 0, 28), 32);
+    theme::Panel(x, theme::WithAlpha(Color::Black(), 28), 32);
     auto* xButton = x->AddComponent<Button>();
-    look::Label(x, "Text", "\u2715", 30, look::ink);
+    theme::Label(x, "Text", "\u2715", 30, theme::ink);
     Ref<level::HintPopup> self(popup);
     xButton->onClick.AddListener([self] {
         if (self) self->Close();
     });
 
     // The character peeks over the card's top edge.
-    GameObject* man = look::Element(&root, "HintMan", {0.5f, 0.5f}, {190, 190});
+    GameObject* man = theme::Element(&root, "HintMan", {0.5f, 0.5f}, {190, 190});
     man->transform.anchoredPosition = {0, 300};
-    look::Icon(man, "Characters/hintman");
+    theme::Icon(man, "Characters/hintman");
 
     // The rewarded-coins side, shown by the coins button until the rewarded
     // video exists: the card turns over to this panel.
-    GameObject* ad = look::Element(&root, "ADcanvas", {0.5f, 0.5f}, {600, 560});
+    GameObject* ad = theme::Element(&root, "ADcanvas", {0.5f, 0.5f}, {600, 560});
     ad->transform.anchoredPosition = {0, -40};
-    look::Panel(ad, look::panel, 36);
-    Wording(ad, ElementType::watch_ad_button, 40, look::ink, TextAnchor::MiddleCenter);
+    theme::Panel(ad, theme::card, 36);
+    Wording(ad, ElementType::watch_ad_button, 40, theme::ink, TextAnchor::MiddleCenter);
     ad->SetActive(false);
 
     auto* animator = root.GetComponent<Animator>();
@@ -172,8 +172,8 @@ void BuildShare(GameObject& root) {
     root.transform.SetAnchors({0.5f, 0.5f});
     root.transform.sizeDelta = {300, 80};
     root.transform.anchoredPosition = {0, -400};
-    GameObject* button = look::Element(&root, "Button", {0.5f, 0.5f}, {300, 80});
-    look::Panel(button, Color::FromBytes(126, 87, 194), 40);
+    GameObject* button = theme::Element(&root, "Button", {0.5f, 0.5f}, {300, 80});
+    theme::Panel(button, theme::share, 40);
     button->AddComponent<Button>();
     Wording(button, ElementType::sharing_button, 34, Color::White(), TextAnchor::MiddleCenter);
 }
@@ -183,8 +183,8 @@ void BuildShareNotice(GameObject& root) {
     root.transform.isRect = true;
     root.transform.SetAnchors({0.5f, 0.5f});
     root.transform.sizeDelta = {660, 220};
-    look::Panel(&root, Color::FromBytes(20, 24, 40, 235), 30);
-    Text* text = look::Label(&root, "Text", "", 28, Color::White());
+    theme::Panel(&root, theme::notice, 30);
+    Text* text = theme::Label(&root, "Text", "", 28, Color::White());
     text->gameObject()->transform.sizeDelta = {-40, -30};
     text->bestFit = true;
     text->resizeTextMinSize = 14;

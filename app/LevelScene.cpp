@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/LevelLook.h"
 #include "app/LevelModes.h"
+#include "app/Theme.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -28,7 +28,7 @@ namespace {
 
 using namespace engine;
 
-constexpr float canvasShortSide = 730;
+using theme::canvasShortSide;
 constexpr float barHeight = 110;
 constexpr float answerHeight = 150;
 constexpr float poolHeight = 230;
@@ -115,16 +115,16 @@ protected:
 
 // A square bar button with a glyph or an icon.
 Button* BarButton(GameObject* bar, const std::string& name, float x, const std::string& glyph, const std::string& icon) {
-    GameObject* o = look::Element(bar, name, {0, 0.5f}, {84, 84});
+    GameObject* o = theme::Element(bar, name, {0, 0.5f}, {84, 84});
     o->transform.pivot = {0.5f, 0.5f};
     o->transform.anchoredPosition = {x, 0};
-    look::Panel(o, look::barButton, 24);
+    theme::Panel(o, theme::barButton, 24);
     auto* button = o->AddComponent<Button>();
     if (!icon.empty()) {
-        GameObject* picture = look::Element(o, "Icon", {0.5f, 0.5f}, {58, 58});
-        look::Icon(picture, icon);
+        GameObject* picture = theme::Element(o, "Icon", {0.5f, 0.5f}, {58, 58});
+        theme::Icon(picture, icon);
     } else {
-        look::Label(o, "Text", glyph, 44, Color::White());
+        theme::Label(o, "Text", glyph, 44, Color::White());
     }
     return button;
 }
@@ -141,17 +141,17 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     screen.menuButton = BarButton(bar, "MenuButton", 62, "\u2630", "");
     screen.hintsButton = BarButton(bar, "HintsButton", 158, "", "UI/hint");
 
-    GameObject* levelPill = look::Element(bar, "Level", {0.5f, 0.5f}, {120, 72});
-    look::Panel(levelPill, look::pill, 36)->raycastTarget = false;
-    screen.taskLevel = look::Label(levelPill, "Text", "", 40, Color::White());
+    GameObject* levelPill = theme::Element(bar, "Level", {0.5f, 0.5f}, {120, 72});
+    theme::Panel(levelPill, theme::levelPill, 36)->raycastTarget = false;
+    screen.taskLevel = theme::Label(levelPill, "Text", "", 40, Color::White());
 
-    GameObject* coins = look::Element(bar, "Coins", {1, 0.5f}, {200, 72});
+    GameObject* coins = theme::Element(bar, "Coins", {1, 0.5f}, {200, 72});
     coins->transform.anchoredPosition = {-20, 0};
-    look::Panel(coins, look::pill, 36)->raycastTarget = false;
-    GameObject* coin = look::Element(coins, "Icon", {0, 0.5f}, {56, 56});
+    theme::Panel(coins, theme::levelPill, 36)->raycastTarget = false;
+    GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {56, 56});
     coin->transform.anchoredPosition = {10, 0};
-    look::Icon(coin, "UI/coin");
-    Text* count = look::Label(coins, "Text", "", 38, look::gold, TextAnchor::MiddleRight);
+    theme::Icon(coin, "UI/coin");
+    Text* count = theme::Label(coins, "Text", "", 38, theme::levelGold, TextAnchor::MiddleRight);
     count->gameObject()->transform.sizeDelta = {-96, 0};
     count->gameObject()->transform.anchoredPosition = {28, 0};
     count->gameObject()->tag = tags::coinText;
@@ -172,11 +172,11 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
 void BuildTextPanel(GameObject* frame, float pictureSide, LevelSceneParts& parts) {
     const float inset = 18;
     const float restingHeight = std::max(100.0f, pictureSide - 2 * inset - 475);
-    GameObject* panel = look::Element(frame, "TextArea", {0.5f, 0}, {pictureSide - 2 * inset - 16, restingHeight});
+    GameObject* panel = theme::Element(frame, "TextArea", {0.5f, 0}, {pictureSide - 2 * inset - 16, restingHeight});
     panel->transform.pivot = {0.5f, 0.5f};
     panel->transform.anchoredPosition = {0, inset + restingHeight / 2};
-    look::Panel(panel, Color::FromBytes(255, 255, 255, 235), 28)->raycastTarget = false;
-    Text* label = look::Label(panel, "Text", "", 44, look::ink);
+    theme::Panel(panel, theme::WithAlpha(Color::White(), 235), 28)->raycastTarget = false;
+    Text* label = theme::Label(panel, "Text", "", 44, theme::ink);
     label->gameObject()->transform.sizeDelta = {-44, -28};
     label->bestFit = true;
     label->resizeTextMinSize = 18;
@@ -192,7 +192,7 @@ void BuildTextPanel(GameObject* frame, float pictureSide, LevelSceneParts& parts
 LevelLayout ComputeLevelLayout() {
     LevelLayout l;
     // Canvas height in canvas units: the short side is always 730.
-    l.height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    l.height = theme::CanvasHeight();
     // Taller screens give the picture a little more room and spread the rest.
     l.pictureSide = std::clamp(640 + (l.height - 1298) * 0.18f, 600.0f, 690.0f);
     // A squat screen (a tablet) gives the picture what the answer and the pool leave.
@@ -217,16 +217,16 @@ void BuildLevel() {
     auto* screen = controller->AddComponent<level::UIManager>();
     controller->AddComponent<level::LevelKeyboard>();
 
-    GameObject* canvas = look::MainCanvas(look::background);
+    GameObject* canvas = theme::MainCanvas(theme::levelBackground);
 
     BuildTopBar(canvas, *screen);
 
     // The picture in its frame, which takes the level colour.
     float y = -(barHeight + gap);
-    GameObject* frame = look::Element(canvas, "Task", {0.5f, 1}, {pictureSide, pictureSide});
+    GameObject* frame = theme::Element(canvas, "Task", {0.5f, 1}, {pictureSide, pictureSide});
     frame->tag = tags::task;
     frame->transform.anchoredPosition = {0, y};
-    look::Panel(frame, Color::White(), 40)->raycastTarget = false;
+    theme::Panel(frame, Color::White(), 40)->raycastTarget = false;
     GameObject* picture = GameObject::Create("Picture", frame);
     picture->transform.Stretch();
     picture->transform.sizeDelta = {-36, -36};
@@ -250,7 +250,7 @@ void BuildLevel() {
     const float bandTop = barHeight + gap + pictureSide;
     const float bandBottom = height - poolLift - poolHeight;
     y = -(bandTop + bandBottom) / 2;
-    GameObject* answer = look::Element(canvas, "Answer", {0, 1}, {500, 75});
+    GameObject* answer = theme::Element(canvas, "Answer", {0, 1}, {500, 75});
     answer->transform.pivot = {0, 0.5f};
     answer->tag = tags::answer;
     answer->transform.anchoredPosition = {15, y};
@@ -262,22 +262,22 @@ void BuildLevel() {
     answer->AddComponent<SlotRowFit>()->roomHeight = std::max(answerHeight, bandBottom - bandTop) - 10;
     screen->lettersFields = answer;
 
-    GameObject* cleaning = look::Element(canvas, "Clean", {1, 1}, {190, 75});
+    GameObject* cleaning = theme::Element(canvas, "Clean", {1, 1}, {190, 75});
     cleaning->transform.pivot = {1, 0.5f};
     cleaning->tag = tags::clear;
     cleaning->transform.anchoredPosition = {-15, y};
     auto addCleaner = [&](const std::string& name, float x, const std::string& glyph) {
-        GameObject* o = look::Element(cleaning, name, {0, 0.5f}, {85, 75});
+        GameObject* o = theme::Element(cleaning, name, {0, 0.5f}, {85, 75});
         o->transform.anchoredPosition = {x, 0};
-        look::Panel(o, look::barButton, 22);
-        look::Label(o, "Text", glyph, 38, Color::White());
+        theme::Panel(o, theme::barButton, 22);
+        theme::Label(o, "Text", glyph, 38, Color::White());
         return o->AddComponent<Button>();
     };
     screen->letterDeleteButton = addCleaner("Delete", 0, "\u232B");
     screen->letterClearButton = addCleaner("Clear", 105, "\u2715");
 
     // The pool in two rows at the bottom.
-    GameObject* pool = look::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
+    GameObject* pool = theme::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
     pool->tag = tags::letters;
     pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();

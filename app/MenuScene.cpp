@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "app/LevelLook.h"
-#include "app/MenuPrefabs.h"
 #include "app/PopupPrefabs.h"
 #include "app/PromoScene.h"
 #include "app/Survivors.h"
-#include "content/DataManager.h"
-#include "app/WinPrefabs.h"
+#include "app/Theme.h"
 #include "content/CommonResources.h"
+#include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "content/LocalizedText.h"
 #include "engine/core/GameObject.h"
@@ -38,37 +36,26 @@ namespace {
 using namespace engine;
 using content::ElementType;
 
-constexpr float canvasShortSide = 730;
+using theme::canvasShortSide;
 constexpr float headerHeight = 132;
 
 // A label whose text is the interface text of key, in upper case.
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
-    return look::Wording(parent, name, key, fontSize, color, TextAnchor::MiddleCenter, true);
+    return theme::Wording(parent, name, key, fontSize, color, TextAnchor::MiddleCenter, true);
 }
 
-// A wide rounded button with a localized label.
+// A wide button of the menu, y above or below the middle of its parent.
 Button* WideButton(GameObject* parent, const std::string& name, float y, Vector2 size, Color color, Color ink,
                    ElementType key, int fontSize) {
-    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, size);
-    o->transform.anchoredPosition = {0, y};
-    look::Panel(o, color, static_cast<int>(size.y / 2));
-    auto* button = o->AddComponent<Button>();
-    Wording(o, "Text", key, fontSize, ink);
+    Button* button = theme::WideButton(parent, name, size, color, ink, key, fontSize);
+    button->gameObject()->transform.anchoredPosition = {0, y};
     return button;
 }
 
-// A round button with a glyph, for the settings row and the headers.
+// A round glass button with a glyph, for the settings row and the headers.
 Button* RoundButton(GameObject* parent, const std::string& name, Vector2 point, Vector2 offset, int radius,
                     const std::string& glyph, int fontSize) {
-    GameObject* o = look::Element(parent, name, point, {2.0f * radius, 2.0f * radius});
-    o->transform.pivot = {0.5f, 0.5f};
-    o->transform.anchoredPosition = offset;
-    auto* image = o->AddComponent<Image>();
-    image->sprite = ShapeSprites::Circle(radius);
-    image->color = menu::glass;
-    auto* button = o->AddComponent<Button>();
-    look::Label(o, "Text", glyph, fontSize, Color::White());
-    return button;
+    return theme::RoundButton(parent, name, point, offset, radius, glyph, fontSize, theme::glass);
 }
 
 // Soft rings and discs behind everything, so the dark screen has some depth.
@@ -81,16 +68,16 @@ void Decorate(GameObject* canvas) {
         Color color;
     };
     const Spot spots[] = {
-        {{0, 1}, {40, -170}, 190, 0, Color::FromBytes(94, 112, 230, 46)},
-        {{1, 1}, {-30, -420}, 120, 18, Color::FromBytes(255, 196, 54, 40)},
-        {{1, 0}, {-60, 260}, 230, 0, Color::FromBytes(67, 160, 71, 34)},
-        {{0, 0}, {70, 120}, 110, 16, Color::FromBytes(229, 57, 53, 40)},
-        {{0.5f, 0.5f}, {-250, 40}, 36, 0, Color::FromBytes(255, 255, 255, 22)},
-        {{0.5f, 0.5f}, {270, 140}, 22, 0, Color::FromBytes(255, 255, 255, 26)},
+        {{0, 1}, {40, -170}, 190, 0, theme::WithAlpha(theme::accent, 46)},
+        {{1, 1}, {-30, -420}, 120, 18, theme::WithAlpha(theme::gold, 40)},
+        {{1, 0}, {-60, 260}, 230, 0, theme::WithAlpha(theme::fill, 34)},
+        {{0, 0}, {70, 120}, 110, 16, theme::WithAlpha(theme::red, 40)},
+        {{0.5f, 0.5f}, {-250, 40}, 36, 0, theme::WithAlpha(Color::White(), 22)},
+        {{0.5f, 0.5f}, {270, 140}, 22, 0, theme::WithAlpha(Color::White(), 26)},
     };
     int i = 0;
     for (const Spot& s : spots) {
-        GameObject* o = look::Element(canvas, "Spot" + std::to_string(i++), s.point,
+        GameObject* o = theme::Element(canvas, "Spot" + std::to_string(i++), s.point,
                                       {2.0f * s.radius, 2.0f * s.radius});
         o->transform.pivot = {0.5f, 0.5f};
         o->transform.anchoredPosition = s.offset;
@@ -103,13 +90,13 @@ void Decorate(GameObject* canvas) {
 
 // The coins pill of a header.
 void CoinsPill(GameObject* parent, Vector2 point, Vector2 offset) {
-    GameObject* coins = look::Element(parent, "Coins", point, {196, 72});
+    GameObject* coins = theme::Element(parent, "Coins", point, {196, 72});
     coins->transform.anchoredPosition = offset;
-    look::Panel(coins, Color::FromBytes(0, 0, 0, 90), 36)->raycastTarget = false;
-    GameObject* coin = look::Element(coins, "Icon", {0, 0.5f}, {56, 56});
+    theme::Panel(coins, theme::pill, 36)->raycastTarget = false;
+    GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {56, 56});
     coin->transform.anchoredPosition = {8, 0};
-    look::Icon(coin, "UI/coin");
-    Text* count = look::Label(coins, "Text", "", 36, menu::gold, TextAnchor::MiddleRight);
+    theme::Icon(coin, "UI/coin");
+    Text* count = theme::Label(coins, "Text", "", theme::type::label, theme::gold, TextAnchor::MiddleRight);
     count->gameObject()->transform.sizeDelta = {-90, 0};
     count->gameObject()->transform.anchoredPosition = {22, 0};
     coins->AddComponent<ui::CoinsCounter>()->text = count;
@@ -120,16 +107,16 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     GameObject* buttons = GameObject::Create("Buttons", canvas);
     buttons->transform.Stretch();
 
-    GameObject* title = look::Element(buttons, "Title", {0.5f, 1}, {660, 120});
+    GameObject* title = theme::Element(buttons, "Title", {0.5f, 1}, {660, 120});
     title->transform.anchoredPosition = {0, -std::max(110.0f, height * 0.1f)};
-    Text* first = look::Label(title, "Text", "PICTURE", 96, Color::White());
+    Text* first = theme::Label(title, "Text", "PICTURE", theme::type::display, Color::White());
     first->bestFit = true;
     first->resizeTextMinSize = 40;
-    first->resizeTextMaxSize = 96;
-    GameObject* banner = look::Element(buttons, "Subtitle", {0.5f, 1}, {460, 96});
+    first->resizeTextMaxSize = theme::type::display;
+    GameObject* banner = theme::Element(buttons, "Subtitle", {0.5f, 1}, {460, 96});
     banner->transform.anchoredPosition = {0, title->transform.anchoredPosition.y - 122};
-    look::Panel(banner, menu::play, 48)->raycastTarget = false;
-    Text* rest = look::Label(banner, "Text", "QUIZ", 70, menu::night);
+    theme::Panel(banner, theme::play, 48)->raycastTarget = false;
+    Text* rest = theme::Label(banner, "Text", "QUIZ", 70, theme::night);
     rest->gameObject()->transform.sizeDelta = {-40, 0};
     rest->bestFit = true;
     rest->resizeTextMinSize = 30;
@@ -138,16 +125,18 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     name->first = first;
     name->rest = rest;
 
-    GameObject* man = look::Element(buttons, "MenuMan", {0.5f, 0.5f}, {270, 270});
+    GameObject* man = theme::Element(buttons, "MenuMan", {0.5f, 0.5f}, {270, 270});
     man->transform.anchoredPosition = {0, 150};
-    look::Icon(man, "Characters/menuman");
+    theme::Icon(man, "Characters/menuman");
 
-    menu.play = WideButton(buttons, "Play", -60, {470, 140}, menu::play, menu::night, ElementType::play_button, 62);
-    menu.about = WideButton(buttons, "About", -215, {400, 104}, menu::glass, Color::White(), ElementType::about_button, 40);
-    menu.exit = WideButton(buttons, "MoreGames", -340, {400, 104}, menu::glass, Color::White(), ElementType::quit_button, 40);
+    menu.play = WideButton(buttons, "Play", -60, {470, 140}, theme::play, theme::night, ElementType::play_button, 62);
+    menu.about = WideButton(buttons, "About", -215, {400, 104}, theme::glass, Color::White(), ElementType::about_button,
+                            theme::type::secondaryButton);
+    menu.exit = WideButton(buttons, "MoreGames", -340, {400, 104}, theme::glass, Color::White(), ElementType::quit_button,
+                           theme::type::secondaryButton);
 
     // The settings row; the language and consent buttons show when the build has them.
-    GameObject* row = look::Element(buttons, "Settings", {0.5f, 0}, {500, 120});
+    GameObject* row = theme::Element(buttons, "Settings", {0.5f, 0}, {500, 120});
     row->transform.anchoredPosition = {0, std::max(56.0f, height * 0.045f)};
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 34;
@@ -170,25 +159,25 @@ GameObject* BuildAbout(GameObject* canvas) {
     GameObject* about = GameObject::Create("About", canvas);
     about->transform.Stretch();
     auto* shade = about->AddComponent<Image>();
-    shade->color = menu::shade;
-    GameObject* card = look::Element(about, "Card", {0.5f, 0.5f}, {620, 620});
-    look::Panel(card, menu::card, 40);
-    GameObject* man = look::Element(about, "MenuMan", {0.5f, 0.5f}, {200, 200});
+    shade->color = theme::shade;
+    GameObject* card = theme::Element(about, "Card", {0.5f, 0.5f}, {620, 620});
+    theme::Panel(card, theme::card, 40);
+    GameObject* man = theme::Element(about, "MenuMan", {0.5f, 0.5f}, {200, 200});
     man->transform.anchoredPosition = {0, 360};
-    look::Icon(man, "Characters/menuman");
-    GameObject* heading = look::Element(card, "Heading", {0.5f, 1}, {520, 90});
+    theme::Icon(man, "Characters/menuman");
+    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {520, 90});
     heading->transform.anchoredPosition = {0, -40};
-    Wording(heading, "Text", ElementType::about_button, 44, menu::ink);
-    GameObject* body = look::Element(card, "Body", {0.5f, 1}, {540, 380});
+    Wording(heading, "Text", ElementType::about_button, 44, theme::ink);
+    GameObject* body = theme::Element(card, "Body", {0.5f, 1}, {540, 380});
     body->transform.anchoredPosition = {0, -140};
-    Text* text = Wording(body, "Text", ElementType::about_text, 30, menu::ink);
+    Text* text = Wording(body, "Text", ElementType::about_text, theme::type::body, theme::ink);
     text->gameObject()->GetComponent<content::LocalizedText>()->isToUpperNeeded = false;
     text->bold = false;
     text->bestFit = true;
     text->resizeTextMinSize = 16;
     text->resizeTextMaxSize = 32;
     text->lineSpacing = 1.15f;
-    Button* close = WideButton(card, "Close", -250, {300, 90}, menu::accent, Color::White(), ElementType::back_button, 36);
+    Button* close = WideButton(card, "Close", -250, {300, 90}, theme::accent, Color::White(), ElementType::back_button, 36);
     Ref<GameObject> self(about);
     close->onClick.AddListener([self] {
         sound::MusicManager::Play("blup");
@@ -205,7 +194,7 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     panel->SetActive(false);
     panel->transform.Stretch();
     auto* fill = panel->AddComponent<Image>();
-    fill->color = menu::night;
+    fill->color = theme::night;
     fill->raycastTarget = false;
 
     // Body -> Scroll -> Viewport -> Content: the screen shape adjustment widens
@@ -240,17 +229,17 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     scroller->content = content;
 
     // The header is drawn after the cards, so cards scrolled up pass beneath it.
-    GameObject* header = look::Element(panel, "Header", {0.5f, 1}, {canvasShortSide, headerHeight});
+    GameObject* header = theme::Element(panel, "Header", {0.5f, 1}, {canvasShortSide, headerHeight});
     header->transform.anchorMin = {0, 1};
     header->transform.anchorMax = {1, 1};
     header->transform.sizeDelta = {0, headerHeight};
     auto* headerFill = header->AddComponent<Image>();
-    headerFill->color = menu::deep;
+    headerFill->color = theme::deep;
     menu.back = RoundButton(header, "Back", {0, 0.5f}, {70, 0}, 44, "\u2190", 44);
-    GameObject* heading = look::Element(header, "Title", {0.5f, 0.5f}, {290, 80});
+    GameObject* heading = theme::Element(header, "Title", {0.5f, 0.5f}, {290, 80});
     heading->transform.anchoredPosition = {-22, 0};
     auto* title = heading->AddComponent<ui::BrowserTitle>();
-    title->text = look::Label(heading, "Text", "", 40, Color::White());
+    title->text = theme::Label(heading, "Text", "", 40, Color::White());
     title->text->bestFit = true;
     title->text->resizeTextMinSize = 18;
     title->text->resizeTextMaxSize = 40;
@@ -270,9 +259,9 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
 
 void BuildMenuScene() {
     CreateSurvivors();
-    const float height = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    const float height = theme::CanvasHeight();
 
-    GameObject* canvas = look::MainCanvas(menu::night);
+    GameObject* canvas = theme::MainCanvas(theme::night);
     Decorate(canvas);
 
     GameObject* menuObject = GameObject::Create("MainMenu");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/LevelLook.h"
+#include "app/Theme.h"
 #include "app/LevelScene.h"
 #include "content/ElementType.h"
 #include "engine/anim/Animation.h"
@@ -27,12 +27,6 @@ namespace {
 using namespace engine;
 using content::ElementType;
 
-constexpr Color gold = Color::FromBytes(255, 196, 54);
-constexpr Color right = Color::FromBytes(102, 187, 106);
-constexpr Color wrong = Color::FromBytes(229, 57, 53);
-constexpr Color wrongSoft = Color::FromBytes(255, 205, 210);
-constexpr Color glass = Color::FromBytes(255, 255, 255, 38);
-
 // The box's root covers the level's popup container; its content stands centred
 // in the band below the picture, whatever the screen's shape.
 GameObject* BoxBody(GameObject& root, Vector2 size) {
@@ -41,7 +35,7 @@ GameObject* BoxBody(GameObject& root, Vector2 size) {
     const LevelLayout layout = ComputeLevelLayout();
     const float bandTop = layout.pictureBottom + 12;
     const float bandBottom = layout.height - 18;
-    GameObject* body = look::Element(&root, "Body", {0.5f, 1}, size);
+    GameObject* body = theme::Element(&root, "Body", {0.5f, 1}, size);
     body->transform.pivot = {0.5f, 0.5f};
     body->transform.anchoredPosition = {0, -(bandTop + bandBottom) / 2};
     // A short band (a wide screen) takes the box smaller rather than cut off.
@@ -70,23 +64,23 @@ void AnswerAnimator(GameObject& button) {
     hide.Alpha({{0, 1}, {0.3f, 0.18f}}).Scale({{0, Vector3::One()}, {0.3f, {0.9f, 0.9f, 1}}});
     // Picked wrong under the second chance in an earlier visit.
     AnimationClip wrongOnStart = Clip("WrongOnStart");
-    wrongOnStart.Tint({{0, wrongSoft}, {0.01f, wrongSoft}}).Alpha({{0, 0.6f}, {0.01f, 0.6f}});
+    wrongOnStart.Tint({{0, theme::wrongSoft}, {0.01f, theme::wrongSoft}}).Alpha({{0, 0.6f}, {0.01f, 0.6f}});
     // A wrong pick flashes red twice and stays pink.
     AnimationClip clickedFalse = Clip("ClickedFalse");
-    clickedFalse.Tint({{0, wrong}, {0.12f, wrongSoft}, {0.24f, wrong}, {0.5f, wrongSoft}})
+    clickedFalse.Tint({{0, theme::red}, {0.12f, theme::wrongSoft}, {0.24f, theme::red}, {0.5f, theme::wrongSoft}})
         .Scale({{0, Vector3::One()}, {0.06f, {0.94f, 0.94f, 1}}, {0.18f, {1.03f, 1.03f, 1}}, {0.3f, Vector3::One()}});
     // The right pick turns green and pops.
     AnimationClip clickedRight = Clip("ClickedRight");
-    clickedRight.Tint({{0, Color::White()}, {0.15f, right}})
+    clickedRight.Tint({{0, Color::White()}, {0.15f, theme::right}})
         .Scale({{0, Vector3::One()}, {0.15f, {1.1f, 1.1f, 1}}, {0.35f, {1.04f, 1.04f, 1}}});
     // After a loss the right answer glows green.
     AnimationClip shown = Clip("Right");
     shown.wrap = AnimationClip::Wrap::PingPong;
-    shown.Tint({{0, Color::White()}, {0.45f, right}}).Scale({{0, Vector3::One()}, {0.45f, {1.06f, 1.06f, 1}}});
+    shown.Tint({{0, Color::White()}, {0.45f, theme::right}}).Scale({{0, Vector3::One()}, {0.45f, {1.06f, 1.06f, 1}}});
     // The second chance is armed: every answer breathes in gold.
     AnimationClip armed = Clip("isLoop");
     armed.wrap = AnimationClip::Wrap::PingPong;
-    armed.Tint({{0, Color::White()}, {0.6f, Color::FromBytes(255, 236, 179)}})
+    armed.Tint({{0, Color::White()}, {0.6f, theme::armed}})
         .Scale({{0, Vector3::One()}, {0.6f, {1.04f, 1.04f, 1}}});
 
     for (AnimationClip* c : {&appear, &idle, &hide, &wrongOnStart, &clickedFalse, &clickedRight, &shown, &armed})
@@ -114,12 +108,12 @@ void BuildAnswerBox(GameObject& root) {
     grid->childAlignment = TextAnchor::MiddleCenter;
     auto* box = root.AddComponent<modes::ChoseAnAnswerBox>();
     for (int i = 0; i < 4; ++i) {
-        GameObject* b = look::Element(body, "Answer" + std::to_string(i + 1), {0.5f, 0.5f}, {340, 112});
-        look::Panel(b, Color::White(), 30);
+        GameObject* b = theme::Element(body, "Answer" + std::to_string(i + 1), {0.5f, 0.5f}, {340, 112});
+        theme::Panel(b, Color::White(), 30);
         b->AddComponent<CanvasGroup>();
         auto* button = b->AddComponent<Button>();
         button->disabledColor = Color::White();
-        Text* label = look::Label(b, "Text", "", 40, look::ink);
+        Text* label = theme::Label(b, "Text", "", 40, theme::ink);
         label->gameObject()->transform.sizeDelta = {-28, -16};
         label->bestFit = true;
         label->resizeTextMinSize = 16;
@@ -133,28 +127,28 @@ void BuildAnswerBox(GameObject& root) {
 // The bet box: a heading, four stakes with a coin each, and the confirm button.
 void BuildBetBox(GameObject& root) {
     GameObject* body = BoxBody(root, {700, 300});
-    GameObject* heading = look::Element(body, "Heading", {0.5f, 1}, {700, 56});
-    look::Wording(heading, "Text", ElementType::bet, 38, Color::White(), TextAnchor::MiddleCenter, true);
+    GameObject* heading = theme::Element(body, "Heading", {0.5f, 1}, {700, 56});
+    theme::Wording(heading, "Text", ElementType::bet, 38, Color::White(), TextAnchor::MiddleCenter, true);
     auto* box = root.AddComponent<modes::BetBox>();
     for (int i = 0; i < 4; ++i) {
-        GameObject* b = look::Element(body, "Bet" + std::to_string(i + 1), {0.5f, 0.5f}, {158, 100});
+        GameObject* b = theme::Element(body, "Bet" + std::to_string(i + 1), {0.5f, 0.5f}, {158, 100});
         b->transform.anchoredPosition = {-255.0f + 170.0f * static_cast<float>(i), 22};
-        look::Panel(b, Color::White(), 26);
+        theme::Panel(b, Color::White(), 26);
         auto* button = b->AddComponent<Button>();
-        button->pressedColor = Color::FromBytes(220, 220, 220);
-        GameObject* coin = look::Element(b, "Coin", {0, 0.5f}, {44, 44});
+        button->pressedColor = theme::answerPressed;
+        GameObject* coin = theme::Element(b, "Coin", {0, 0.5f}, {44, 44});
         coin->transform.anchoredPosition = {12, 0};
-        look::Icon(coin, "UI/coin");
+        theme::Icon(coin, "UI/coin");
         // The stake label is the button's direct child: the box finds the button as its parent.
-        Text* stake = look::Label(b, "Text", "", 40, look::ink);
+        Text* stake = theme::Label(b, "Text", "", 40, theme::ink);
         stake->gameObject()->transform.sizeDelta = {-56, 0};
         stake->gameObject()->transform.anchoredPosition = {24, 0};
         box->buttons[static_cast<size_t>(i)] = stake;
     }
-    GameObject* confirm = look::Element(body, "Confirm", {0.5f, 0}, {420, 96});
-    look::Panel(confirm, gold, 48);
+    GameObject* confirm = theme::Element(body, "Confirm", {0.5f, 0}, {420, 96});
+    theme::Panel(confirm, theme::gold, 48);
     box->betBut = confirm->AddComponent<Button>();
-    look::Wording(confirm, "Text", ElementType::confirm, 40, look::ink, TextAnchor::MiddleCenter, true);
+    theme::Wording(confirm, "Text", ElementType::confirm, 40, theme::ink, TextAnchor::MiddleCenter, true);
 }
 
 // Four picture slots in a square, two by two, filling the parent.
@@ -182,9 +176,9 @@ void BuildFourSlots(GameObject& root, float gapSize) {
 void BuildDescriptionButton(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {440, 92};
-    look::Panel(&root, glass, 46);
+    theme::Panel(&root, theme::glass, 46);
     root.AddComponent<Button>();
-    look::Wording(&root, "Text", ElementType::learn_more, 34, Color::White(), TextAnchor::MiddleCenter, true);
+    theme::Wording(&root, "Text", ElementType::learn_more, 34, Color::White(), TextAnchor::MiddleCenter, true);
     root.AddComponent<modes::DescriptionButton>();
 }
 
@@ -195,8 +189,8 @@ void BuildDescription(GameObject& root) {
     root.transform.pivot = {0.5f, 0.5f};
     root.transform.sizeDelta = {560, 330};
     root.transform.anchoredPosition = {0, 234};
-    look::Panel(&root, Color::FromBytes(250, 250, 253, 245), 36)->raycastTarget = false;
-    Text* label = look::Label(&root, "Text", "", 40, look::ink);
+    theme::Panel(&root, theme::WithAlpha(theme::card, 245), 36)->raycastTarget = false;
+    Text* label = theme::Label(&root, "Text", "", 40, theme::ink);
     label->gameObject()->transform.sizeDelta = {-56, -48};
     label->bestFit = true;
     label->resizeTextMinSize = 18;

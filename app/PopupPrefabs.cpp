@@ -1,6 +1,6 @@
 #include "app/PopupPrefabs.h"
 
-#include "app/LevelLook.h"
+#include "app/Theme.h"
 #include "app/MenuPrefabs.h"
 #include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
@@ -25,13 +25,12 @@ namespace {
 using namespace engine;
 using content::ElementType;
 
+// A wide button y above or below the card's middle whose label shrinks to fit.
 Button* PillButton(GameObject* parent, const std::string& name, float y, Vector2 size, Color color, Color ink,
                    ElementType key) {
-    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, size);
-    o->transform.anchoredPosition = {0, y};
-    look::Panel(o, color, static_cast<int>(size.y / 2));
-    auto* button = o->AddComponent<Button>();
-    Text* label = look::Wording(o, "Text", key, 40, ink, TextAnchor::MiddleCenter, true);
+    Button* button = theme::WideButton(parent, name, size, color, ink, key, 40);
+    button->gameObject()->transform.anchoredPosition = {0, y};
+    Text* label = button->GetComponentInChildren<Text>();
     label->bestFit = true;
     label->resizeTextMinSize = 20;
     label->resizeTextMaxSize = 40;
@@ -39,14 +38,7 @@ Button* PillButton(GameObject* parent, const std::string& name, float y, Vector2
 }
 
 Button* RoundSwitch(GameObject* parent, const std::string& name, float x, float y, const std::string& glyph) {
-    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, {104, 104});
-    o->transform.anchoredPosition = {x, y};
-    auto* image = o->AddComponent<Image>();
-    image->sprite = ShapeSprites::Circle(52);
-    image->color = menu::accent;
-    auto* button = o->AddComponent<Button>();
-    look::Label(o, "Text", glyph, 50, Color::White());
-    return button;
+    return theme::RoundButton(parent, name, {0.5f, 0.5f}, {x, y}, 52, glyph, 50, theme::accent);
 }
 
 // A popup opens with a short pop of its card.
@@ -64,20 +56,20 @@ void BuildMenuPopup(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
-    shade->color = menu::shade;
+    shade->color = theme::shade;
     auto* popup = root.AddComponent<ui::MenuPopup>();
     popup->moreGamesLink = moreGamesLink;
-    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {600, 720});
-    look::Panel(card, menu::night, 44);
-    GameObject* man = look::Element(card, "MenuMan", {0.5f, 1}, {200, 200});
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {600, 720});
+    theme::Panel(card, theme::night, 44);
+    GameObject* man = theme::Element(card, "MenuMan", {0.5f, 1}, {200, 200});
     man->transform.anchoredPosition = {0, 110};
-    look::Icon(man, "Characters/menuman");
+    theme::Icon(man, "Characters/menuman");
     popup->music = RoundSwitch(card, "Music", -70, 200, "\u266B");
     popup->sound = RoundSwitch(card, "Sounds", 70, 200, "\u266A");
-    popup->backToGame = PillButton(card, "BackToGame", 50, {460, 110}, menu::play, menu::night, ElementType::continue_button);
+    popup->backToGame = PillButton(card, "BackToGame", 50, {460, 110}, theme::play, theme::night, ElementType::continue_button);
     popup->backToMainMenu =
-        PillButton(card, "BackToMainMenu", -90, {460, 100}, menu::glass, Color::White(), ElementType::back_to_menu_button);
-    popup->exit = PillButton(card, "MoreGames", -220, {460, 100}, menu::glass, Color::White(), ElementType::quit_button);
+        PillButton(card, "BackToMainMenu", -90, {460, 100}, theme::glass, Color::White(), ElementType::back_to_menu_button);
+    popup->exit = PillButton(card, "MoreGames", -220, {460, 100}, theme::glass, Color::White(), ElementType::quit_button);
     PopIn(&root, "Card");
 }
 
@@ -89,7 +81,7 @@ void BuildLanguage(GameObject& root) {
     flag->preserveAspect = true;
     flag->sprite = ShapeSprites::RoundedPanel(20);
     root.AddComponent<Button>();
-    GameObject* name = look::Element(&root, "Text", {0.5f, 0}, {300, 56});
+    GameObject* name = theme::Element(&root, "Text", {0.5f, 0}, {300, 56});
     name->transform.pivot = {0.5f, 1};
     name->transform.anchoredPosition = {0, -10};
     auto* label = name->AddComponent<Text>();
@@ -107,10 +99,10 @@ void BuildLanguagePopup(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
-    shade->color = menu::shade;
-    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {640, 620});
-    look::Panel(card, menu::night, 44);
-    GameObject* field = look::Element(card, "Languages", {0.5f, 0.5f}, {600, 500});
+    shade->color = theme::shade;
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {640, 620});
+    theme::Panel(card, theme::night, 44);
+    GameObject* field = theme::Element(card, "Languages", {0.5f, 0.5f}, {600, 500});
     field->transform.anchoredPosition = {0, 10};
     auto* grid = field->AddComponent<GridLayoutGroup>();
     grid->cellSize = {240, 160};
@@ -120,14 +112,8 @@ void BuildLanguagePopup(GameObject& root) {
     grid->childAlignment = TextAnchor::MiddleCenter;
     auto* popup = root.AddComponent<ui::LanguagePopup>();
     popup->field = field;
-    GameObject* close = look::Element(card, "Close", {1, 1}, {84, 84});
-    close->transform.pivot = {0.5f, 0.5f};
-    close->transform.anchoredPosition = {-20, -20};
-    auto* image = close->AddComponent<Image>();
-    image->sprite = ShapeSprites::Circle(42);
-    image->color = menu::accent;
-    close->AddComponent<Button>()->onClick.AddListener(Bind(popup, &ui::LanguagePopup::Hide));
-    look::Label(close, "Text", "\u2715", 40, Color::White());
+    Button* close = theme::RoundButton(card, "Close", {1, 1}, {-20, -20}, 42, "\u2715", 40, theme::accent);
+    close->onClick.AddListener(Bind(popup, &ui::LanguagePopup::Hide));
     PopIn(&root, "Card");
 }
 
@@ -158,37 +144,37 @@ void BuildPromotionPopup(GameObject& root, const Promotion& p) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
-    shade->color = menu::shade;
+    shade->color = theme::shade;
     auto* popup = root.AddComponent<ui::PromotionPopup>();
     popup->key = p.key;
     popup->link = p.link;
-    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {620, 640});
-    look::Panel(card, menu::night, 44);
-    GameObject* man = look::Element(card, "Man", {0.5f, 1}, {190, 190});
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {620, 640});
+    theme::Panel(card, theme::night, 44);
+    GameObject* man = theme::Element(card, "Man", {0.5f, 1}, {190, 190});
     man->transform.anchoredPosition = {0, 100};
-    look::Icon(man, "Characters/winman");
-    GameObject* question = look::Element(card, "Question", {0.5f, 1}, {540, 200});
+    theme::Icon(man, "Characters/winman");
+    GameObject* question = theme::Element(card, "Question", {0.5f, 1}, {540, 200});
     question->transform.anchoredPosition = {0, -110};
-    Text* text = look::Wording(question, "Text", p.text, 40, Color::White(), TextAnchor::MiddleCenter);
+    Text* text = theme::Wording(question, "Text", p.text, 40, Color::White(), TextAnchor::MiddleCenter);
     text->bestFit = true;
     text->resizeTextMinSize = 20;
     text->resizeTextMaxSize = 40;
     text->bold = false;
-    popup->go = PillButton(card, "Go", -110, {460, 110}, menu::play, menu::night, p.goLabel);
-    GameObject* reward = look::Element(popup->go->gameObject(), "Reward", {1, 0.5f}, {120, 56});
+    popup->go = PillButton(card, "Go", -110, {460, 110}, theme::play, theme::night, p.goLabel);
+    GameObject* reward = theme::Element(popup->go->gameObject(), "Reward", {1, 0.5f}, {120, 56});
     reward->transform.anchoredPosition = {-16, 0};
     reward->transform.pivot = {1, 0.5f};
-    look::Panel(reward, Color::FromBytes(0, 0, 0, 60), 28)->raycastTarget = false;
-    look::Label(reward, "Text", "+" + std::to_string(ui::PromotionPopup::reward), 30, Color::White());
+    theme::Panel(reward, theme::WithAlpha(Color::Black(), 60), 28)->raycastTarget = false;
+    theme::Label(reward, "Text", "+" + std::to_string(ui::PromotionPopup::reward), 30, Color::White());
     popup->go->GetComponentInChildren<Text>()->gameObject()->transform.sizeDelta = {-150, 0};
     popup->go->GetComponentInChildren<Text>()->gameObject()->transform.anchoredPosition = {-60, 0};
-    GameObject* row = look::Element(card, "Row", {0.5f, 0}, {560, 96});
+    GameObject* row = theme::Element(card, "Row", {0.5f, 0}, {560, 96});
     row->transform.anchoredPosition = {0, 40};
     auto side = [&](const std::string& name, float x, ElementType key) {
-        GameObject* o = look::Element(row, name, {0.5f, 0.5f}, {260, 90});
+        GameObject* o = theme::Element(row, name, {0.5f, 0.5f}, {260, 90});
         o->transform.anchoredPosition = {x, 0};
-        look::Panel(o, menu::glass, 45);
-        Text* label = look::Wording(o, "Text", key, 32, Color::White(), TextAnchor::MiddleCenter, true);
+        theme::Panel(o, theme::glass, 45);
+        Text* label = theme::Wording(o, "Text", key, 32, Color::White(), TextAnchor::MiddleCenter, true);
         label->bestFit = true;
         label->resizeTextMinSize = 16;
         label->resizeTextMaxSize = 32;

@@ -5,10 +5,10 @@
 #include "app/ModePrefabs.h"
 #include "app/PictureModePrefabs.h"
 #include "app/PopupPrefabs.h"
+#include "app/Theme.h"
 #include "app/WinPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "engine/gfx/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -21,7 +21,7 @@ void RegisterTemplates() {
     Templates::Register("Button", [](GameObject& root) {
         root.transform.sizeDelta = {400, 120};
         auto* image = root.AddComponent<Image>();
-        image->color = Color::FromBytes(70, 140, 220);
+        image->color = theme::plainButton;
         root.AddComponent<Button>();
         GameObject* label = GameObject::Create("Text", &root);
         label->transform.Stretch();

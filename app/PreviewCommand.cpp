@@ -96,14 +96,11 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string
 
 // A private copy of the player's data folder (empty when there is none).
 std::string CopyOfDataFolder(const std::string& source, std::string& error) {
-    std::string pattern = (fs::temp_directory_path() / "pq-preview-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) {
+    std::string copy = engine::Paths::MakeTempFolder("pq-preview-");
+    if (copy.empty()) {
         error = "cannot create a temporary folder";
         return "";
     }
-    std::string copy = buf.data();
     std::error_code ec;
     if (fs::is_directory(source, ec)) {
         fs::copy(source, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);

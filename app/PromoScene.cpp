@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/LevelLook.h"
-#include "app/MenuPrefabs.h"
 #include "app/Survivors.h"
+#include "app/Theme.h"
 #include "content/ElementType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -32,7 +31,6 @@ using namespace engine;
 using content::ElementType;
 
 constexpr int promotionButtons = 12;
-constexpr float canvasShortSide = 730;
 
 bool& FrameworkEnabled() {
     static bool enabled = true;
@@ -67,39 +65,39 @@ protected:
 GameObject* Popup(GameObject* canvas, const std::string& name, Vector2 cardSize, GameObject** card) {
     GameObject* panel = GameObject::Create(name, canvas);
     panel->transform.Stretch();
-    panel->AddComponent<Image>()->color = menu::shade;
-    *card = look::Element(panel, "Card", {0.5f, 0.5f}, cardSize);
-    look::Panel(*card, menu::card, 40);
+    panel->AddComponent<Image>()->color = theme::shade;
+    *card = theme::Element(panel, "Card", {0.5f, 0.5f}, cardSize);
+    theme::Panel(*card, theme::card, 40);
     panel->SetActive(false);
     return panel;
 }
 
 Button* CardButton(GameObject* parent, const std::string& name, Vector2 point, Vector2 offset, Vector2 size,
                    Color color, ElementType key) {
-    GameObject* o = look::Element(parent, name, point, size);
+    GameObject* o = theme::Element(parent, name, point, size);
     o->transform.anchoredPosition = offset;
-    look::Panel(o, color, static_cast<int>(size.y / 2));
+    theme::Panel(o, color, static_cast<int>(size.y / 2));
     auto* button = o->AddComponent<Button>();
-    look::Wording(o, "Text", key, 34, Color::White(), TextAnchor::MiddleCenter, true);
+    theme::Wording(o, "Text", key, 34, Color::White(), TextAnchor::MiddleCenter, true);
     return button;
 }
 
 Button* CloseButton(GameObject* card) {
-    GameObject* o = look::Element(card, "Close", {1, 1}, {84, 84});
+    GameObject* o = theme::Element(card, "Close", {1, 1}, {84, 84});
     o->transform.pivot = {0.5f, 0.5f};
     o->transform.anchoredPosition = {-18, -18};
     auto* image = o->AddComponent<Image>();
     image->sprite = ShapeSprites::Circle(42);
-    image->color = menu::accent;
-    look::Label(o, "Text", "\u2715", 40, Color::White());
+    image->color = theme::accent;
+    theme::Label(o, "Text", "\u2715", 40, Color::White());
     return o->AddComponent<Button>();
 }
 
 Text* CardText(GameObject* card, const std::string& name, ElementType key, Vector2 offset, Vector2 size, int fontSize,
                bool upper) {
-    GameObject* o = look::Element(card, name, {0.5f, 1}, size);
+    GameObject* o = theme::Element(card, name, {0.5f, 1}, size);
     o->transform.anchoredPosition = offset;
-    Text* text = look::Wording(o, "Text", key, fontSize, menu::ink, TextAnchor::MiddleCenter, upper);
+    Text* text = theme::Wording(o, "Text", key, fontSize, theme::ink, TextAnchor::MiddleCenter, upper);
     text->bold = upper;
     text->bestFit = true;
     text->resizeTextMinSize = 16;
@@ -111,13 +109,13 @@ Text* CardText(GameObject* card, const std::string& name, ElementType key, Vecto
 // until the server client fills them) and a close button.
 GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev) {
     // The card fits squat screens too: the pictures shrink before the card leaves the screen.
-    const float canvasHeight = canvasShortSide * static_cast<float>(Screen::height) / static_cast<float>(Screen::width);
+    const float canvasHeight = theme::CanvasHeight();
     const float cardHeight = std::min(1000.0f, canvasHeight - 60);
     const float cell = std::min(180.0f, (cardHeight - 160 - 3 * 26) / 4);
     GameObject* card = nullptr;
     GameObject* panel = Popup(canvas, "MoreGamesPanel", {660, cardHeight}, &card);
     CardText(card, "Title", ElementType::quit_button, {0, -40}, {520, 80}, 46, true);
-    GameObject* grid = look::Element(card, "Grid", {0.5f, 0}, {3 * cell + 48, 4 * cell + 3 * 26});
+    GameObject* grid = theme::Element(card, "Grid", {0.5f, 0}, {3 * cell + 48, 4 * cell + 3 * 26});
     grid->transform.anchoredPosition = {0, 30};
     auto* layout = grid->AddComponent<GridLayoutGroup>();
     layout->cellSize = {cell, cell};
@@ -132,8 +130,8 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
         image->sprite = ShapeSprites::RoundedPanel(28);
         image->type = Image::Type::Simple;
         image->preserveAspect = true;
-        image->color = menu::track;
-        look::Label(o, "Text", "\u2026", 48, menu::soft);
+        image->color = theme::track;
+        theme::Label(o, "Text", "\u2026", 48, theme::soft);
         auto* button = o->AddComponent<Button>();
         // Nothing to open until a picture and its link arrive.
         button->interactable = false;
@@ -150,16 +148,16 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
 // needed to play.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
     // Below the social row and the coins, over the title.
-    GameObject* panel = look::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 330});
+    GameObject* panel = theme::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 330});
     panel->transform.anchoredPosition = {0, -124};
-    GameObject* card = look::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
-    look::Panel(card, menu::card, 40);
+    GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
+    theme::Panel(card, theme::card, 40);
     CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -20}, {520, 60}, 36, true);
     CardText(card, "Body", ElementType::gdpr_dialog1, {0, -84}, {560, 120}, 28, false);
     panel->SetActive(false);
-    CardButton(card, "Accept", {0.5f, 0}, {-135, 28}, {240, 84}, menu::fill, ElementType::confirm)
+    CardButton(card, "Accept", {0.5f, 0}, {-135, 28}, {240, 84}, theme::fill, ElementType::confirm)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::AcceptGDPR));
-    CardButton(card, "Decline", {0.5f, 0}, {135, 28}, {240, 84}, menu::soft, ElementType::no)
+    CardButton(card, "Decline", {0.5f, 0}, {135, 28}, {240, 84}, theme::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::DeclineGDPR));
     return panel;
 }
@@ -169,9 +167,9 @@ GameObject* BuildResetPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev)
     GameObject* panel = Popup(canvas, "ResetDataPanel", {620, 520}, &card);
     CardText(card, "Heading", ElementType::reset_progress_title, {0, -40}, {520, 80}, 44, true);
     CardText(card, "Body", ElementType::reset_progress_text, {0, -140}, {540, 180}, 32, false);
-    CardButton(card, "Yes", {0.5f, 0}, {-135, 50}, {240, 96}, Color::FromBytes(229, 57, 53), ElementType::yes)
+    CardButton(card, "Yes", {0.5f, 0}, {-135, 50}, {240, 96}, theme::red, ElementType::yes)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::ResetGameData));
-    CardButton(card, "No", {0.5f, 0}, {135, 50}, {240, 96}, menu::soft, ElementType::no)
+    CardButton(card, "No", {0.5f, 0}, {135, 50}, {240, 96}, theme::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::CloseResetDataPopup));
     return panel;
 }
@@ -180,18 +178,18 @@ GameObject* BuildResetPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev)
 void BuildPromotionPanel(GameObject* canvas, promo::Dev_PromotionManager& promotion) {
     GameObject* card = nullptr;
     GameObject* panel = Popup(canvas, "PromotionPanel", {600, 640}, &card);
-    GameObject* icon = look::Element(card, "Icon", {0.5f, 1}, {260, 260});
+    GameObject* icon = theme::Element(card, "Icon", {0.5f, 1}, {260, 260});
     icon->transform.anchoredPosition = {0, -50};
     auto* image = icon->AddComponent<Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
-    GameObject* name = look::Element(card, "Name", {0.5f, 1}, {520, 80});
+    GameObject* name = theme::Element(card, "Name", {0.5f, 1}, {520, 80});
     name->transform.anchoredPosition = {0, -330};
-    Text* label = look::Label(name, "Text", "", 44, menu::ink);
+    Text* label = theme::Label(name, "Text", "", 44, theme::ink);
     label->bestFit = true;
     label->resizeTextMinSize = 18;
     label->resizeTextMaxSize = 44;
-    CardButton(card, "Download", {0.5f, 0}, {0, 60}, {320, 104}, menu::fill, ElementType::words_btn)
+    CardButton(card, "Download", {0.5f, 0}, {0, 60}, {320, 104}, theme::fill, ElementType::words_btn)
         ->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::OpenLinkAndGetCredit));
     CloseButton(card)->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::ClosePromotionPanel));
     promotion.promotionPanel = panel;
@@ -206,14 +204,14 @@ Button* RoundGlyph(GameObject* row, const std::string& name, const std::string& 
     auto* image = o->AddComponent<Image>();
     image->sprite = ShapeSprites::Circle(44);
     image->color = color;
-    look::Label(o, "Text", glyph, 40, Color::White());
+    theme::Label(o, "Text", glyph, 40, Color::White());
     return o->AddComponent<Button>();
 }
 
 // The row of social links, reset and the promotion panel at the top left of the
 // main buttons; shown and hidden with them. Only what has somewhere to go is built.
 GameObject* BuildSocialPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
-    GameObject* row = look::Element(buttons, "socialpanel", {0, 1}, {440, 100});
+    GameObject* row = theme::Element(buttons, "socialpanel", {0, 1}, {440, 100});
     row->transform.anchoredPosition = {20, -10};
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 18;
@@ -221,23 +219,23 @@ GameObject* BuildSocialPanel(GameObject* buttons, promo::Dev_MainMenuManager& de
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
     if (!dev.facebookUrl.empty())
-        RoundGlyph(row, "Facebook", "f", Color::FromBytes(59, 89, 152))
+        RoundGlyph(row, "Facebook", "f", theme::facebook)
             ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::OpenFacebook));
     if (!dev.instagramUrl.empty())
-        RoundGlyph(row, "Instagram", "\u25CE", Color::FromBytes(193, 53, 132))
+        RoundGlyph(row, "Instagram", "\u25CE", theme::instagram)
             ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::OpenInstagram));
-    RoundGlyph(row, "Reset", "\u21BA", menu::glass)
+    RoundGlyph(row, "Reset", "\u21BA", theme::glass)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::OpenResetDataPopup));
     // The panel's own button appears once the panel has something to show.
     GameObject* holder = GameObject::Create("GamesHolder", row);
     holder->transform.isRect = true;
     holder->transform.sizeDelta = {88, 88};
-    GameObject* games = look::Element(holder, "Games", {0.5f, 0.5f}, {88, 88});
+    GameObject* games = theme::Element(holder, "Games", {0.5f, 0.5f}, {88, 88});
     auto* gamesImage = games->AddComponent<Image>();
     gamesImage->sprite = ShapeSprites::Circle(44);
-    gamesImage->color = menu::play;
+    gamesImage->color = theme::play;
     auto* gamesButton = games->AddComponent<Button>();
-    look::Label(games, "Text", "\u25A6", 44, menu::night);
+    theme::Label(games, "Text", "\u25A6", 44, theme::night);
     gamesButton->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::OpenMoreGamesPanel));
     auto* watcher = holder->AddComponent<ShowWhenPromotionFilled>();
     watcher->firstPromotion = dev.listOfMoreGamesButtons.empty() ? nullptr : dev.listOfMoreGamesButtons[0].get();

@@ -1,7 +1,10 @@
 #include "app/ScriptRunner.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <locale>
 #include <ostream>
 #include <sstream>
 
@@ -31,10 +34,27 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// "inf" and "nan" are numbers to from_chars, not to a script.
 bool ParseFloat(const std::string& s, float& out) {
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+#else
+    // Older C++ libraries (the browser build's) read only integers with
+    // from_chars; a stream in the classic locale reads the same numbers.
+    if (s.empty() || s.front() == '+' || std::isspace(static_cast<unsigned char>(s.front()))) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    float value = 0;
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return false;
+    out = value;
+    return std::isfinite(out);
+#endif
 }
+
+// A script is a session a person would play: an hour of waiting is far beyond one.
+constexpr float longestWait = 3600;
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
@@ -85,7 +105,8 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
             }
             if (static_cast<int>(c.numbers.size()) != shape->numbers)
                 return fail(word + " takes " + std::to_string(shape->numbers) + " number(s)");
-            if (word == "wait" && c.numbers[0] < 0) return fail("wait needs a time of 0 seconds or more");
+            if (word == "wait" && (c.numbers[0] < 0 || c.numbers[0] > longestWait))
+                return fail("wait needs a time from 0 to 3600 seconds");
         }
         commands.push_back(std::move(c));
     }

@@ -10,7 +10,8 @@ namespace app {
 // runs, then played against the booted game.
 //   tap PATH | tapat X Y | drag X1 Y1 X2 Y2 | key NAME | type TEXT |
 //   wait SECONDS | screenshot FILE | quit
-// Blank lines and lines starting with "#" are skipped. Coordinates are device pixels.
+// Blank lines and lines starting with "#" are skipped. Coordinates are device
+// pixels; numbers are finite and a wait lasts at most an hour.
 class ScriptRunner {
 public:
     struct Command {

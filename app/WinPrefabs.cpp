@@ -1,7 +1,6 @@
 #include "app/WinPrefabs.h"
 
-#include "app/LevelLook.h"
-#include "app/MenuPrefabs.h"
+#include "app/Theme.h"
 #include "content/ElementType.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -25,28 +24,20 @@ namespace {
 using namespace engine;
 using content::ElementType;
 
+// A label whose text is the interface text of key, in upper case.
 Text* Wording(GameObject* parent, const std::string& name, ElementType key, int fontSize, Color color) {
-    return look::Wording(parent, name, key, fontSize, color, TextAnchor::MiddleCenter, true);
-}
-
-Button* WideButton(GameObject* parent, const std::string& name, Vector2 size, Color color, Color ink,
-                   ElementType key, int fontSize) {
-    GameObject* o = look::Element(parent, name, {0.5f, 0.5f}, size);
-    look::Panel(o, color, static_cast<int>(size.y / 2));
-    auto* button = o->AddComponent<Button>();
-    Wording(o, "Text", key, fontSize, ink);
-    return button;
+    return theme::Wording(parent, name, key, fontSize, color, TextAnchor::MiddleCenter, true);
 }
 
 // The reward under the answer: a coin and the signed amount.
 Text* RewardPill(GameObject* parent, float y) {
-    GameObject* pill = look::Element(parent, "Reward", {0.5f, 0.5f}, {230, 80});
+    GameObject* pill = theme::Element(parent, "Reward", {0.5f, 0.5f}, {230, 80});
     pill->transform.anchoredPosition = {0, y};
-    look::Panel(pill, Color::FromBytes(0, 0, 0, 90), 40)->raycastTarget = false;
-    GameObject* coin = look::Element(pill, "Coin", {0, 0.5f}, {62, 62});
+    theme::Panel(pill, theme::pill, 40)->raycastTarget = false;
+    GameObject* coin = theme::Element(pill, "Coin", {0, 0.5f}, {62, 62});
     coin->transform.anchoredPosition = {12, 0};
-    look::Icon(coin, "UI/coin");
-    Text* cost = look::Label(pill, "Text", "", 44, menu::gold);
+    theme::Icon(coin, "UI/coin");
+    Text* cost = theme::Label(pill, "Text", "", 44, theme::gold);
     cost->gameObject()->transform.sizeDelta = {-70, 0};
     cost->gameObject()->transform.anchoredPosition = {30, 0};
     return cost;
@@ -54,7 +45,7 @@ Text* RewardPill(GameObject* parent, float y) {
 
 // The column the continue button stands in; buttons added later line up under it.
 GameObject* ButtonColumn(GameObject* parent, float y) {
-    GameObject* column = look::Element(parent, "Buttons", {0.5f, 0}, {460, 304});
+    GameObject* column = theme::Element(parent, "Buttons", {0.5f, 0}, {460, 304});
     column->transform.anchoredPosition = {0, y};
     auto* grid = column->AddComponent<GridLayoutGroup>();
     grid->cellSize = {440, 92};
@@ -88,53 +79,53 @@ void BuildWinPopup(GameObject& root) {
     popup->scaledCanvas = Resources::LoadSprite("UI/text_background");
     popup->mainTransform = &root;
 
-    GameObject* glow = look::Element(&root, "Glow", {0.5f, 1}, {700, 700});
+    GameObject* glow = theme::Element(&root, "Glow", {0.5f, 1}, {700, 700});
     glow->transform.anchoredPosition = {0, 40};
     auto* glowImage = glow->AddComponent<Image>();
     glowImage->sprite = ShapeSprites::Circle(350);
-    glowImage->color = Color::FromBytes(255, 255, 255, 40);
+    glowImage->color = theme::WithAlpha(Color::White(), 40);
     glowImage->raycastTarget = false;
 
-    GameObject* header = look::Element(&root, "Header", {0.5f, 1}, {660, 100});
+    GameObject* header = theme::Element(&root, "Header", {0.5f, 1}, {660, 100});
     header->transform.anchoredPosition = {0, -60};
-    Wording(header, "Text", ElementType::level_complete_header, 64, Color::White());
+    Wording(header, "Text", ElementType::level_complete_header, theme::type::title, Color::White());
 
-    GameObject* frame = look::Element(&root, "Frame", {0.5f, 1}, {470, 470});
+    GameObject* frame = theme::Element(&root, "Frame", {0.5f, 1}, {470, 470});
     frame->transform.anchoredPosition = {0, -180};
-    auto* frameImage = look::Panel(frame, Color::White(), 40);
+    auto* frameImage = theme::Panel(frame, Color::White(), 40);
     frameImage->raycastTarget = false;
     popup->wincanvas = frameImage;
-    GameObject* picture = look::Element(frame, "Image", {0.5f, 0.5f}, {430, 430});
+    GameObject* picture = theme::Element(frame, "Image", {0.5f, 0.5f}, {430, 430});
     auto* image = picture->AddComponent<Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
     popup->image = image;
 
-    GameObject* man = look::Element(&root, "WinMan", {0.5f, 1}, {190, 190});
+    GameObject* man = theme::Element(&root, "WinMan", {0.5f, 1}, {190, 190});
     man->transform.anchoredPosition = {262, -540};
-    look::Icon(man, "Characters/winman");
+    theme::Icon(man, "Characters/winman");
 
-    GameObject* answer = look::Element(&root, "Answer", {0.5f, 1}, {640, 96});
+    GameObject* answer = theme::Element(&root, "Answer", {0.5f, 1}, {640, 96});
     answer->transform.anchoredPosition = {0, -668};
-    popup->answer = look::Label(answer, "Text", "", 64, Color::White());
+    popup->answer = theme::Label(answer, "Text", "", theme::type::title, Color::White());
     popup->answer->bestFit = true;
     popup->answer->resizeTextMinSize = 24;
-    popup->answer->resizeTextMaxSize = 64;
-    GameObject* middle = look::Element(&root, "Middle", {0.5f, 1}, {10, 10});
+    popup->answer->resizeTextMaxSize = theme::type::title;
+    GameObject* middle = theme::Element(&root, "Middle", {0.5f, 1}, {10, 10});
     middle->transform.anchoredPosition = {0, -810};
     popup->cost = RewardPill(middle, 0);
 
     GameObject* column = ButtonColumn(&root, 40);
     popup->continueButton =
-        WideButton(column, "Continue", {440, 104}, menu::card, menu::ink, ElementType::continue_button, 44);
+        theme::WideButton(column, "Continue", theme::popupButton, theme::card, theme::ink, ElementType::continue_button, theme::type::button);
 
     for (GameObject* o : {glow, header, frame, man, answer, middle, column}) KeepCentred(o);
 
-    GameObject* launchers = look::Element(&root, "Fireworks", {0.5f, 0.5f}, {730, 1000});
+    GameObject* launchers = theme::Element(&root, "Fireworks", {0.5f, 0.5f}, {730, 1000});
     launchers->transform.anchoredPosition = {0, 120};
     const Vector2 points[] = {{-230, 330}, {220, 420}, {-170, -80}, {250, 60}};
     for (int i = 0; i < 4; ++i) {
-        GameObject* p = look::Element(launchers, "Point" + std::to_string(i + 1), {0.5f, 0.5f}, {10, 10});
+        GameObject* p = theme::Element(launchers, "Point" + std::to_string(i + 1), {0.5f, 0.5f}, {10, 10});
         p->transform.anchoredPosition = points[i];
     }
     popup->fireworksCanvas = launchers;
@@ -162,32 +153,33 @@ void BuildSimpleWinPopup(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
-    shade->color = menu::shade;
+    shade->color = theme::shade;
     auto* popup = root.AddComponent<ui::SimpleWinPopup>();
-    GameObject* card = look::Element(&root, "Card", {0.5f, 0.5f}, {620, 820});
-    look::Panel(card, menu::night, 44);
-    GameObject* header = look::Element(card, "Header", {0.5f, 1}, {560, 90});
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {620, 820});
+    theme::Panel(card, theme::night, 44);
+    GameObject* header = theme::Element(card, "Header", {0.5f, 1}, {560, 90});
     header->transform.anchoredPosition = {0, -40};
     Wording(header, "Text", ElementType::level_complete_header, 52, Color::White());
-    GameObject* answer = look::Element(card, "Answer", {0.5f, 1}, {560, 90});
+    GameObject* answer = theme::Element(card, "Answer", {0.5f, 1}, {560, 90});
     answer->transform.anchoredPosition = {0, -150};
-    popup->answer = look::Label(answer, "Text", "", 56, Color::White());
+    popup->answer = theme::Label(answer, "Text", "", 56, Color::White());
     popup->answer->bestFit = true;
     popup->answer->resizeTextMinSize = 22;
     popup->answer->resizeTextMaxSize = 56;
-    GameObject* middle = look::Element(card, "Middle", {0.5f, 1}, {10, 10});
+    GameObject* middle = theme::Element(card, "Middle", {0.5f, 1}, {10, 10});
     middle->transform.anchoredPosition = {0, -300};
     popup->cost = RewardPill(middle, 0);
     // The buttons stand in a body set 500 units below the card's middle, so the
     // description panel, which the simple popup raises by 500, opens over the
     // card's upper half.
-    GameObject* body = look::Element(card, "Body", {0.5f, 0.5f}, {620, 820});
+    GameObject* body = theme::Element(card, "Body", {0.5f, 0.5f}, {620, 820});
     body->transform.anchoredPosition = {0, -500};
     GameObject* column = ButtonColumn(body, 530);
     popup->continueButton =
-        WideButton(column, "Continue", {440, 104}, menu::play, menu::night, ElementType::continue_button, 44);
+        theme::WideButton(column, "Continue", theme::popupButton, theme::play, theme::night, ElementType::continue_button, theme::type::button);
     popup->description =
-        WideButton(column, "Description", {440, 104}, menu::glass, Color::White(), ElementType::learn_more, 34);
+        theme::WideButton(column, "Description", theme::popupButton, theme::glass, Color::White(), ElementType::learn_more,
+                          theme::type::small);
     popup->description->gameObject()->AddComponent<modes::DescriptionButton>();
     popup->description->gameObject()->SetActive(false);
     if (GameObject* twice = Object::Instantiate(Templates::Load("~PREFABS/MultiplyCoins"), column)) {
@@ -229,7 +221,7 @@ void BuildRainDrop(GameObject& root) {
     root.transform.sizeDelta = {10, 10};
     root.transform.anchoredPosition = {0, 40};
     auto* rain = root.AddComponent<ParticleSystem>();
-    rain->startColor = Color::FromBytes(170, 205, 255, 210);
+    rain->startColor = theme::rain;
     rain->burstCount = 10;
     rain->rateOverTime = 45;
     rain->looping = true;
@@ -247,11 +239,11 @@ void BuildRainDrop(GameObject& root) {
 // The reward multiplier offered with the full popup.
 void BuildMultiplyCoins(GameObject& root) {
     root.transform.isRect = true;
-    root.transform.sizeDelta = {440, 104};
-    look::Panel(&root, menu::gold, 52);
+    root.transform.sizeDelta = theme::popupButton;
+    theme::Panel(&root, theme::gold, 52);
     root.AddComponent<Button>();
     auto* multiply = root.AddComponent<ui::MultiplyCoinsButton>();
-    multiply->multiplayer = look::Label(&root, "Text", "X2", 48, menu::night);
+    multiply->multiplayer = theme::Label(&root, "Text", "X2", 48, theme::night);
 }
 
 }  // namespace

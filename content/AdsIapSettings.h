@@ -19,7 +19,7 @@
     SETTING(bool, consentOnStart, true) \
     SETTING(bool, gdprButton, true) \
     SETTING(std::string, policyLink, "https://yourlink/terms") \
-    SETTING(int32_t, coinsAdReward, 200) \
+    SETTING(int32_t, coinsAdReward, 200, .least = 0, .most = 1000000) \
     /* An interstitial every this many levels; 0 never shows one. */ \
     SETTING(int32_t, showAdAfterLevel, 0) \
     /* Cool-down between rewarded advertisements, "hh:mm:ss". */ \

@@ -9,7 +9,10 @@
 #include "content/Graphemes.h"
 #include "content/SettingsLoader.h"
 #include "engine/core/Utf8.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 
 namespace content {
 
@@ -47,7 +50,10 @@ CheckReport BuildChecker::Run() {
         Warning("settings.json", "Languages", "no language configured, the game loads \"english\"");
         languages = {"english"};
     }
-    for (const auto& language : languages) CheckLanguage(language);
+    for (const auto& language : languages) {
+        if (engine::Paths::IsPlainName(language)) CheckLanguage(language);
+        else Problem("settings.json", "Languages", "\"" + language + "\" is not a plain file name; the game ignores it");
+    }
     CheckSounds();
     return report;
 }
@@ -69,6 +75,7 @@ void BuildChecker::CheckSettings() {
         return;
     }
     report.problems.insert(report.problems.end(), read.errors.begin(), read.errors.end());
+    report.problems.insert(report.problems.end(), read.outOfRange.begin(), read.outOfRange.end());
     report.warnings.insert(report.warnings.end(), read.warnings.begin(), read.warnings.end());
     if (settings.withoutImage)
         NeedPicture("settings.json", "backgroundIfWithoutImage", settings.backgroundIfWithoutImage, "picture");
@@ -148,6 +155,14 @@ void BuildChecker::CheckCategories(const std::string& file, const LocalizationDa
         if (!engine::IsValidUtf8(category.localizedName)) Problem(file, where, "localizedName is not valid UTF-8");
         if (++seen[category.name] == 2) Problem(file, where, "category name used more than once");
         if (seen[category.name] > 1) continue;
+        // The pictures are read from Resources/<name>/, through the game's own path rule.
+        std::string folder = engine::Resources::Normalize(category.name);
+        if (folder.empty()) {
+            Problem(file, where, "category name leaves the Resources folder; the game loads no picture of it");
+            continue;
+        }
+        if (folder != category.name)
+            Warning(file, where, "category name is read as the folder Resources/" + folder);
         auto type = static_cast<int32_t>(category.gameType);
         if (!IsGameType(type)) {
             Problem(file, where, "gameType " + std::to_string(type) + " is not a game mode (0 to 6)");
@@ -264,23 +279,33 @@ void BuildChecker::CheckSounds() {
     }
 }
 
-bool BuildChecker::PictureExists(const std::string& resource) const {
-    std::string path = resource;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    fs::path base = fs::path(assetsDir) / "Resources" / path;
+std::string BuildChecker::PictureFile(const std::string& normalized) const {
     std::error_code ec;
-    for (const char* extension : {".png", ".jpg", ".jpeg"})
-        if (fs::is_regular_file(base.string() + extension, ec)) return true;
-    return false;
+    for (const char* extension : {".png", ".jpg", ".jpeg"}) {
+        std::string file = "Resources/" + normalized + extension;
+        if (fs::is_regular_file(engine::Paths::Join(assetsDir, file), ec)) return file;
+    }
+    return {};
 }
 
 void BuildChecker::NeedPicture(const std::string& file, const std::string& where, const std::string& resource,
                                const std::string& what, bool isProblem) {
-    if (resource.empty() || !checkedPictures.insert(resource).second || PictureExists(resource)) return;
-    std::string line = what + " Resources/" + resource + ".png (or .jpg) missing";
-    if (isProblem) Problem(file, where, line);
-    else Warning(file, where, line);
+    if (resource.empty() || !checkedPictures.insert(resource).second) return;
+    auto report = [&](const std::string& line) {
+        if (isProblem) Problem(file, where, line);
+        else Warning(file, where, line);
+    };
+    // The same rule as the game's loader, so a path it would refuse is reported here.
+    std::string normalized = engine::Resources::Normalize(resource);
+    if (normalized.empty()) return report(what + " \"" + resource + "\" leaves the Resources folder");
+    std::string found = PictureFile(normalized);
+    if (found.empty()) return report(what + " Resources/" + normalized + ".png (or .jpg) missing");
+    // Every picture is decoded as the game would, so a bad one is found before a player meets it.
+    std::string bytes;
+    std::string why;
+    engine::Texture2D picture;
+    if (!engine::AtomicFile::Read(engine::Paths::Join(assetsDir, found), bytes, &why) || !picture.LoadImage(bytes, &why))
+        Problem(file, where, what + " " + found + ": " + why);
 }
 
 }  // namespace content

@@ -24,7 +24,8 @@ struct CheckReport {
 // variants), three wrong answers for the choose-an-answer mode and every
 // interface text, and every sound effect the game plays (Resources/Sounds).
 // Answers spelled on the letter board must fit it and have a tile for every
-// character; one a player can tap but not type is worth a warning.
+// character; one a player can tap but not type is worth a warning. Each picture
+// found is decoded, and names become paths by the game's own rules.
 class BuildChecker {
 public:
     // The longest answer, in characters (gaps included), the letter board lays out on every screen.
@@ -52,10 +53,12 @@ private:
     void CheckTexts(const std::string& file, const LocalizationData& data);
     void CheckGroups(const std::string& file, const LocalizationData& data);
     void CheckSounds();
-    // Reports resource (a path under Resources, no extension) when no picture file has it.
+    // Reports resource (a path under Resources, no extension) when no picture
+    // file has it, and decodes the file it finds, reporting why it cannot be read.
     void NeedPicture(const std::string& file, const std::string& where, const std::string& resource,
                      const std::string& what, bool isProblem = true);
-    bool PictureExists(const std::string& resource) const;
+    // The picture file of a normalised resource path ("Resources/cats/1.png"), empty when there is none.
+    std::string PictureFile(const std::string& normalized) const;
 
     void Problem(const std::string& file, const std::string& where, const std::string& what);
     void Warning(const std::string& file, const std::string& where, const std::string& what);

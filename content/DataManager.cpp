@@ -6,6 +6,7 @@
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "sound/MusicManager.h"
@@ -64,6 +65,15 @@ void DataManager::ReloadDirectory() {
     SaveGameState(fresh);
 }
 
+void DataManager::HoldToTasks(LevelInfo& record, int32_t count) {
+    // Task 1 to the last one, or one past it for a completed category.
+    const int32_t bounded = std::clamp(record.currentLevel, 1, engine::SaturatingAdd(count, 1));
+    if (bounded == record.currentLevel) return;
+    engine::Log::Warning(path + ": " + record.directoryName + ": currentLevel " + std::to_string(record.currentLevel) +
+                         " is outside 1 to " + std::to_string(count + 1) + "; " + std::to_string(bounded) + " is used");
+    record.currentLevel = bounded;
+}
+
 CurrentTask DataManager::GetData(const std::string& dirName) {
     currentDir = dirName;
     const TasksDictionary* category = nullptr;
@@ -77,8 +87,9 @@ CurrentTask DataManager::GetData(const std::string& dirName) {
     dictionary.currentDir = dirName;
     if (category) {
         const int32_t count = static_cast<int32_t>(category->Levels.size());
+        if (dictionary.savedData) HoldToTasks(*dictionary.savedData, count);
         const int32_t current = dictionary.savedData ? dictionary.savedData->currentLevel : 1;
-        if (current >= 1 && current <= count) {
+        if (current <= count) {
             const TaskExample& task = category->Levels[static_cast<size_t>(current - 1)];
             dictionary.rightAnswer = task.rightAnswer;
             dictionary.imageText = task.imageText;
@@ -98,13 +109,13 @@ const std::vector<TaskExample>* DataManager::GetTasksInfo(const std::string& dir
 }
 
 void DataManager::SpendCoins(int32_t price) {
-    coins -= price;
+    coins = engine::SaturatingSub(coins, price);
     if (saveStore) saveStore->SetCoinsData(coins);
     OnCoinsChanged.Raise(coins);
 }
 
 void DataManager::EarnCoins(int32_t value, bool withSound) {
-    coins += value;
+    coins = engine::SaturatingAdd(coins, value);
     if (withSound) sound::MusicManager::Play("coins");
     if (saveStore) saveStore->SetCoinsData(coins);
     OnCoinsChanged.Raise(coins);
@@ -165,10 +176,7 @@ void DataManager::GpPopup(const std::string& saveString) {
     }
     engine::GameObject* popup = Instantiate(popupTemplate, canvas);
     if (openSavePopup) {
-        engine::Ref<DataManager> self(this);
-        openSavePopup(popup, *data, [self](const DataToSave& accepted) {
-            if (self) self->SaveFromGP(accepted);
-        });
+        openSavePopup(popup, *data, engine::Bind(this, &DataManager::SaveFromGP));
     }
 }
 

@@ -107,6 +107,10 @@ protected:
 private:
     static inline DataManager* instance = nullptr;
     std::unique_ptr<SaveManager> saveStore;
+
+    // Holds a saved task number to the category's count tasks, with a warning; the
+    // record is the store's own, so the next save writes the held value.
+    void HoldToTasks(LevelInfo& record, int32_t count);
 };
 
 }  // namespace content

@@ -12,25 +12,26 @@
 // order and the settings loader reads each from settings.json under its name, so
 // a new setting is one line here. Traits: .resource = true for sprites and
 // textures, which are resource paths ("" for none) until the resource layer
-// turns them into pictures.
+// turns them into pictures; .least and .most bound a whole number to what the
+// game can show and count with (a value outside is used at the nearer bound).
 #define PQ_DATA_MANAGER_SETTINGS(SETTING) \
     /* Letters, answer layout and texts. */ \
     SETTING(std::vector<std::string>, Languages, {}) \
-    SETTING(int32_t, fullLettersCount, 0) \
-    SETTING(int32_t, addSecondLineAfterXLetters, 12) \
+    SETTING(int32_t, fullLettersCount, 0, .least = 0, .most = 48) \
+    SETTING(int32_t, addSecondLineAfterXLetters, 12, .least = 1, .most = 48) \
     SETTING(bool, isThirdRowRequired, false) \
     SETTING(bool, rightToLeftWords, false) \
     SETTING(bool, removeCleaningButtons, false) \
     SETTING(std::vector<engine::Color>, colors, {}) \
     /* Coins and hints. */ \
-    SETTING(int32_t, startCoins, 0) \
-    SETTING(int32_t, defaultWinReward, 0) \
-    SETTING(int32_t, solveTaskCost, 0) \
-    SETTING(int32_t, pixelateCost, 0) \
-    SETTING(int32_t, plankCost, 0) \
-    SETTING(int32_t, erasureCost, 0) \
+    SETTING(int32_t, startCoins, 0, .least = 0, .most = 1000000000) \
+    SETTING(int32_t, defaultWinReward, 0, .least = 0, .most = 1000000) \
+    SETTING(int32_t, solveTaskCost, 0, .least = 0, .most = 1000000) \
+    SETTING(int32_t, pixelateCost, 0, .least = 0, .most = 1000000) \
+    SETTING(int32_t, plankCost, 0, .least = 0, .most = 1000000) \
+    SETTING(int32_t, erasureCost, 0, .least = 0, .most = 1000000) \
     SETTING(bool, multipleCoinsAdReward, false) \
-    SETTING(int32_t, coinsMultiplayer, 2) \
+    SETTING(int32_t, coinsMultiplayer, 2, .least = 1, .most = 100) \
     /* Presentation switches. */ \
     SETTING(bool, disableCharacters, false) \
     SETTING(bool, disableFireworks, false) \
@@ -46,20 +47,20 @@
     SETTING(bool, enableEducation, false) \
     SETTING(bool, debugButton, false) \
     /* Game modes. */ \
-    SETTING(int32_t, pixelateFirst, 15) \
-    SETTING(int32_t, pixelateSecond, 20) \
-    SETTING(int32_t, pixelateThird, 25) \
-    SETTING(int32_t, finalImage, 50) \
+    SETTING(int32_t, pixelateFirst, 15, .least = 1, .most = 4096) \
+    SETTING(int32_t, pixelateSecond, 20, .least = 1, .most = 4096) \
+    SETTING(int32_t, pixelateThird, 25, .least = 1, .most = 4096) \
+    SETTING(int32_t, finalImage, 50, .least = 1, .most = 4096) \
     SETTING(float, animationSpeed, 4.0f) \
     SETTING(float, penSpeed, 0.2f) \
     SETTING(std::string, pen, "", .resource = true) \
-    SETTING(int32_t, gridSize, 5) \
+    SETTING(int32_t, gridSize, 5, .least = 1, .most = 32) \
     SETTING(float, aimSpeed, 6.0f) \
     SETTING(bool, isMovingAimType, false) \
-    SETTING(int32_t, firstBet, 50) \
-    SETTING(int32_t, secondBet, 60) \
-    SETTING(int32_t, thirdBet, 70) \
-    SETTING(int32_t, fourthBet, 80) \
+    SETTING(int32_t, firstBet, 50, .least = 0, .most = 1000000) \
+    SETTING(int32_t, secondBet, 60, .least = 0, .most = 1000000) \
+    SETTING(int32_t, thirdBet, 70, .least = 0, .most = 1000000) \
+    SETTING(int32_t, fourthBet, 80, .least = 0, .most = 1000000) \
     SETTING(bool, withoutBets, false) \
     SETTING(bool, deductCoinsWhenWrong, false) \
     /* Category locking. */ \

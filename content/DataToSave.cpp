@@ -1,5 +1,6 @@
 #include "content/DataToSave.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -194,6 +195,37 @@ struct Reader {
 };
 
 }  // namespace
+
+std::vector<std::string> DataToSave::Bound() {
+    std::vector<std::string> changed;
+    auto hold = [&](const std::string& where, const char* key, int32_t& value, int32_t least, int32_t most) {
+        int32_t bounded = std::clamp(value, least, most);
+        if (bounded == value) return;
+        changed.push_back(where + key + " " + std::to_string(value) + " is outside " + std::to_string(least) + " to " +
+                          std::to_string(most) + "; " + std::to_string(bounded) + " is used");
+        value = bounded;
+    };
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    hold("", "coinsCount", coinsCount, 0, most);
+    for (size_t i = 0; i < levelsInfo.size(); ++i) {
+        LevelInfo& info = *levelsInfo[i];
+        std::string where = "levelsInfo[" + std::to_string(i) + "] (" + info.directoryName + "): ";
+        hold(where, "currentLevel", info.currentLevel, 1, most);
+        hold(where, "lettersOppened", info.lettersOppened, 0, most);
+        hold(where, "openedPictures", info.openedPictures, 0, most);
+        hold(where, "levelBet", info.levelBet, 0, maxBet);
+        if (info.openedPlanks) {
+            // Planks are numbered within a grid of at most 32 x 32 (from 0 or from 1).
+            auto& planks = *info.openedPlanks;
+            size_t before = planks.size();
+            std::erase_if(planks, [](int32_t plank) { return plank < 0 || plank > 32 * 32; });
+            if (planks.size() != before)
+                changed.push_back(where + "openedPlanks: " + std::to_string(before - planks.size()) +
+                                  " plank number(s) outside 0 to 1024 dropped");
+        }
+    }
+    return changed;
+}
 
 bool DataToSave::Equals(const DataToSave& other) const {
     for (const auto& theirs : other.levelsInfo) {

@@ -35,6 +35,12 @@ struct DataToSave {
     // Parses the JSON text; on failure returns nothing and puts the reason in error.
     // Empty strings and arrays read as absent; keys the record does not have are ignored.
     static std::optional<DataToSave> FromJson(std::string_view text, std::string* error = nullptr);
+
+    // Holds every number to what the game can use: coins and counts not below 0,
+    // tasks from 1, bets up to maxBet, plank numbers within a grid. Returns a line
+    // per value changed ("levelsInfo[2] (animals): currentLevel -5 is below 1; 1 is used").
+    std::vector<std::string> Bound();
+    static constexpr int32_t maxBet = 1000000;
 };
 
 }  // namespace content

@@ -35,14 +35,31 @@ std::string LocalizedContent::DevelopmentFallbackPath() {
     return engine::Paths::dataPath() + "/Brindlewood/Resources" + "/" + "english.json";
 }
 
+std::vector<std::string> LocalizedContent::PlainLanguages() const {
+    std::vector<std::string> plain;
+    for (const auto& name : settings.Languages) {
+        if (engine::Paths::IsPlainName(name)) plain.push_back(name);
+        else engine::Log::Warning("settings.json: Languages: \"" + name + "\" is not a plain file name, ignored");
+    }
+    return plain;
+}
+
 void LocalizedContent::InitLanguage(const std::function<void()>& showLanguagePopup) {
-    const auto& languages = settings.Languages;
-    if (!engine::Prefs::HasKey(languageKey) && languages.size() >= 2) {
+    const auto languages = PlainLanguages();
+    bool chosen = engine::Prefs::HasKey(languageKey);
+    std::string stored = engine::Prefs::GetString(languageKey, "english");
+    if (chosen && !engine::Paths::IsPlainName(stored)) {
+        engine::Log::Warning("The stored language \"" + stored + "\" is not a plain file name; no language counts as chosen");
+        chosen = false;
+        stored = "english";
+    }
+    if (!chosen && languages.size() >= 2) {
         if (showLanguagePopup) showLanguagePopup();
     } else if (languages.size() == 1) {
         engine::Prefs::SetString(languageKey, languages[0]);
+        stored = languages[0];
     }
-    LoadLocalizedText(engine::Prefs::GetString(languageKey, "english"));
+    LoadLocalizedText(stored);
 }
 
 std::string LocalizedContent::ReadText(const std::string& fileName) {
@@ -78,10 +95,20 @@ std::string LocalizedContent::ReadText(const std::string& fileName) {
 }
 
 void LocalizedContent::StoreFirstLanguage() {
-    if (!settings.Languages.empty()) engine::Prefs::SetString(languageKey, settings.Languages[0]);
+    for (const auto& name : settings.Languages) {
+        if (!engine::Paths::IsPlainName(name)) continue;
+        engine::Prefs::SetString(languageKey, name);
+        return;
+    }
 }
 
-void LocalizedContent::LoadLocalizedText(const std::string& fileName) {
+void LocalizedContent::LoadLocalizedText(const std::string& requested) {
+    // The name becomes the file name of the packaged file and of the mirror.
+    std::string fileName = requested;
+    if (!engine::Paths::IsPlainName(fileName)) {
+        engine::Log::Warning("Language \"" + requested + "\" is not a plain file name; \"english\" is loaded instead");
+        fileName = "english";
+    }
     std::string text = ReadText(fileName);
     localizedText = {};
     if (text.empty()) {

@@ -18,7 +18,9 @@ namespace content {
 // packaged text changes; the game reads the mirror, or, in a development checkout
 // without one, the English file under Brindlewood/Resources.
 //
-// The chosen language is kept in the preference "language".
+// The chosen language is kept in the preference "language". Language names
+// become file names, so only plain names are used; a stored name that is not
+// plain counts as no choice.
 class LocalizedContent {
 public:
     std::vector<TasksDictionary> levelsData;
@@ -34,7 +36,8 @@ public:
     // player has several languages to choose from and has not chosen yet; the
     // English content is loaded meanwhile.
     void InitLanguage(const std::function<void()>& showLanguagePopup);
-    // Loads the content of the language fileName ("english").
+    // Loads the content of the language fileName ("english"). A name that is
+    // not a plain file name loads "english", with a warning.
     void LoadLocalizedText(const std::string& fileName);
     // The interface text for key, or "no value".
     std::string GetLocalizedValue(ElementType key) const;
@@ -53,6 +56,8 @@ private:
     std::string ReadText(const std::string& fileName);
     // Nothing usable: remember the first configured language for the next start.
     void StoreFirstLanguage();
+    // The configured languages that are plain file names; a warning for each other.
+    std::vector<std::string> PlainLanguages() const;
 };
 
 }  // namespace content

@@ -25,6 +25,7 @@ int HexValue(char c) {
 }  // namespace
 
 SaveManager::SaveManager(const std::string& path, int32_t startCoins_) : startCoins(startCoins_) {
+    engine::AtomicFile::RemoveStaleTemp(path);
     saveData = LoadDataFromJson(path);
 }
 
@@ -79,6 +80,7 @@ DataToSave SaveManager::LoadDataFromJson(const std::string& path) {
         SetAside(path, error);
         return DataToSave(startCoins);
     }
+    for (const auto& line : data->Bound()) engine::Log::Warning(path + ": " + line);
     CheckMaskPaths(*data, path);
     return std::move(*data);
 }
@@ -141,7 +143,10 @@ void SaveManager::ResetLetters() {
 }
 
 std::optional<DataToSave> SaveManager::StringToStruct(std::string_view str, std::string* error) {
-    return DataToSave::FromJson(str, error);
+    auto data = DataToSave::FromJson(str, error);
+    if (data)
+        for (const auto& line : data->Bound()) engine::Log::Warning("cloud save: " + line);
+    return data;
 }
 
 bool SaveManager::Compare(std::string_view saveString) const {

@@ -1,5 +1,6 @@
 #include "content/SettingsLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -24,7 +25,11 @@ using Member = std::variant<int32_t Record::*, bool Record::*, float Record::*, 
 struct SettingTraits {
     // Sprites and textures are strings too, but the message says what they stand for.
     bool resource = false;
+    // The range a whole number is held to.
+    int32_t least = std::numeric_limits<int32_t>::min();
+    int32_t most = std::numeric_limits<int32_t>::max();
 };
+
 
 template <class Record>
 struct Field {
@@ -32,6 +37,20 @@ struct Field {
     Member<Record> member;
     SettingTraits traits;
 };
+
+// Holds a whole number to its range, noting a value that was outside it.
+template <class Record>
+void Bound(const Field<Record>& field, Record& record, const std::string& where, SettingsReport& report) {
+    auto* member = std::get_if<int32_t Record::*>(&field.member);
+    if (!member) return;
+    int32_t& value = record.**member;
+    int32_t bounded = std::clamp(value, field.traits.least, field.traits.most);
+    if (bounded == value) return;
+    report.outOfRange.push_back(where + ": " + std::to_string(value) + " is outside its range " +
+                                std::to_string(field.traits.least) + " to " + std::to_string(field.traits.most) +
+                                "; " + std::to_string(bounded) + " is used");
+    value = bounded;
+}
 
 using D = DataManagerSettings;
 using A = AdsIapSettings;
@@ -153,6 +172,8 @@ void ReadObject(const Json& object, const std::vector<Field<Record>>& fields, co
         if (!expected.empty())
             report.errors.push_back(fileName + ": " + prefix + key + ": expected " + expected + ", found " +
                                     KindOf(value));
+        else
+            Bound(*found, record, fileName + ": " + prefix + key, report);
     }
 }
 
@@ -228,6 +249,7 @@ SettingsReport SettingsLoader::LoadFile(const std::string& path, const std::stri
 bool SettingsLoader::LoadAndLog(const std::string& path, DataManagerSettings& settings) {
     SettingsReport report = LoadFile(path, path, settings);
     for (const auto& line : report.warnings) engine::Log::Warning(line);
+    for (const auto& line : report.outOfRange) engine::Log::Warning(line);
     for (const auto& line : report.errors) engine::Log::Error(line);
     return report.Ok();
 }

@@ -12,6 +12,9 @@ namespace content {
 struct SettingsReport {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
+    // Whole numbers outside their range, held at the nearer bound: the game goes
+    // on with a warning, the build check counts each as a problem.
+    std::vector<std::string> outOfRange;
     // The file does not exist (the defaults stay).
     bool missing = false;
 

@@ -68,7 +68,10 @@ engine::Routine Share(engine::Ref<engine::GameObject> noticeParent) {
     co_await engine::WaitForSecondsRealtime(0.1f);
     const std::string folder = engine::Paths::persistentDataPath();
     std::error_code ec;
-    std::filesystem::remove(engine::Paths::Join(folder, engine::Prefs::GetString("scr", "defaultScreen.png")), ec);
+    // The previous capture is deleted by the name the preference holds, so only a plain name is.
+    std::string previous = engine::Prefs::GetString("scr", "defaultScreen.png");
+    if (engine::Paths::IsPlainName(previous)) std::filesystem::remove(engine::Paths::Join(folder, previous), ec);
+    else engine::Log::Warning("The preference \"scr\" holds \"" + previous + "\", not a plain file name; nothing is deleted");
     std::string name = "screen" + std::to_string(LocalTicks()) + ".png";
     engine::Prefs::SetString("scr", name);
     std::string file = engine::Paths::Join(folder, name);

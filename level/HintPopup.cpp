@@ -87,9 +87,7 @@ void HintPopup::Start() {
             if (!self) return;
             if (auto* animator = self->GetComponent<engine::Animator>()) animator->Play("adFlip");
         });
-    if (auto* close = GetComponent<engine::Button>()) close->onClick.AddListener([self] {
-            if (self) self->Close();
-        });
+    if (auto* close = GetComponent<engine::Button>()) close->onClick.AddListener(engine::Bind(this, &HintPopup::Close));
 }
 
 void HintPopup::Update() {

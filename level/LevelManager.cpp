@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "level/AnswerLayout.h"
 #include "level/CommonHints.h"
 #include "level/CommonLevel.h"
@@ -23,13 +24,8 @@ using content::LevelInfo;
 
 void LevelManager::Awake() {
     Initialize();
-    engine::Ref<LevelManager> self(this);
-    HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
-        if (self) self->ProvideHintsCost(popup);
-    };
-    UIManager::OnHintUsed += [self](HintSlot hint, const HintData& data) {
-        if (self) self->SetLevelState(hint, data);
-    };
+    HintPopup::OnHintPopupClicked += engine::Bind(this, &LevelManager::ProvideHintsCost);
+    UIManager::OnHintUsed += engine::Bind(this, &LevelManager::SetLevelState);
     UIManager::OnLevelComplete += [] { SetNewGameState(); };
 }
 
@@ -159,7 +155,7 @@ void LevelManager::CalculateValuesForHints(int32_t value) {
     if (withoutBets) {
         if (infoTosave) infoTosave->levelBet = value;
     } else {
-        completeLvlCoins = 2 * value;
+        completeLvlCoins = engine::SaturatingMul(2, value);
     }
     const int32_t removeOne = HintPrices::RemoveOneAnswer(value);
     SetCost(HintSlot::RemoveOne, removeOne);

@@ -80,12 +80,8 @@ void UIManager::Awake() {
 
 void UIManager::SubscribeForEvents() {
     engine::Ref<UIManager> self(this);
-    LevelManager::OnLevelStart += [self](std::shared_ptr<LevelInfo> data, GameType type) {
-        if (self) self->SpawnTask(std::move(data), type);
-    };
-    HintPopup::OnHintPopupClicked += [self](HintPopup* popup) {
-        if (self) self->AddButtonsListeneres(popup);
-    };
+    LevelManager::OnLevelStart += engine::Bind(this, &UIManager::SpawnTask);
+    HintPopup::OnHintPopupClicked += engine::Bind(this, &UIManager::AddButtonsListeneres);
     // In this order; the first button missing stops the wiring there.
     struct Wiring {
         engine::Button* button;
@@ -194,13 +190,8 @@ void UIManager::OpenPromotionPopups(const LevelInfo& data) {
 void UIManager::AddButtonsListeneres(HintPopup* popup) {
     if (HintPopup::needRestart || !popup) return;
     const std::array<HintSlot, 3> sold = presenter ? presenter->PopupHints() : ModePresenter::letterHints;
-    engine::Ref<UIManager> self(this);
-    for (size_t i = 0; i < sold.size() && i < popup->buttons.size(); ++i) {
-        if (!popup->buttons[i]) continue;
-        popup->buttons[i]->onClick.AddListener([self, hint = sold[i]] {
-            if (self) self->UseHint(hint);
-        });
-    }
+    for (size_t i = 0; i < sold.size() && i < popup->buttons.size(); ++i)
+        if (popup->buttons[i]) popup->buttons[i]->onClick.AddListener(engine::Bind(this, &UIManager::UseHint, sold[i]));
 }
 
 void UIManager::UseHint(HintSlot slot) {
@@ -316,8 +307,17 @@ engine::Routine UIManager::SpawnLetters(Letters letters, std::shared_ptr<LevelIn
     }
     co_await engine::WaitForSeconds(0.4f);
     if (data) {
+        // A count from the save can claim more letters than the answer has; the
+        // held count goes back into the record, so the next save stores it.
+        const int most = static_cast<int>(LevelManager::rightAnswerList.size());
+        if (data->lettersOppened > most) {
+            engine::Log::Warning(data->directoryName + ": lettersOppened " + std::to_string(data->lettersOppened) +
+                                 " is more than the answer's " + std::to_string(most) + " letters; " +
+                                 std::to_string(most) + " is used");
+            data->lettersOppened = most;
+        }
         for (int i = 0; i < data->lettersOppened; ++i)
-            Common::RevealLetter(letterFieldsList, letters, LevelManager::rightAnswerList);
+            if (!Common::RevealLetter(letterFieldsList, letters, LevelManager::rightAnswerList)) break;
         if (data->isLettersRemoved)
             Common::RemoveWrongLetters(letterFieldsList, letters, LevelManager::rightAnswerList);
     }

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test|fuzz]
+# Usage: scripts/deps.sh [build|test|fuzz|web|web-test]
 set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libnotify-dev libicu-dev libstb-dev libsimdjson-dev
+  libpng-dev libjpeg62-turbo-dev
   fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libcpp-httplib-dev)
 # clang's libFuzzer and sanitizer runtimes for make fuzz.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
+# The web build: Emscripten, the tools that unpack Debian's source packages and
+# cut ICU's data, the system libc++ headers it takes <coroutine> from, and the
+# header-only libraries; its test runs in Chromium, driven from Node (which
+# Emscripten brings) over the DevTools protocol.
+web_pkgs=(emscripten cmake make dpkg-dev xz-utils bzip2 icu-devtools libc++-14-dev
+  nlohmann-json3-dev libstb-dev python3)
+web_test_pkgs=(chromium)
 
-pkgs=("${build_pkgs[@]}")
-if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
-if [ "${1:-build}" = fuzz ]; then pkgs+=("${fuzz_pkgs[@]}"); fi
+case "${1:-build}" in
+  build) pkgs=("${build_pkgs[@]}") ;;
+  test) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  fuzz) pkgs=("${build_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+  web) pkgs=("${web_pkgs[@]}") ;;
+  web-test) pkgs=("${web_pkgs[@]}" "${web_test_pkgs[@]}") ;;
+  *) echo "usage: scripts/deps.sh [build|test|fuzz|web|web-test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -27,5 +40,6 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install may hold the lock; wait for it rather than fail.
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/io/Json.h"
+#include "engine/io/Paths.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
@@ -23,22 +24,12 @@ namespace app {
 
 using namespace engine;
 
-namespace {
-std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pq-driver-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return "";
-    return buf.data();
-}
-}  // namespace
-
 Driver::Driver() : Driver(Options{}) {}
 
 Driver::Driver(Options options) : backend(std::move(options.backend)) {
     // Whatever an earlier run left in the engine goes first.
     app::Shutdown();
-    dataDir = MakeTempFolder();
+    dataDir = engine::Paths::MakeTempFolder("pq-driver-");
     if (dataDir.empty()) {
         bootError = "cannot create a temporary data folder";
         return;

@@ -162,10 +162,15 @@ bool AudioDevice::Open() {
 void AudioDevice::OpenInBackground() {
     DeviceState& s = State();
     if (!s.enabled || s.open || s.warned || s.opener.joinable()) return;
+#ifdef __EMSCRIPTEN__
+    // A page has no threads, and the browser makes its audio context at once.
+    Finish(OpenMixer());
+#else
     s.opener = std::thread([&s] {
         s.openedOk = OpenMixer();
         s.opened = true;
     });
+#endif
 }
 
 bool AudioDevice::IsOpening() {

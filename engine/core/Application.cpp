@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -154,9 +157,20 @@ void PacedStep() {
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page must not block: the browser calls one frame per display refresh and
+// the loop ends when the game quits. Nothing after Run in main is reached.
+void Application::Run() {
+    emscripten_set_main_loop([] {
+        Step();
+        if (L().quitRequested) emscripten_cancel_main_loop();
+    }, 0, true);
+}
+#else
 void Application::Run() {
     while (!L().quitRequested) PacedStep();
 }
+#endif
 
 void Application::RunFor(float seconds) {
     double target = Time::unscaledTimeAsDouble + seconds - 1e-6;

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cmath>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/ImageDecoder.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-// stb works top row first; the texture keeps the bottom row first.
+// The encoder writes top row first; the texture keeps the bottom row first.
 std::vector<Color32> FlipRows(const Color32* src, int w, int h) {
     std::vector<Color32> out(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
@@ -124,21 +124,17 @@ void Texture2D::Fill(Color c) {
     MarkDirty({0, 0, w, h});
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-    int iw = 0, ih = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &iw, &ih, &channels, 4);
-    if (!data) return false;
-    pixels = FlipRows(reinterpret_cast<const Color32*>(data), iw, ih);
-    stbi_image_free(data);
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* why) {
+    int iw = 0, ih = 0;
+    if (!ImageDecoder::Decode(bytes, pixels, iw, ih, why)) return false;
     w = iw;
     h = ih;
     MarkReplaced();
     return true;
 }
 
-bool Texture2D::LoadImage(const std::string& bytes) {
-    return LoadImage(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+bool Texture2D::LoadImage(const std::string& bytes, std::string* why) {
+    return LoadImage(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), why);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {

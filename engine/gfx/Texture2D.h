@@ -56,10 +56,11 @@ public:
     // The pixel bytes in memory order (RGBA, bottom row first).
     const Color32* Data() const { return pixels.data(); }
 
-    // Decodes PNG or JPEG bytes, replacing size and pixels. False (and the
-    // texture unchanged) when the bytes are not a picture stb can read.
-    bool LoadImage(std::span<const uint8_t> bytes);
-    bool LoadImage(const std::string& bytes);
+    // Decodes PNG or JPEG bytes (ImageDecoder), replacing size and pixels. False
+    // (the texture unchanged, the reason in why) for anything else, a damaged or
+    // truncated picture, or one over the size limit.
+    bool LoadImage(std::span<const uint8_t> bytes, std::string* why = nullptr);
+    bool LoadImage(const std::string& bytes, std::string* why = nullptr);
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 90) const;
 

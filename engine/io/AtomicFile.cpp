@@ -10,6 +10,9 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 
@@ -31,9 +34,16 @@ std::string FolderOf(const std::string& path) {
 
 std::string AtomicFile::TempPathFor(const std::string& path) { return path + ".tmp"; }
 
+void AtomicFile::RemoveStaleTemp(const std::string& path) { ::unlink(TempPathFor(path).c_str()); }
+
 bool AtomicFile::WriteTemp(const std::string& path, std::string_view data, std::string* error) {
     std::string temp = TempPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever has the temporary name (a file left by a crash, or a link placed
+    // there) goes, and the new file is created afresh without following a link:
+    // the bytes can only land in a file of our own. A link that reappears in
+    // between makes the creation fail rather than be followed.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(error, temp, "cannot remove the old temporary file");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, temp, "cannot create");
     const char* p = data.data();
     size_t left = data.size();
@@ -72,6 +82,11 @@ bool AtomicFile::Commit(const std::string& path, std::string* error) {
     bool ok = ::fsync(dir) == 0;
     if (!ok) Fail(error, folder, "cannot flush folder");
     ::close(dir);
+#ifdef __EMSCRIPTEN__
+    // In a browser the files live in memory until the page copies the folder to
+    // IndexedDB, in one transaction: the store keeps the old file or the new one.
+    if (ok) EM_ASM(if (Module.pqPersist) Module.pqPersist(););
+#endif
     return ok;
 }
 

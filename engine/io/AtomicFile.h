@@ -9,6 +9,7 @@ namespace engine {
 // old or the new content on disk, never a torn mix: the bytes go to a temporary
 // file beside the target, are flushed to the disk, the temporary file is renamed
 // over the target, and the folder itself is flushed so the rename survives.
+// The temporary file is always created new, never through a link.
 class AtomicFile {
 public:
     // Replaces path with data. On failure returns false, fills error (naming the
@@ -22,6 +23,9 @@ public:
 
     // Where the data waits before the rename.
     static std::string TempPathFor(const std::string& path);
+    // Removes a temporary file a crash left beside path (a link itself, never
+    // what it points at); called when a store opens its file.
+    static void RemoveStaleTemp(const std::string& path);
 
     // Moves an unreadable file out of the way as "<path>.corrupt-<UTC time>" (with
     // a number after it when that name is taken) so nothing is lost. Returns the

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -48,6 +51,16 @@ bool Paths::EnsureFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+std::string Paths::MakeTempFolder(const std::string& prefix) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+    if (ec) return "";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return "";
+    return buf.data();
+}
+
 bool Paths::IsInside(const std::string& path, const std::string& folder) {
     std::error_code ec;
     fs::path base = fs::weakly_canonical(folder, ec);
@@ -60,6 +73,15 @@ bool Paths::IsInside(const std::string& path, const std::string& folder) {
         if (t == target.end() || *b != *t) return false;
     }
     return t != target.end();
+}
+
+bool Paths::IsPlainName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name[0] == '.' || !IsValidUtf8(name)) return false;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
 }
 
 std::string Paths::Join(const std::string& a, const std::string& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -24,9 +25,16 @@ public:
     static std::string DefaultPersistentDataPath();
     // Creates the folder and its parents; false when that is impossible.
     static bool EnsureFolder(const std::string& path);
+    // A new private folder in the system's temporary folder, named prefix plus a
+    // unique ending; "" when it cannot be made.
+    static std::string MakeTempFolder(const std::string& prefix);
     // True when path, once resolved, lies inside folder (both must exist or be creatable).
     static bool IsInside(const std::string& path, const std::string& folder);
     static std::string Join(const std::string& a, const std::string& b);
+    // A plain file name: one part that stays in its folder (no "/" or "\", not
+    // "." or "..", not hidden), at most 255 bytes of UTF-8 without control
+    // characters. Names read from files become part of a path only when plain.
+    static bool IsPlainName(std::string_view name);
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ Json& Prefs::Values() {
     cache = Json::object();
     std::string text;
     std::string path = FilePath();
+    AtomicFile::RemoveStaleTemp(path);
     if (!AtomicFile::Read(path, text)) return *cache;
     JsonError error;
     auto parsed = ParseJson(text, &error);

@@ -127,9 +127,10 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
         std::string file = FindFile(normalized, {".png", ".jpg", ".jpeg"});
         if (file.empty()) return nullptr;
         std::string bytes;
+        std::string why;
         auto texture = std::make_shared<Texture2D>();
-        if (!AtomicFile::Read(file, bytes) || !texture->LoadImage(bytes)) {
-            Log::Warning("Unreadable picture: " + file);
+        if (!AtomicFile::Read(file, bytes, &why) || !texture->LoadImage(bytes, &why)) {
+            Log::Warning("Unreadable picture: " + file + ": " + why);
             return nullptr;
         }
         texture->name = fs::path(normalized).filename().string();

@@ -1,6 +1,8 @@
 #include "engine/net/WebClient.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <deque>
@@ -12,6 +14,18 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libcurl: a request ends at once as a connection
+// error, as it would offline, so the callers' offline paths take over.
+bool WebClient::Start(WebRequest& r) {
+    r.Fail(WebRequest::Result::ConnectionError, "Web requests are not available in the browser build");
+    return false;
+}
+void WebClient::Stop(WebRequest&) {}
+void WebClient::Poll() {}
+int WebClient::ActiveCount() { return 0; }
+void WebClient::Reset() {}
+#else
 namespace {
 
 struct ClientState {
@@ -135,5 +149,6 @@ void WebClient::Reset() {
         r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
     }
 }
+#endif
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/net/WebRequest.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <stb_image.h>
 
 #include <climits>
@@ -68,6 +70,7 @@ void WebRequest::Fail(Result r, std::string text) {
     picture.reset();
 }
 
+#ifndef __EMSCRIPTEN__
 void WebRequest::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (cutOff || code == CURLE_FILESIZE_EXCEEDED) {
@@ -88,6 +91,7 @@ void WebRequest::Finish(int curlCode) {
     }
     outcome = Result::Success;
 }
+#endif
 
 bool WebRequest::PictureFits(const std::string& bytes, int maxSide, std::string* why) {
     int w = 0, h = 0, channels = 0;

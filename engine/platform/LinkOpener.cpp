@@ -1,14 +1,21 @@
 #include "engine/platform/LinkOpener.h"
 
+#include <fstream>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <thread>
+#endif
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -29,6 +36,13 @@ bool LinkOpener::OpenURL(const std::string& url) {
     return Current().Open(url);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the link opens in a new tab that cannot reach back into the game's page.
+bool DesktopLinkOpener::Open(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    return true;
+}
+#else
 bool DesktopLinkOpener::Open(const std::string& url) {
     std::string program = "xdg-open";
     std::string link = url;
@@ -46,6 +60,7 @@ bool DesktopLinkOpener::Open(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 bool LinkFileRecorder::Open(const std::string& url) {
     // A safe link has no line breaks, so one line holds one link.

@@ -1,6 +1,10 @@
 #include "engine/platform/LocalNotifications.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <libnotify/notify.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +28,7 @@ std::string Bounded(const Json& object, const char* key) {
     return text;
 }
 
+#ifndef __EMSCRIPTEN__
 // A session bus to talk to; asking without one would make GLib try to start one.
 bool HasSessionBus() {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
@@ -31,6 +36,7 @@ bool HasSessionBus() {
     std::error_code ec;
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
+#endif
 
 }  // namespace
 
@@ -42,7 +48,9 @@ int64_t LocalNotifications::Now() {
 DesktopNotifications::DesktopNotifications(std::string reminderFile) : file(std::move(reminderFile)) {}
 
 DesktopNotifications::~DesktopNotifications() {
+#ifndef __EMSCRIPTEN__
     if (serviceAvailable && notify_is_initted()) notify_uninit();
+#endif
 }
 
 void DesktopNotifications::Load(int64_t now) {
@@ -114,6 +122,20 @@ void DesktopNotifications::Update(int64_t now) {
     if (Post(due)) ++posted;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the reminder is the page's notification, shown only where the
+// player has allowed the page to notify.
+bool DesktopNotifications::Post(const LocalNotification& n) {
+    const int shown = EM_ASM_INT({
+        if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
+        new Notification(UTF8ToString($0), {body: UTF8ToString($1)});
+        return 1;
+    }, n.title.c_str(), n.text.c_str());
+    if (!shown && !serviceChecked) Log::Warning("No desktop notification service: reminders are not shown");
+    serviceChecked = true;
+    return shown != 0;
+}
+#else
 bool DesktopNotifications::Post(const LocalNotification& n) {
     if (!serviceChecked) {
         serviceChecked = true;
@@ -132,5 +154,6 @@ bool DesktopNotifications::Post(const LocalNotification& n) {
     g_object_unref(G_OBJECT(note));
     return shown;
 }
+#endif
 
 }  // namespace engine

@@ -10,12 +10,16 @@
 
 #include "app/CheckCommand.h"
 #include "content/BuildChecker.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/io/Json.h"
 
 namespace fs = std::filesystem;
 using content::BuildChecker;
 
 namespace {
+
+// The signature and header of a 20000 x 20000 PNG: all a reader needs to refuse it.
+const std::string bomb("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0\x12\x34\x56\x78", 33);
 
 // Each test works on its own copy of the clean fixture pack and breaks one thing.
 class BuildCheckerTest : public ::testing::Test {
@@ -43,6 +47,13 @@ public:
         auto json = ReadJson("StreamingAssets/english.json");
         edit(json);
         WriteJson("StreamingAssets/english.json", json);
+    }
+    void Picture(const std::string& file, const std::string& bytes) {
+        std::ofstream(pack / "Resources" / file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string ReadPicture(const std::string& file) {
+        std::ifstream in(pack / "Resources" / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     void EditSettings(const std::function<void(engine::Json&)>& edit) {
         auto json = ReadJson("settings.json");
@@ -130,6 +141,23 @@ TEST_F(BuildCheckerTest, EachFaultIsOneLine) {
         {"no settings", [](auto& t) { fs::remove(t.pack / "settings.json"); }, "settings.json: (file): missing"},
         {"missing sound", [](auto& t) { fs::remove(t.pack / "Resources/Sounds/trill.wav"); },
          "Resources/Sounds: trill: sound Resources/Sounds/trill.wav (or .ogg) missing"},
+        {"picture bomb", [](auto& t) { t.Picture("cats/1.png", bomb); },
+         content + "cats, task 1: picture Resources/cats/1.png: 20000 x 20000 pixels, over the 4096 x 4096 limit"},
+        {"picture is text", [](auto& t) { t.Picture("cats/2.png", "<html>not found</html>\n"); },
+         content + "cats, task 2: picture Resources/cats/2.png: a text file, not a picture"},
+        {"empty picture", [](auto& t) { t.Picture("quiz/1.png", ""); },
+         content + "quiz, task 1: picture Resources/quiz/1.png: empty file"},
+        {"other format", [](auto& t) { t.Picture("four/1_2.png", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x20\x08\0", 19)); },
+         content + "four, task 1: picture Resources/four/1_2.png: not a PNG or JPEG picture"},
+        {"truncated picture", [](auto& t) { t.Picture("cats/1.png", t.ReadPicture("cats/1.png").substr(0, 40)); },
+         content + "cats, task 1: picture Resources/cats/1.png: truncated"},
+        {"category outside Resources",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"].push_back(j["tasksData"][0]); j["tasksData"][4]["name"] = "../cats"; }); },
+         content + "../cats: category name leaves the Resources folder; the game loads no picture of it"},
+        {"setting out of range", [](auto& t) { t.EditSettings([](J& j) { j["fullLettersCount"] = 100000; }); },
+         "settings.json: fullLettersCount: 100000 is outside its range 0 to 48; 48 is used"},
+        {"language that is a path", [](auto& t) { t.EditSettings([](J& j) { j["Languages"].push_back("../settings"); }); },
+         "settings.json: Languages: \"../settings\" is not a plain file name; the game ignores it"},
     };
     for (const Case& c : cases) {
         Reset();
@@ -155,6 +183,22 @@ TEST_F(BuildCheckerTest, WarningsDoNotFailTheCheck) {
                                    "settings.json: Languages: flag picture Resources/english.png (or .jpg) missing",
                                    "StreamingAssets/english.json: gameItems: key 0 repeated, the first text is kept"}));
     EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
+}
+
+// Pictures are told apart by their first bytes, and names become folders by the game's rule.
+TEST_F(BuildCheckerTest, JpegNamedPngPassesAndAnAbsoluteCategoryIsAWarning) {
+    engine::Texture2D square(8, 8);
+    square.Fill(engine::Color(1, 0, 0));
+    std::vector<uint8_t> jpeg = square.EncodeToJPG();
+    Picture("cats/1.png", std::string(jpeg.begin(), jpeg.end()));
+    EditContent([](engine::Json& j) {
+        j["tasksData"].push_back(j["tasksData"][0]);
+        j["tasksData"][4]["name"] = "/cats";
+    });
+    auto report = BuildChecker(pack.string()).Run();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{
+                                   "StreamingAssets/english.json: /cats: category name is read as the folder Resources/cats"}));
 }
 
 // The game shows the answers a multiple-choice task has, so a count that does

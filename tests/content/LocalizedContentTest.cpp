@@ -88,6 +88,42 @@ TEST_F(LocalizedContentTest, StoredLanguageNoLongerConfiguredIsStillLoaded) {
     EXPECT_EQ(content.GetLocalizedValue(ElementType::play_button), "Play german");
 }
 
+// A language name becomes a file name in two folders; only a plain one may.
+TEST_F(LocalizedContentTest, StoredLanguageThatIsNoPlainNameCountsAsNoChoice) {
+    settings.Languages = {"english", "russian"};
+    Package("english", ContentFor("english"));
+    WriteFile(AssetFile("settings.json"), "{}");
+    for (std::string name : {"../settings", "/etc/hostname", "a/b", "..", ".", ".hidden", "x\\y", "", "en\nglish"}) {
+        Prefs::SetString("language", name);
+        popups = 0;
+        engine::LogCapture log;
+        content.InitLanguage(popup);
+        EXPECT_EQ(popups, 1) << name;
+        EXPECT_EQ(content.GetLocalizedValue(ElementType::play_button), "Play english") << name;
+        EXPECT_TRUE(log.Contains(Log::Level::Warning, "is not a plain file name")) << name;
+        EXPECT_FALSE(std::filesystem::exists(root / "settings.json")) << name << ": nothing is written outside the data folder";
+    }
+    engine::LogCapture log;
+    content.LoadLocalizedText("../settings");
+    EXPECT_EQ(content.GetLocalizedValue(ElementType::play_button), "Play english");
+    EXPECT_TRUE(log.Contains(Log::Level::Warning, "Language \"../settings\" is not a plain file name; \"english\" is loaded instead"));
+    EXPECT_FALSE(std::filesystem::exists(root / "settings.json"));
+}
+
+TEST_F(LocalizedContentTest, ConfiguredLanguagesThatAreNoPlainNamesAreIgnored) {
+    settings.Languages = {"../settings", "russian"};
+    Package("russian", ContentFor("russian"));
+    engine::LogCapture log;
+    content.InitLanguage(popup);
+    EXPECT_EQ(popups, 0) << "one usable language leaves nothing to choose";
+    EXPECT_EQ(Prefs::GetString("language"), "russian");
+    EXPECT_TRUE(log.Contains(Log::Level::Warning, "settings.json: Languages: \"../settings\" is not a plain file name, ignored"));
+
+    settings.Languages = {"../settings", "russian"};
+    content.LoadLocalizedText("missing");
+    EXPECT_EQ(Prefs::GetString("language"), "russian") << "the first plain language is remembered";
+}
+
 TEST_F(LocalizedContentTest, MirrorReplacedWhenPackagedTextChangesAndKeptOtherwise) {
     struct Case { std::string mirror; bool replaced; };
     const Case cases[] = {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "ContentTestFolder.h"
 #include "ads/AdMob.h"
@@ -118,6 +119,33 @@ TEST_F(ProgressTest, CompletedCategoryOnlyGivesItsLength) {
     EXPECT_EQ(task.dirLength, 3);
     EXPECT_EQ(task.savedData->currentLevel, 4);
     EXPECT_EQ(task.rightAnswer, "banswer1") << "task fields are left as they were";
+}
+
+// A saved task past the last one counts as the completed category; the store's
+// record holds the bound, so the next save writes it.
+TEST_F(ProgressTest, SavedTaskPastTheEndIsTheCompletedCategory) {
+    auto record = std::make_shared<LevelInfo>("a", 2147483647);
+    data->SaveGameState(record);
+    engine::LogCapture log;
+    CurrentTask task = data->GetData("a");
+    EXPECT_EQ(task.savedData->currentLevel, 4);
+    EXPECT_EQ(record->currentLevel, 4);
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Warning, "a: currentLevel 2147483647 is outside 1 to 4; 4 is used"));
+    EXPECT_EQ(task.dirLength, 3);
+}
+
+TEST_F(ProgressTest, CoinsStopAtTheEndsOfTheRange) {
+    data->EarnCoins(std::numeric_limits<int32_t>::max(), false);
+    EXPECT_EQ(data->GetCoinsCount(), std::numeric_limits<int32_t>::max());
+    data->EarnCoins(20, false);
+    EXPECT_EQ(data->GetCoinsCount(), std::numeric_limits<int32_t>::max()) << "no wrap to a negative balance";
+    data->SpendCoins(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(data->GetCoinsCount(), std::numeric_limits<int32_t>::max());
+    data->SpendCoins(std::numeric_limits<int32_t>::max());
+    data->SpendCoins(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(data->GetCoinsCount(), std::numeric_limits<int32_t>::min() + 1);
+    data->SpendCoins(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(data->GetCoinsCount(), std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(ProgressTest, GetDataSelectsTheCategoryEvenForAnUnknownName) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "ContentTestFolder.h"
@@ -197,6 +198,50 @@ TEST_F(SaveManagerTest, CloudStringParsesAsPlainJson) {
     EXPECT_TRUE(log.Contains(Log::Level::Error, "coinsCount: number overflow"));
 }
 
+// Hand-made saves: each number is held to what the game can use, with a warning,
+// and the held value is what the next save writes.
+TEST_F(SaveManagerTest, NumbersOutsideTheirRangeAreHeldWithAWarning) {
+    struct Case {
+        const char* record;
+        const char* warning;
+        std::function<bool(const DataToSave&)> held;
+    };
+    const Case cases[] = {
+        {R"({"coinsCount":-5})", "coinsCount -5 is outside 0 to 2147483647; 0 is used",
+         [](const DataToSave& s) { return s.coinsCount == 0; }},
+        {R"({"levelsInfo":[{"directoryName":"A","currentLevel":-2147483648}]})",
+         "levelsInfo[0] (A): currentLevel -2147483648 is outside 1 to 2147483647; 1 is used",
+         [](const DataToSave& s) { return s.levelsInfo[0]->currentLevel == 1; }},
+        {R"({"levelsInfo":[{"directoryName":"A","currentLevel":0}]})", "currentLevel 0 is outside 1",
+         [](const DataToSave& s) { return s.levelsInfo[0]->currentLevel == 1; }},
+        {R"({"levelsInfo":[{"directoryName":"A","lettersOppened":-3}]})", "lettersOppened -3 is outside 0",
+         [](const DataToSave& s) { return s.levelsInfo[0]->lettersOppened == 0; }},
+        {R"({"levelsInfo":[{"directoryName":"A","levelBet":2147483647}]})",
+         "levelBet 2147483647 is outside 0 to 1000000; 1000000 is used",
+         [](const DataToSave& s) { return s.levelsInfo[0]->levelBet == 1000000; }},
+        {R"({"levelsInfo":[{"directoryName":"A","levelBet":-2147483647}]})", "levelBet -2147483647 is outside",
+         [](const DataToSave& s) { return s.levelsInfo[0]->levelBet == 0; }},
+        {R"({"levelsInfo":[{"directoryName":"A","openedPlanks":[3,-1,99999]}]})",
+         "openedPlanks: 2 plank number(s) outside 0 to 1024 dropped",
+         [](const DataToSave& s) { return *s.levelsInfo[0]->openedPlanks == std::vector<int32_t>{3}; }},
+    };
+    for (const Case& c : cases) {
+        std::string path = DataFile("saves.json");
+        WriteFile(path, Hex(c.record));
+        engine::LogCapture log;
+        SaveManager store(path, 300);
+        EXPECT_TRUE(log.Contains(Log::Level::Warning, c.warning)) << c.record;
+        EXPECT_TRUE(CorruptCopies(root / "data").empty()) << c.record << ": a held value is no unreadable save";
+        EXPECT_TRUE(c.held(store.saveData)) << c.record;
+        ASSERT_TRUE(store.Save(path));
+        engine::LogCapture again;
+        SaveManager reopened(path, 300);
+        EXPECT_EQ(again.Count(Log::Level::Warning), 0) << c.record << ": the held value was saved";
+        std::string cloudError;
+        EXPECT_TRUE(c.held(*SaveManager::StringToStruct(c.record, &cloudError))) << "the cloud copy is held too";
+    }
+}
+
 TEST_F(SaveManagerTest, ResetLettersClearsOnlyRevealedLetters) {
     SaveManager store(DataFile("saves.json"), 0);
     auto a = std::make_shared<LevelInfo>("A", 2);
@@ -279,6 +324,18 @@ TEST_F(SaveManagerTest, SaveInterruptedBeforeRenameLeavesTheOldSave) {
     ASSERT_TRUE(reopened.Save(path));
     EXPECT_EQ(SaveManager(path, 0).GetCoins(), 130);
     EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::TempPathFor(path)));
+}
+
+TEST_F(SaveManagerTest, LinkLeftAtTheTemporaryNameIsRemovedAtOpen) {
+    std::string path = DataFile("saves.json");
+    std::string victim = DataFile("elsewhere.txt");
+    WriteFile(victim, "precious");
+    std::filesystem::create_symlink(victim, engine::AtomicFile::TempPathFor(path));
+    SaveManager store(path, 10);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(engine::AtomicFile::TempPathFor(path))));
+    ASSERT_TRUE(store.Save(path));
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(SaveManager(path, 0).GetCoins(), 10);
 }
 
 TEST_F(SaveManagerTest, FailedWriteIsLoggedAndKeepsTheOldFile) {

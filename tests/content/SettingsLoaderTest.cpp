@@ -74,6 +74,41 @@ TEST(SettingsLoader, WrongValueNamesFileKeyAndExpectation) {
     }
 }
 
+// Numbers the game would hang on, wrap or fill memory with are held to a range
+// the message names; the start goes on.
+TEST(SettingsLoader, WholeNumbersOutsideTheirRangeAreHeld) {
+    struct Case { const char* json; const char* line; int32_t DataManagerSettings::*member; int32_t held; };
+    const Case cases[] = {
+        {R"({"fullLettersCount": 2147483647})",
+         "settings.json: fullLettersCount: 2147483647 is outside its range 0 to 48; 48 is used",
+         &DataManagerSettings::fullLettersCount, 48},
+        {R"({"fullLettersCount": 100000})", "fullLettersCount: 100000 is outside its range 0 to 48",
+         &DataManagerSettings::fullLettersCount, 48},
+        {R"({"startCoins": 2147483647})", "startCoins: 2147483647 is outside its range 0 to 1000000000",
+         &DataManagerSettings::startCoins, 1000000000},
+        {R"({"defaultWinReward": 2147483647})", "defaultWinReward: 2147483647 is outside its range 0 to 1000000",
+         &DataManagerSettings::defaultWinReward, 1000000},
+        {R"({"solveTaskCost": -10})", "solveTaskCost: -10 is outside its range 0 to 1000000; 0 is used",
+         &DataManagerSettings::solveTaskCost, 0},
+        {R"({"gridSize": 0})", "gridSize: 0 is outside its range 1 to 32; 1 is used", &DataManagerSettings::gridSize, 1},
+        {R"({"fourthBet": 2000000000})", "fourthBet: 2000000000 is outside its range 0 to 1000000",
+         &DataManagerSettings::fourthBet, 1000000},
+    };
+    for (const Case& c : cases) {
+        DataManagerSettings s;
+        auto report = SettingsLoader::LoadText(c.json, "settings.json", s);
+        EXPECT_TRUE(report.Ok()) << c.json;
+        ASSERT_EQ(report.outOfRange.size(), 1u) << c.json;
+        EXPECT_NE(report.outOfRange[0].find(c.line), std::string::npos) << report.outOfRange[0];
+        EXPECT_EQ(s.*c.member, c.held) << c.json;
+    }
+    DataManagerSettings s;
+    auto report = SettingsLoader::LoadText(R"({"AdsIapSettings": {"coinsAdReward": -1}})", "settings.json", s);
+    ASSERT_EQ(report.outOfRange.size(), 1u);
+    EXPECT_EQ(report.outOfRange[0], "settings.json: AdsIapSettings.coinsAdReward: -1 is outside its range 0 to 1000000; 0 is used");
+    EXPECT_EQ(s.adsSettings.coinsAdReward, 0);
+}
+
 TEST(SettingsLoader, OneLinePerProblem) {
     DataManagerSettings s;
     auto report = SettingsLoader::LoadText(R"({"startCoins": true, "gridSize": 5, "unlockStep": "1",

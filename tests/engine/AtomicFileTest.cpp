@@ -60,6 +60,43 @@ TEST_F(AtomicFileTest, FailureNamesTheFile) {
     EXPECT_NE(error.find("a.txt.tmp"), std::string::npos) << error;
 }
 
+// A link under the temporary name must not carry the bytes to its target.
+TEST_F(AtomicFileTest, LinkAtTheTemporaryNameIsNeverFollowed) {
+    std::string path = (dir / "saves.json").string();
+    fs::path victim = dir / "victim.txt";
+    for (bool dangling : {false, true}) {
+        fs::remove(victim);
+        if (!dangling) ASSERT_TRUE(AtomicFile::Write(victim.string(), "precious"));
+        fs::remove(AtomicFile::TempPathFor(path));
+        fs::create_symlink(victim, AtomicFile::TempPathFor(path));
+        ASSERT_TRUE(AtomicFile::Write(path, "new save")) << dangling;
+        std::string text;
+        ASSERT_TRUE(AtomicFile::Read(path, text));
+        EXPECT_EQ(text, "new save");
+        EXPECT_FALSE(fs::is_symlink(path));
+        if (dangling) {
+            EXPECT_FALSE(fs::exists(victim)) << "no file is made where the link pointed";
+        } else {
+            ASSERT_TRUE(AtomicFile::Read(victim.string(), text));
+            EXPECT_EQ(text, "precious");
+        }
+    }
+}
+
+TEST_F(AtomicFileTest, StaleTemporaryFileIsRemovedWhenTheStoreOpens) {
+    fs::path victim = dir / "victim.txt";
+    ASSERT_TRUE(AtomicFile::Write(victim.string(), "precious"));
+    std::string temp = AtomicFile::TempPathFor(Prefs::FilePath());
+    fs::create_symlink(victim, temp);
+    EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_TRUE(fs::exists(victim));
+    ASSERT_TRUE(AtomicFile::Write(temp, "left by a crash"));
+    Prefs::Reset();
+    Prefs::HasKey("Music");
+    EXPECT_FALSE(fs::exists(temp));
+}
+
 TEST(JsonTest, ParseErrorGivesLineAndColumn) {
     JsonError error;
     EXPECT_FALSE(ParseJson("{\n  \"a\": 1,\n  \"b\": ]\n}", &error));

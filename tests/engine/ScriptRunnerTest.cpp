@@ -82,7 +82,11 @@ TEST(ScriptRunner, ParsingRejectsEachKindOfMistake) {
         {"jump 1", "s:1: unknown command \"jump\""},
         {"\n\ntap", "s:3: tap needs an argument"},
         {"drag 1 2 3", "s:1: drag takes 4 number(s)"},
-        {"wait -1", "s:1: wait needs a time of 0 seconds or more"},
+        {"wait -1", "s:1: wait needs a time from 0 to 3600 seconds"},
+        {"wait 1e30", "s:1: wait needs a time from 0 to 3600 seconds"},
+        {"wait inf", "s:1: wait: \"inf\" is not a number"},
+        {"wait nan", "s:1: wait: \"nan\" is not a number"},
+        {"tapat 1e39 5", "s:1: tapat: \"1e39\" is not a number"},
         {"quit now", "s:1: quit: \"now\" is not a number"},
     };
     for (const Case& c : cases) {

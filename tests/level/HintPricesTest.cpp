@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "level/HintPrices.h"
 
 using level::HintPrices;
@@ -29,6 +31,16 @@ TEST(HintPrices, NearestTiesToEven) {
     EXPECT_EQ(HintPrices::Nearest(13.5f), 14);
     EXPECT_EQ(HintPrices::Up(12.0f), 12);
     EXPECT_EQ(HintPrices::Up(12.01f), 13);
+}
+
+// Prices come from settings; the largest of them stop at the top of the range.
+TEST(HintPrices, HugePricesSaturate) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(HintPrices::RevealLetter(top, 1), top);
+    EXPECT_EQ(HintPrices::RemoveLetters(top), 1193046560);
+    EXPECT_EQ(HintPrices::RemoveTwoAnswers(top), top);
+    EXPECT_EQ(HintPrices::Nearest(-1e20f), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(HintPrices::Up(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(HintPrices, EmptyAnswerDoesNotDivideByZero) {

@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Examples, BetTest,
                          ::testing::Values(BetCase{50, 18, 32, 22, 100}, BetCase{60, 21, 38, 25, 120},
                                            BetCase{70, 25, 45, 30, 140}, BetCase{80, 29, 52, 35, 160}));
 
+TEST_F(HintsTest, DoubledRewardOfAHugeBetStopsAtTheTopOfTheRange) {
+    Boot();
+    Play("six");
+    LevelManager::CalculateValuesForHints(2147483647);
+    EXPECT_EQ(LevelManager::completeLvlCoins, 2147483647);
+    LevelManager::CalculateValuesForHints(-2147483647);
+    EXPECT_EQ(LevelManager::completeLvlCoins, -2147483647 - 1);
+}
+
 TEST_F(HintsTest, ResumedBetRestoresItsPricesAndReward) {
     Boot();
     auto record = std::make_shared<content::LevelInfo>("six", 1);
@@ -227,6 +236,21 @@ TEST_F(HintsTest, ResumedTaskShowsItsSavedHints) {
     }
     OpenHints();
     EXPECT_FALSE(driver->Find("Canvas/HintPopup/Panel/RemoveLetters")->GetComponent<engine::Button>()->interactable);
+}
+
+// A hand-made save claiming every letter many times over: the level still starts
+// and reveals the whole answer once, which solves it, instead of looping for ever.
+TEST_F(HintsTest, RevealedLettersBeyondTheAnswerAreHeldToIt) {
+    Boot();
+    auto record = std::make_shared<content::LevelInfo>("six", 1);
+    record->lettersOppened = 2147483647;
+    data->saveInstance()->SetDirectoryState(record);
+    engine::LogCapture log;
+    Play("six");
+    driver->Seconds(1.2f);
+    EXPECT_EQ(Slots(), "PLANET");
+    EXPECT_EQ(record->lettersOppened, 6);
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Warning, "six: lettersOppened 2147483647 is more than the answer's 6 letters"));
 }
 
 TEST_F(HintsTest, EscapeClosesThePopupAndHintsWaitForTheBoard) {

@@ -81,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(Graphemes, TileFormTest,
                                            FormCase{"\xE2\x80\x8B", false},    // zero-width space
                                            FormCase{"\xC2\xA0", false}, FormCase{"", false}));
 
+TEST(LetterCase, TilesLookAlikeWhenTheyShowTheSameLabel) {
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    EXPECT_TRUE(LetterCase::LookAlike("\xCF\x83", "\xCF\x82")) << "sigma and final sigma both show \u03A3";
+    EXPECT_TRUE(LetterCase::LookAlike("\xC4\xB1", "i")) << "dotless i shows I outside Turkish";
+    EXPECT_FALSE(LetterCase::LookAlike("\xC3\x9F", "s")) << "SS is not S";
+    EXPECT_FALSE(LetterCase::LookAlike("", "a"));
+    setenv("LC_ALL", "tr_TR.UTF-8", 1);
+    EXPECT_FALSE(LetterCase::LookAlike("\xC4\xB1", "i")) << "in Turkish i shows \u0130";
+    unsetenv("LC_ALL");
+}
+
 TEST(LetterCase, GapsAreLeftOutOfTheAnswerToMatch) {
     EXPECT_EQ(LetterCase::WithoutGaps(LetterCase::Lower("T_Rex 7")), (Graphemes{"t", "r", "e", "x", "7"}));
 }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "LevelFixture.h"
 #include "content/SaveManager.h"
 #include "content/SceneNames.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -215,8 +220,9 @@ TEST_F(LevelFlowTest, PromotionPopupsOpenEveryTenthSolvedTaskWhenTheirTemplateEx
     engine::Templates::Remove("StacksPopup");
     engine::Templates::Register("RatePopup", [](GameObject& root) { root.transform.isRect = true; });
     engine::Templates::Register("WordsPopup", [](GameObject& root) { root.transform.isRect = true; });
-    auto many = std::make_shared<content::LevelInfo>("words", 11);
-    Play("words");
+    // "spell" has eleven tasks: the eleventh starts after ten solved.
+    auto many = std::make_shared<content::LevelInfo>("spell", 11);
+    Play("spell");
     EXPECT_EQ(Promotions(), "") << "level 1 never";
     // The level being left saves its own record: make the tenth-solved one it.
     LevelManager::ResetDirectory(many);
@@ -260,6 +266,22 @@ TEST_F(LevelFlowTest, SharingSavesTheScreenCopiesTheTextAndTellsThePlayer) {
     driver->Seconds(1.0f);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(engine::Paths::Join(driver->DataDir(), engine::Prefs::GetString("scr"))));
+}
+
+// The preference names the picture to delete; a hand-edited one must not reach outside.
+TEST_F(LevelFlowTest, SharingDeletesNothingOutsideTheDataFolder) {
+    Boot({}, 1080, 1920, true);
+    std::string victim = driver->DataDir() + "/../pq-share-victim-" + std::to_string(::getpid());
+    ASSERT_TRUE(engine::AtomicFile::Write(victim, "precious"));
+    engine::Prefs::SetString("scr", "../" + std::filesystem::path(victim).filename().string());
+    Play("six");
+    WaitForBoard();
+    OpenHints();
+    ASSERT_TRUE(driver->Tap("Canvas/HintPopup/Share/Button"));
+    driver->Seconds(1.0f);
+    EXPECT_TRUE(std::filesystem::exists(victim));
+    EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Warning, "not a plain file name; nothing is deleted"));
+    std::filesystem::remove(victim);
 }
 
 TEST_F(LevelFlowTest, LevelOpenedWithoutTheStartSceneLogsAndGoesOn) {

@@ -114,6 +114,33 @@ TEST_P(SpellingTest, EachRevealLandsOnItsOwnCell) {
     EXPECT_TRUE(level::UIManager::levelCompleted) << "the last reveal completes the answer";
 }
 
+// Greek capitals drop the accent, so "ό" and "ο" both show "Ο": a player who
+// puts them the other way round has spelled what the picture asks for.
+TEST_F(LevelTest, TilesThatLookAlikeMayStandInForEachOther) {
+    setenv("LC_ALL", "el_GR.UTF-8", 1);
+    Boot(NoWinPopup);
+    Play("spell", 3);
+    WaitForBoard();
+    const level::Graphemes answer = LevelManager::rightAnswerNoSpaces;
+    for (const auto& wanted : answer) {
+        const std::string label = LetterCase::UpperLabel(wanted);
+        level::Letter* pick = nullptr;
+        // Of the tiles showing the label, the one of another grapheme when there is one.
+        for (const auto& ref : Screen().letterList)
+            if (ref->GetComponent<engine::Button>()->interactable && ref->textField->text == label &&
+                (!pick || pick->identity == wanted))
+                pick = ref;
+        ASSERT_NE(pick, nullptr) << label;
+        TapObject(pick);
+    }
+    std::vector<std::string> placed;
+    for (const auto& field : Screen().letterFieldsList) placed.push_back(field->identity);
+    EXPECT_NE(placed, answer) << "the two omicrons went the other way round";
+    driver->Frames(3);
+    unsetenv("LC_ALL");
+    EXPECT_EQ(LevelManager::infoTosave->currentLevel, 4) << "solved";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, SpellingTest,
     ::testing::Values(

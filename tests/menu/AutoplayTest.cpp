@@ -61,9 +61,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
     Outcome Play(const std::string& extra) { return Autoplay(assets, dataDir, extra); }
 
-    // Edits the pack's content file.
-    void EditContent(const std::function<void(engine::Json&)>& edit) {
-        const std::string file = assets + "/StreamingAssets/english.json";
+    // Edits a JSON file of the pack (a path below the assets folder).
+    void EditJson(const std::string& path, const std::function<void(engine::Json&)>& edit) {
+        const std::string file = assets + "/" + path;
         engine::Json json;
         {
             std::ifstream in(file);
@@ -72,6 +72,7 @@ protected:
         edit(json);
         std::ofstream(file) << engine::DumpPretty(json);
     }
+    void EditContent(const std::function<void(engine::Json&)>& edit) { EditJson("StreamingAssets/english.json", edit); }
 
     // Every task playable: numbers gets its second picture, the riddle is played on the letter board.
     void MakeEveryTaskPlayable() {
@@ -149,14 +150,7 @@ TEST_F(AutoplayTest, AnEmptyCategoryAndASlashInAGroupTitleDoNotStopThePlayer) {
 
 TEST_F(AutoplayTest, WarningsAreReportedAndFailOnlyWhenStrict) {
     // A build without level colours plays, with a warning at every task.
-    std::string settings;
-    {
-        std::ifstream in(assets + "/settings.json");
-        engine::Json json = engine::Json::parse(in);
-        json["colors"] = engine::Json::array();
-        settings = engine::DumpPretty(json);
-    }
-    std::ofstream(assets + "/settings.json") << settings;
+    EditJson("settings.json", [](engine::Json& j) { j["colors"] = engine::Json::array(); });
     Outcome run = Play("--category colors");
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("warning: The build has no level colours (2 times)"), std::string::npos) << run.output;

@@ -1,15 +1,21 @@
-#include "app/LevelLook.h"
+#include "app/Theme.h"
 
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 
-namespace app::look {
+namespace app::theme {
+
+float CanvasHeight() {
+    return canvasShortSide * static_cast<float>(engine::Screen::height) / static_cast<float>(engine::Screen::width);
+}
 
 using namespace engine;
 
@@ -61,6 +67,28 @@ Text* Wording(GameObject* parent, const std::string& name, content::ElementType 
     return text;
 }
 
+Button* WideButton(GameObject* parent, const std::string& name, Vector2 size, Color color, Color ink,
+                   content::ElementType key, int fontSize) {
+    GameObject* o = Element(parent, name, {0.5f, 0.5f}, size);
+    Panel(o, color, static_cast<int>(size.y / 2));
+    auto* button = o->AddComponent<Button>();
+    Wording(o, "Text", key, fontSize, ink, TextAnchor::MiddleCenter, true);
+    return button;
+}
+
+Button* RoundButton(GameObject* parent, const std::string& name, Vector2 point, Vector2 offset, int radius,
+                    const std::string& glyph, int fontSize, Color color, Color glyphColor) {
+    GameObject* o = Element(parent, name, point, {2.0f * radius, 2.0f * radius});
+    o->transform.pivot = {0.5f, 0.5f};
+    o->transform.anchoredPosition = offset;
+    auto* image = o->AddComponent<Image>();
+    image->sprite = ShapeSprites::Circle(radius);
+    image->color = color;
+    auto* button = o->AddComponent<Button>();
+    Label(o, "Text", glyph, fontSize, glyphColor);
+    return button;
+}
+
 GameObject* MainCanvas(Color colour) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->tag = tags::mainCanvas;
@@ -74,4 +102,4 @@ GameObject* MainCanvas(Color colour) {
     return canvas;
 }
 
-}  // namespace app::look
+}  // namespace app::theme

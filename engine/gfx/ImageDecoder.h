@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Color.h"
+
+#ifndef PQ_MAX_PICTURE_SIDE
+#define PQ_MAX_PICTURE_SIDE 4096
+#endif
+
+namespace engine {
+
+enum class ImageFormat { Png, Jpeg };
+
+// What a picture's header says about it, read before anything is decoded.
+struct ImageHeader {
+    ImageFormat format = ImageFormat::Png;
+    int width = 0;
+    int height = 0;
+};
+
+// Reads pictures that come from outside the program: build folders, downloads,
+// the player's folder. Only PNG and JPEG are pictures, told apart by their first
+// bytes and never by the file name. The size is read from the header and checked
+// against the limit before a pixel is decoded, so a small file cannot claim
+// gigabytes; the decoding itself is libpng's and libjpeg-turbo's.
+class ImageDecoder {
+public:
+    // The largest width and height decoded (a build setting).
+    static constexpr int maxSide = PQ_MAX_PICTURE_SIDE;
+
+    // The format and size, or nothing with the reason in why: an empty file, a
+    // text file, another format, a truncated or damaged header, a size of zero
+    // or over maxSide.
+    static std::optional<ImageHeader> ReadHeader(std::span<const uint8_t> bytes, std::string* why = nullptr);
+
+    // Decodes into RGBA pixels, bottom row first as textures keep them, written
+    // straight into their rows. False (pixels untouched) with the reason in why,
+    // "truncated" among them when the file ends inside the picture.
+    static bool Decode(std::span<const uint8_t> bytes, std::vector<Color32>& pixels, int& width, int& height,
+                       std::string* why = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Builds the libraries of the web build with Emscripten from Debian's source
+# packages, into build/web-deps/prefix. Each library is built once; a stamp
+# file marks it done, so a second run only checks the stamps.
+# Usage: scripts/web-deps.sh [OUT_DIR]   (JOBS sets the parallelism)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$(mkdir -p "${1:-$root/build/web-deps}" && cd "${1:-$root/build/web-deps}" && pwd)"
+jobs="${JOBS:-3}"
+src="$out/src"
+prefix="$out/prefix"
+stamps="$out/stamps"
+mkdir -p "$src" "$prefix/include" "$prefix/lib" "$stamps"
+
+# shellcheck source=scripts/web-env.sh
+source "$root/scripts/web-env.sh"
+
+# A private apt state with source entries mirroring the configured Debian
+# archive, so the machine's own apt set-up is never touched. The security
+# suite is left out: its source files are not kept beside the main archive.
+apt_opts=()
+fetch_sources() {
+  local apt="$out/apt"
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+  local list="$apt/sources.list"
+  : >"$list"
+  local uri="" suites="" comps=""
+  while IFS= read -r line || [ -n "$line" ]; do
+    case "$line" in
+      URIs:*) uri="${line#URIs:}" ;;
+      Suites:*) suites="${line#Suites:}" ;;
+      Components:*) comps="${line#Components:}" ;;
+      "")
+        if [ -n "$uri" ]; then
+          for s in $suites; do
+            case "$s" in *-security) continue ;; esac
+            echo "deb-src $uri $s $comps" >>"$list"
+          done
+        fi
+        uri="" suites="" comps="" ;;
+    esac
+  done < <(cat /etc/apt/sources.list.d/*.sources 2>/dev/null; echo)
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | grep -v -- '-security' | sed 's/^deb /deb-src /' >>"$list" || true
+  fi
+  [ -s "$list" ] || { echo "web-deps: no Debian archive configured in /etc/apt" >&2; exit 1; }
+  apt_opts=(-o "Dir::Etc::SourceList=$list" -o Dir::Etc::SourceParts=/nonexistent
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1
+    -o APT::Sandbox::User=root)
+  apt-get -qq "${apt_opts[@]}" update
+}
+
+# Unpacks Debian's source package $1 into src/$1, patches applied; prints the
+# folder. The folder appears only once whole, so a broken-off run unpacks again.
+unpack() {
+  local pkg="$1"
+  local dir="$src/$pkg"
+  if [ ! -d "$dir" ]; then
+    [ ${#apt_opts[@]} -gt 0 ] || fetch_sources
+    (cd "$src" && apt-get -qq "${apt_opts[@]}" source --download-only "$pkg" >/dev/null)
+    rm -rf "$dir.partial"
+    (cd "$src" && dpkg-source -x --no-check "$(ls -t "$pkg"_*.dsc | head -n1)" "$dir.partial" >/dev/null)
+    mv "$dir.partial" "$dir"
+  fi
+  echo "$dir"
+}
+
+# A library is built again when the steps that make it change: its stamp holds
+# a digest of them.
+recipe() { { declare -f cmake_lib; declare -f "build_$1" || true; printf '%s\n' "${@:2}"; } | sha1sum | cut -d' ' -f1; }
+done_already() { [ -f "$stamps/$1" ] && [ "$(cat "$stamps/$1")" = "$(recipe "$@")" ]; }
+mark_done() { recipe "$@" >"$stamps/$1"; }
+
+# Configures, builds and installs a CMake project from a clean build folder.
+cmake_lib() {
+  local dir="$1" build="$2"
+  shift 2
+  rm -rf "$build"
+  emcmake cmake -S "$dir" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 ||
+    { tail -n 30 "$build.log"; exit 1; }
+  { cmake --build "$build" -j"$jobs" && cmake --install "$build"; } >>"$build.log" 2>&1 ||
+    { tail -n 30 "$build.log"; exit 1; }
+}
+
+build_zlib() {
+  done_already zlib && return
+  local dir; dir="$(unpack zlib)"
+  echo "web-deps: zlib"
+  # Compiled file by file: Debian's source lacks the files zlib's CMake project lists for Windows.
+  local objs=() f
+  mkdir -p "$out/build-zlib"
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+    inftrees trees uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -c "$dir/$f.c" -o "$out/build-zlib/$f.o"
+    objs+=("$out/build-zlib/$f.o")
+  done
+  emar rcs "$prefix/lib/libz.a" "${objs[@]}"
+  cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+  mark_done zlib
+}
+
+# One library from its own CMake project: stamp name, Debian source package, options.
+cmake_package() {
+  local name="$1" pkg="$2"
+  shift 2
+  done_already "$name" "$@" && return
+  local dir; dir="$(unpack "$pkg")"
+  echo "web-deps: $name"
+  cmake_lib "$dir" "$out/build-$name" "$@"
+  mark_done "$name" "$@"
+}
+
+build_cmake_packages() {
+  cmake_package libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY=
+  # CMake's size probe misreads the cross compiler, so the size of size_t is given.
+  cmake_package libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DHAVE_SIZE_T=TRUE -DSIZE_T=4
+  cmake_package freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake_package sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  cmake_package sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
+    -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+    -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+  # The game's sounds are WAVE and Ogg Vorbis; Vorbis through the bundled stb decoder.
+  cmake_package sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
+    -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+
+build_simdjson() {
+  done_already simdjson && return
+  local dir; dir="$(unpack simdjson)"
+  echo "web-deps: simdjson"
+  em++ -std=c++20 -O2 -fexceptions -c "$dir/singleheader/simdjson.cpp" -I"$dir/singleheader" \
+    -o "$out/simdjson.o"
+  emar rcs "$prefix/lib/libsimdjson.a" "$out/simdjson.o"
+  cp "$dir/singleheader/simdjson.h" "$prefix/include/"
+  mark_done simdjson
+}
+
+# ICU: the common library only (strings, case mapping, normalisation, breaks)
+# with the stub data, plus a small data package holding just the grapheme
+# break rules, read from the packed files at start.
+build_icu() {
+  done_already icu "$(cat "$root/cmake/web/icu/CMakeLists.txt")" && return
+  local dir; dir="$(unpack icu)"
+  echo "web-deps: ICU"
+  cmake_lib "$root/cmake/web/icu" "$out/build-icu" -DICU_SOURCE="$dir/source"
+  local work="$out/icu-data"
+  rm -rf "$work" && mkdir -p "$work/items" "$prefix/share/icu"
+  printf '%s\n' brkitr/root.res brkitr/res_index.res brkitr/char.brk >"$work/items.txt"
+  local full; full="$(ls "$dir"/source/data/in/icudt*l.dat)"
+  icupkg -x "$work/items.txt" -d "$work/items" "$full"
+  icupkg --ignore-deps -tl -s "$work/items" -a "$work/items.txt" new \
+    "$prefix/share/icu/$(basename "$full")" 2>/dev/null
+  mark_done icu "$(cat "$root/cmake/web/icu/CMakeLists.txt")"
+}
+
+# libc++ of this Emscripten lacks <coroutine>; the header of the system's
+# libc++ of the same clang fits once its one C++20 library call is spelled out.
+build_coroutine() {
+  done_already coroutine && return
+  local from=/usr/lib/llvm-14/include/c++/v1
+  mkdir -p "$prefix/include/compat/__coroutine"
+  cp "$from/coroutine" "$prefix/include/compat/"
+  cp "$from"/__coroutine/*.h "$prefix/include/compat/__coroutine/"
+  sed -i 's/return compare_three_way()(__x.address(), __y.address());/return __x.address() <=> __y.address();/' \
+    "$prefix/include/compat/__coroutine/coroutine_handle.h"
+  mark_done coroutine
+}
+
+# stb's decoders are header-only; Debian's package compiles them into a
+# library, so the web build does the same for the two the game uses.
+build_stb() {
+  done_already stb && return
+  echo "web-deps: stb"
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' \
+    >"$out/stb.c"
+  emcc -O2 -I/usr/include/stb -c "$out/stb.c" -o "$out/stb.o"
+  emar rcs "$prefix/lib/libstb.a" "$out/stb.o"
+  mark_done stb
+}
+
+# Header-only libraries come from the system's packages, each in its own folder
+# so the web build never sees the rest of /usr/include.
+link_headers() {
+  mkdir -p "$prefix/include/nlohmann" "$prefix/include/stb"
+  cp -r /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+  cp -r /usr/include/stb/. "$prefix/include/stb/"
+}
+
+build_coroutine
+link_headers
+build_zlib
+build_cmake_packages
+build_simdjson
+build_stb
+build_icu
+echo "web-deps: ready in $prefix"
