@@ -29,6 +29,7 @@
 #include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/ResolutionSolver.h"
 
 namespace app {
 
@@ -85,6 +86,7 @@ void ResetGameStatics() {
     modes::ChoseAnAnswerManager::ResetStatics();
     modes::ErasureManager::ResetStatics();
     promo::Dev_ServerManager::ResetStatics();
+    ui::ResolutionSolver::ResetStatics();
 }
 
 void Shutdown() {

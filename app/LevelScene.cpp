@@ -21,6 +21,7 @@
 #include "level/LevelKeyboard.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "ui/ResolutionSolver.h"
 
 namespace app {
 
@@ -34,6 +35,10 @@ constexpr float answerHeight = 150;
 constexpr float poolHeight = 230;
 constexpr float poolMargin = 36;
 constexpr int poolSpacing = 8;
+// The column of picture, answer and pool: the screen's width less the bar's margins.
+constexpr float columnWidth = theme::canvasShortSide - 40;
+constexpr float cleanerWidth = 85;
+constexpr float cleanerGap = 10;
 
 // Sizes the answer slots to the room the screen gives them. One line: the
 // slots are as wide as they can be up to a comfortable tile, narrower when a
@@ -83,6 +88,8 @@ private:
 
 // Lays the pool out in as few rows as keep its tiles largest: two rows of the
 // build's usual pool size as before, more rows of smaller tiles for a long answer.
+// The screen fitting's cells bound the tiles' height and the fewest rows (a
+// banner at the bottom makes them shorter, a third-row build starts at three).
 class PoolFit : public Component {
 public:
     // Columns of the usual pool (half of fullLettersCount): fewer tiles are not made larger.
@@ -96,13 +103,19 @@ protected:
         const int count = gameObject()->childCount();
         if (!grid || count == 0) return;
         const Vector2 room = gameObject()->RectSize();
+        float tallest = room.y;
+        int fewestRows = 2;
+        if (auto* solver = GetComponent<ui::ResolutionSolver>()) {
+            if (solver->cells.y > 0) tallest = solver->cells.y;
+            fewestRows = std::max(1, static_cast<int>(solver->rows));
+        }
         float best = 0;
-        int bestRows = 2;
-        for (int rows = 2; rows <= std::max(2, count); ++rows) {
+        int bestRows = fewestRows;
+        for (int rows = fewestRows; rows <= std::max(fewestRows, count); ++rows) {
             const int columns = std::max(baseColumns, (count + rows - 1) / rows);
             const float width = std::floor((room.x - grid->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns));
             const float height = std::floor((room.y - grid->spacing.y * static_cast<float>(rows - 1)) / static_cast<float>(rows));
-            const float cell = std::min({maxCell, width, std::floor(height / 1.1f)});
+            const float cell = std::min({maxCell, width, std::floor(std::min(height, tallest) / 1.1f)});
             if (cell > best) {
                 best = cell;
                 bestRows = rows;
@@ -191,12 +204,11 @@ void BuildTextPanel(GameObject* frame, float pictureSide, LevelSceneParts& parts
 
 LevelLayout ComputeLevelLayout() {
     LevelLayout l;
-    // Canvas height in canvas units: the short side is always 730.
     l.height = theme::CanvasHeight();
-    // Taller screens give the picture a little more room and spread the rest.
-    l.pictureSide = std::clamp(640 + (l.height - 1298) * 0.18f, 600.0f, 690.0f);
-    // A squat screen (a tablet) gives the picture what the answer and the pool leave.
-    l.pictureSide = std::min(l.pictureSide, l.height - barHeight - answerHeight - poolHeight - poolMargin);
+    // The picture, the answer row and the pool share one column, as wide as the
+    // bar's margins leave; a screen too short for it gives the picture what the
+    // answer and the pool leave.
+    l.pictureSide = std::min(columnWidth, l.height - barHeight - answerHeight - poolHeight - poolMargin);
     const float free = std::max(0.0f, l.height - barHeight - l.pictureSide - answerHeight - poolHeight - poolMargin);
     // A short gap under the bar; a quarter of what is left lifts the pool off the
     // bottom edge, the rest frames the answer between picture and pool.
@@ -244,16 +256,18 @@ void BuildLevel() {
     const std::optional<content::CurrentTask> task = level::LevelData::GetData();
     screen->presenter = AttachPresenter(task ? task->gameType : content::GameType::Default, picture, parts);
 
-    // The answer slots, with the delete and clear buttons to their right.
-    // Centred in the band between the picture and the pool, so a second line
+    // The answer slots centred under the picture, the clear button at the left
+    // end of the row and the delete button at the right. The row sits in the
+    // middle of the band between the picture and the pool, so a second line
     // grows into the band evenly.
     const float bandTop = barHeight + gap + pictureSide;
     const float bandBottom = height - poolLift - poolHeight;
     y = -(bandTop + bandBottom) / 2;
-    GameObject* answer = theme::Element(canvas, "Answer", {0, 1}, {500, 75});
-    answer->transform.pivot = {0, 0.5f};
+    GameObject* answer =
+        theme::Element(canvas, "Answer", {0.5f, 1}, {pictureSide - 2 * (cleanerWidth + cleanerGap), 75});
+    answer->transform.pivot = {0.5f, 0.5f};
     answer->tag = tags::answer;
-    answer->transform.anchoredPosition = {15, y};
+    answer->transform.anchoredPosition = {0, y};
     auto* row = answer->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 4;
     row->childAlignment = TextAnchor::MiddleCenter;
@@ -262,22 +276,21 @@ void BuildLevel() {
     answer->AddComponent<SlotRowFit>()->roomHeight = std::max(answerHeight, bandBottom - bandTop) - 10;
     screen->lettersFields = answer;
 
-    GameObject* cleaning = theme::Element(canvas, "Clean", {1, 1}, {190, 75});
-    cleaning->transform.pivot = {1, 0.5f};
+    GameObject* cleaning = theme::Element(canvas, "Clean", {0.5f, 1}, {pictureSide, 75});
+    cleaning->transform.pivot = {0.5f, 0.5f};
     cleaning->tag = tags::clear;
-    cleaning->transform.anchoredPosition = {-15, y};
-    auto addCleaner = [&](const std::string& name, float x, const std::string& glyph) {
-        GameObject* o = theme::Element(cleaning, name, {0, 0.5f}, {85, 75});
-        o->transform.anchoredPosition = {x, 0};
+    cleaning->transform.anchoredPosition = {0, y};
+    auto addCleaner = [&](const std::string& name, float side, const std::string& glyph) {
+        GameObject* o = theme::Element(cleaning, name, {side, 0.5f}, {cleanerWidth, 75});
         theme::Panel(o, theme::barButton, 22);
         theme::Label(o, "Text", glyph, 38, Color::White());
         return o->AddComponent<Button>();
     };
-    screen->letterDeleteButton = addCleaner("Delete", 0, "\u232B");
-    screen->letterClearButton = addCleaner("Clear", 105, "\u2715");
+    screen->letterDeleteButton = addCleaner("Delete", 1, "\u232B");
+    screen->letterClearButton = addCleaner("Clear", 0, "\u2715");
 
-    // The pool in two rows at the bottom.
-    GameObject* pool = theme::Element(canvas, "Letters", {0.5f, 0}, {canvasShortSide - 30, poolHeight});
+    // The pool at the bottom, as wide as the picture above it.
+    GameObject* pool = theme::Element(canvas, "Letters", {0.5f, 0}, {pictureSide, poolHeight});
     pool->tag = tags::letters;
     pool->transform.anchoredPosition = {0, poolLift};
     auto* grid = pool->AddComponent<GridLayoutGroup>();
@@ -315,6 +328,9 @@ void BuildLevel() {
         win->SetActive(false);
         screen->winPopup = win;
     }
+
+    // Fitted to the screen and the banner once every element it moves exists.
+    pool->AddComponent<ui::ResolutionSolver>();
 
     auto* levelManager = GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();
     levelManager->screen = screen;

@@ -1,5 +1,7 @@
 #include "app/Theme.h"
 
+#include <algorithm>
+
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
@@ -13,9 +15,17 @@
 
 namespace app::theme {
 
-float CanvasHeight() {
-    return canvasShortSide * static_cast<float>(engine::Screen::height) / static_cast<float>(engine::Screen::width);
+namespace {
+// Device pixels per canvas unit, as the main canvas's scaler has it.
+float Scale() {
+    return std::min(static_cast<float>(engine::Screen::width) / canvasShortSide,
+                    static_cast<float>(engine::Screen::height) / canvasReferenceHeight);
 }
+}  // namespace
+
+float CanvasHeight() { return static_cast<float>(engine::Screen::height) / Scale(); }
+
+float CanvasWidth() { return static_cast<float>(engine::Screen::width) / Scale(); }
 
 using namespace engine;
 
@@ -93,7 +103,9 @@ GameObject* MainCanvas(Color colour) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->tag = tags::mainCanvas;
     canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {canvasShortSide, canvasReferenceHeight};
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     GameObject* background = GameObject::Create("Background", canvas);
     background->transform.Stretch();
     auto* fill = background->AddComponent<Image>();

@@ -21,10 +21,14 @@ namespace app {
 // uses. Colours are named for what they paint.
 namespace theme {
 
-// Canvas units: the screen's short side is always 730 of them.
+// Canvas units: every screen shows at least 730 of them across and 1298 down
+// (a 9:16 phone exactly); a taller screen is taller, a squatter one (a tablet,
+// a wide window) wider, so no layout meets a shorter canvas than a phone's.
 inline constexpr float canvasShortSide = 730;
-// The canvas's long side on the current screen.
+inline constexpr float canvasReferenceHeight = 1298;
+// The canvas's height and width on the current screen.
 float CanvasHeight();
+float CanvasWidth();
 
 using engine::Color;
 

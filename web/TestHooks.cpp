@@ -37,6 +37,15 @@ json Point(engine::GameObject* o) {
 
 bool Visible(const char* path) { return engine::GameObject::FindByPath(path) != nullptr; }
 
+json Described(engine::GameObject* o) {
+    json texts = json::array();
+    for (engine::Text* t : o->GetComponentsInChildren<engine::Text>()) texts.push_back(t->text);
+    json p = Point(o);
+    p["name"] = o->name;
+    p["texts"] = texts;
+    return p;
+}
+
 }  // namespace
 
 extern "C" {
@@ -54,15 +63,6 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_state() {
                                    !level::LevelManager::isPaused},
                    {"width", engine::Screen::width},
                    {"height", engine::Screen::height}});
-}
-
-json Described(engine::GameObject* o) {
-    json texts = json::array();
-    for (engine::Text* t : o->GetComponentsInChildren<engine::Text>()) texts.push_back(t->text);
-    json p = Point(o);
-    p["name"] = o->name;
-    p["texts"] = texts;
-    return p;
 }
 
 // The centre of the active object at path, every text below it and the same of
