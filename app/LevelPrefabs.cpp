@@ -28,7 +28,8 @@ Text* Wording(GameObject* parent, ElementType key, int fontSize, Color color, Te
 }
 
 // A pool letter: a tile in the level colour with its letter in white. It pops
-// in when the pool appears and fades to a faint outline when it is used.
+// in when the pool appears, fades to a faint outline when it is used and
+// shrinks away when a hint removes it.
 void BuildLetter(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {80, 80};
@@ -49,6 +50,11 @@ void BuildLetter(GameObject& root) {
     fadeOut.name = "FadeOut";
     fadeOut.Alpha({{0, 1}, {0.12f, 0.18f}}).Scale({{0, Vector3::One()}, {0.12f, {0.9f, 0.9f, 1}}});
     animation->AddClip(fadeOut);
+    AnimationClip remove;
+    remove.name = "Remove";
+    remove.Alpha({{0, 1}, {0.2f, 0}}).Scale({{0, Vector3::One()}, {0.2f, {0.4f, 0.4f, 1}}});
+    animation->AddClip(remove);
+    theme::PressDown(&root);
     auto* letter = root.AddComponent<level::Letter>();
     Text* label = theme::Label(&root, "Text", "", 46, Color::White());
     label->bestFit = true;
@@ -68,6 +74,9 @@ void BuildLetterField(GameObject& root) {
     root.transform.sizeDelta = {39, 72};
     theme::Panel(&root, theme::slot, 12);
     auto* field = root.AddComponent<level::LetterField>();
+    field->openColor = theme::slot;
+    field->lockedColor = theme::lockedSlot;
+    field->wrongColor = theme::wrongSlot;
     Text* label = theme::Label(&root, "Text", "", theme::type::button, theme::ink);
     label->bestFit = true;
     label->resizeTextMinSize = 10;
@@ -82,6 +91,7 @@ Button* HintButton(GameObject* parent, const std::string& name, float y, Color c
     o->transform.anchoredPosition = {0, y};
     theme::Panel(o, color, 26);
     auto* button = o->AddComponent<Button>();
+    theme::PressDown(o);
     Text* text = Wording(o, wording, 34, Color::White(), TextAnchor::MiddleLeft);
     text->gameObject()->transform.sizeDelta = {-180, 0};
     text->gameObject()->transform.anchoredPosition = {-60, 0};
@@ -135,6 +145,7 @@ void BuildHintPopup(GameObject& root) {
     x->transform.anchoredPosition = {-14, -14};
     theme::Panel(x, theme::WithAlpha(Color::Black(), 28), 32);
     auto* xButton = x->AddComponent<Button>();
+    theme::PressDown(x);
     theme::Label(x, "Text", "\u2715", 30, theme::ink);
     Ref<level::HintPopup> self(popup);
     xButton->onClick.AddListener([self] {
@@ -164,6 +175,7 @@ void BuildHintPopup(GameObject& root) {
     animator->AddState("idle", still);
     animator->AddState("adFlip", flip);
     animator->SetDefaultState("idle");
+    theme::ScaleAndFade(&root, "Panel");
 }
 
 // The share button on the hints popup.
@@ -175,6 +187,7 @@ void BuildShare(GameObject& root) {
     GameObject* button = theme::Element(&root, "Button", {0.5f, 0.5f}, {300, 80});
     theme::Panel(button, theme::share, 40);
     button->AddComponent<Button>();
+    theme::PressDown(button);
     Wording(button, ElementType::sharing_button, 34, Color::White(), TextAnchor::MiddleCenter);
 }
 

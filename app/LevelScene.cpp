@@ -133,6 +133,7 @@ Button* BarButton(GameObject* bar, const std::string& name, float x, const std::
     o->transform.anchoredPosition = {x, 0};
     theme::Panel(o, theme::barButton, 24);
     auto* button = o->AddComponent<Button>();
+    theme::PressDown(o);
     if (!icon.empty()) {
         GameObject* picture = theme::Element(o, "Icon", {0.5f, 0.5f}, {58, 58});
         theme::Icon(picture, icon);
@@ -174,8 +175,15 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     drag.Scale({{0, Vector3::One()}, {0.1f, {1.25f, 1.25f, 1}}, {0.25f, Vector3::One()}});
     AnimationClip still;
     still.name = "idle";
+    // Short of coins: the count flashes red and shakes its head.
+    AnimationClip shortOf;
+    shortOf.name = "coinShort";
+    shortOf.Tint({{0, theme::red}, {0.15f, theme::red}, {0.5f, theme::levelGold}})
+        .Scale({{0, Vector3::One()}, {0.08f, {1.3f, 1.3f, 1}}, {0.2f, {1.05f, 1.05f, 1}}, {0.3f, {1.2f, 1.2f, 1}},
+                {0.5f, Vector3::One()}});
     pulse->AddState("idle", still);
     pulse->AddState("coinDrag", drag);
+    pulse->AddState("coinShort", shortOf);
     pulse->SetDefaultState("idle");
 }
 
@@ -284,6 +292,7 @@ void BuildLevel() {
         GameObject* o = theme::Element(cleaning, name, {side, 0.5f}, {cleanerWidth, 75});
         theme::Panel(o, theme::barButton, 22);
         theme::Label(o, "Text", glyph, 38, Color::White());
+        theme::PressDown(o);
         return o->AddComponent<Button>();
     };
     screen->letterDeleteButton = addCleaner("Delete", 1, "\u232B");

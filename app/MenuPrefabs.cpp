@@ -29,6 +29,7 @@ void BuildDirectoryButton(GameObject& root) {
     theme::Panel(&root, theme::card, 34);
     auto* button = root.AddComponent<Button>();
     button->pressedColor = theme::cardPressed;
+    theme::PressDown(&root);
 
     GameObject* frame = theme::Element(&root, "Frame", {0.5f, 1}, {196, 196});
     frame->transform.anchoredPosition = {0, -22};

@@ -136,6 +136,7 @@ void BuildBetBox(GameObject& root) {
         theme::Panel(b, Color::White(), 26);
         auto* button = b->AddComponent<Button>();
         button->pressedColor = theme::answerPressed;
+        theme::PressDown(b);
         GameObject* coin = theme::Element(b, "Coin", {0, 0.5f}, {44, 44});
         coin->transform.anchoredPosition = {12, 0};
         theme::Icon(coin, "UI/coin");
@@ -148,6 +149,7 @@ void BuildBetBox(GameObject& root) {
     GameObject* confirm = theme::Element(body, "Confirm", {0.5f, 0}, {420, 96});
     theme::Panel(confirm, theme::gold, 48);
     box->betBut = confirm->AddComponent<Button>();
+    theme::PressDown(confirm);
     theme::Wording(confirm, "Text", ElementType::confirm, 40, theme::ink, TextAnchor::MiddleCenter, true);
 }
 

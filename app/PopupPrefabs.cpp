@@ -4,7 +4,6 @@
 #include "app/MenuPrefabs.h"
 #include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
-#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -41,16 +40,6 @@ Button* RoundSwitch(GameObject* parent, const std::string& name, float x, float 
     return theme::RoundButton(parent, name, {0.5f, 0.5f}, {x, y}, 52, glyph, 50, theme::accent);
 }
 
-// A popup opens with a short pop of its card.
-void PopIn(GameObject* root, const std::string& cardPath) {
-    auto* animation = root->AddComponent<Animation>();
-    AnimationClip pop;
-    pop.name = "Open";
-    pop.Scale({{0, {0.85f, 0.85f, 1}}, {0.15f, Vector3::One()}}, cardPath);
-    animation->AddClip(pop);
-    animation->playAutomatically = "Open";
-}
-
 // The level's pause menu: a dimmed screen with a card of the menu's buttons.
 void BuildMenuPopup(GameObject& root) {
     root.transform.isRect = true;
@@ -70,7 +59,7 @@ void BuildMenuPopup(GameObject& root) {
     popup->backToMainMenu =
         PillButton(card, "BackToMainMenu", -90, {460, 100}, theme::glass, Color::White(), ElementType::back_to_menu_button);
     popup->exit = PillButton(card, "MoreGames", -220, {460, 100}, theme::glass, Color::White(), ElementType::quit_button);
-    PopIn(&root, "Card");
+    theme::ScaleAndFade(&root, "Card");
 }
 
 // One language: its flag, which is the button, and its name under it.
@@ -81,6 +70,7 @@ void BuildLanguage(GameObject& root) {
     flag->preserveAspect = true;
     flag->sprite = ShapeSprites::RoundedPanel(20);
     root.AddComponent<Button>();
+    theme::PressDown(&root);
     GameObject* name = theme::Element(&root, "Text", {0.5f, 0}, {300, 56});
     name->transform.pivot = {0.5f, 1};
     name->transform.anchoredPosition = {0, -10};
@@ -114,7 +104,7 @@ void BuildLanguagePopup(GameObject& root) {
     popup->field = field;
     Button* close = theme::RoundButton(card, "Close", {1, 1}, {-20, -20}, 42, "\u2715", 40, theme::accent);
     close->onClick.AddListener(Bind(popup, &ui::LanguagePopup::Hide));
-    PopIn(&root, "Card");
+    theme::ScaleAndFade(&root, "Card");
 }
 
 // What tells the six promotion popups apart.
@@ -178,11 +168,12 @@ void BuildPromotionPopup(GameObject& root, const Promotion& p) {
         label->bestFit = true;
         label->resizeTextMinSize = 16;
         label->resizeTextMaxSize = 32;
+        theme::PressDown(o);
         return o->AddComponent<Button>();
     };
     popup->later = side("Later", -140, ElementType::later);
     popup->never = side("Never", 140, ElementType::never);
-    PopIn(&root, "Card");
+    theme::ScaleAndFade(&root, "Card");
 }
 
 }  // namespace

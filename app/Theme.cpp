@@ -4,6 +4,7 @@
 
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PopupMotion.h"
+#include "ui/ButtonAnim.h"
 
 namespace app::theme {
 
@@ -77,12 +80,34 @@ Text* Wording(GameObject* parent, const std::string& name, content::ElementType 
     return text;
 }
 
+void PressDown(GameObject* button) {
+    if (!button || button->GetComponent<Animator>()) return;
+    auto* animator = button->AddComponent<Animator>();
+    AnimationClip still;
+    animator->AddState("Idle", still);
+    AnimationClip down;
+    down.Scale({{0, Vector3::One()}, {0.05f, {pressedScale, pressedScale, 1}}});
+    animator->AddState("Pressed", down);
+    AnimationClip up;
+    up.Scale({{0, {pressedScale, pressedScale, 1}}, {0.09f, Vector3::One()}});
+    animator->AddState("Released", up);
+    animator->SetDefaultState("Idle");
+    animator->AddTransition({"", "Pressed", "isPressed", true});
+    animator->AddTransition({"Pressed", "Released", "isPressed", false});
+    button->AddComponent<ui::ButtonAnim>();
+}
+
+void ScaleAndFade(GameObject* root, const std::string& cardPath) {
+    root->AddComponent<PopupMotion>()->card = cardPath;
+}
+
 Button* WideButton(GameObject* parent, const std::string& name, Vector2 size, Color color, Color ink,
                    content::ElementType key, int fontSize) {
     GameObject* o = Element(parent, name, {0.5f, 0.5f}, size);
     Panel(o, color, static_cast<int>(size.y / 2));
     auto* button = o->AddComponent<Button>();
     Wording(o, "Text", key, fontSize, ink, TextAnchor::MiddleCenter, true);
+    PressDown(o);
     return button;
 }
 
@@ -96,6 +121,7 @@ Button* RoundButton(GameObject* parent, const std::string& name, Vector2 point, 
     image->color = color;
     auto* button = o->AddComponent<Button>();
     Label(o, "Text", glyph, fontSize, glyphColor);
+    PressDown(o);
     return button;
 }
 

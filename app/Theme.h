@@ -43,8 +43,10 @@ inline constexpr Color levelBackground = Color::FromBytes(24, 30, 52);
 inline constexpr Color card = Color::FromBytes(250, 250, 253);
 inline constexpr Color ink = Color::FromBytes(33, 37, 56);
 inline constexpr Color soft = Color::FromBytes(120, 126, 150);
-// Letter slots of the answer.
+// Letter slots of the answer: open, locked by a hint, and a wrong answer's flash.
 inline constexpr Color slot = Color::FromBytes(246, 247, 252);
+inline constexpr Color lockedSlot = Color::FromBytes(255, 224, 130);
+inline constexpr Color wrongSlot = Color::FromBytes(255, 138, 128);
 // Progress bars: the track and the fill of what is done.
 inline constexpr Color track = Color::FromBytes(226, 229, 238);
 inline constexpr Color fill = Color::FromBytes(67, 160, 71);
@@ -116,6 +118,14 @@ engine::Image* Icon(engine::GameObject* object, const std::string& resource);
 engine::Text* Wording(engine::GameObject* parent, const std::string& name, content::ElementType key, int fontSize,
                       Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                       bool upperCase = false);
+// How far a held button sinks.
+inline constexpr float pressedScale = 0.93f;
+// A held button sinks a little and comes back up when let go (an animator
+// driven by ButtonAnim); left alone when the object animates in its own way.
+void PressDown(engine::GameObject* button);
+// The popup at root opens and closes with a short scale-and-fade of the card
+// at cardPath (a popup closed by removing it goes through PopupMotion::Dismiss).
+void ScaleAndFade(engine::GameObject* root, const std::string& cardPath);
 // A wide pill-shaped button of size, centred, with the upper-case interface text of key.
 engine::Button* WideButton(engine::GameObject* parent, const std::string& name, engine::Vector2 size, Color color,
                            Color ink, content::ElementType key, int fontSize);

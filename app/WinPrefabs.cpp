@@ -146,6 +146,7 @@ void BuildWinPopup(GameObject& root) {
     animator->OnBool("winPopup1", true, "winPopup1");
     animator->OnBool("winPopup2", true, "winPopup2");
     animator->SetDefaultState("idle");
+    theme::ScaleAndFade(&root, "Buttons");
 }
 
 // The plain popup: a card with the answer, the reward and the buttons.
@@ -187,6 +188,7 @@ void BuildSimpleWinPopup(GameObject& root) {
         popup->doubleCoins = twice->GetComponent<Button>();
         twice->SetActive(false);
     }
+    theme::ScaleAndFade(&root, "Card");
 }
 
 // One burst of a firework, all directions at once, waiting to be played.
@@ -242,6 +244,7 @@ void BuildMultiplyCoins(GameObject& root) {
     root.transform.sizeDelta = theme::popupButton;
     theme::Panel(&root, theme::gold, 52);
     root.AddComponent<Button>();
+    theme::PressDown(&root);
     auto* multiply = root.AddComponent<ui::MultiplyCoinsButton>();
     multiply->multiplayer = theme::Label(&root, "Text", "X2", 48, theme::night);
 }

@@ -44,6 +44,7 @@ bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded) {
     if (*coins >= LevelManager::hintsCost[static_cast<size_t>(index)]) return true;
     if (isSoundNeeded) sound::MusicManager::Play("wrong");
     SetCoinsText();
+    if (isSoundNeeded) ShowShortOfCoins();
     return false;
 }
 
@@ -70,6 +71,7 @@ bool RevealLetter(const level::LetterFields& fields, const level::Letters& lette
                 field->identity = letter->identity;
                 field->isEmpty = false;
                 field->isLocked = true;
+                field->Paint();
                 break;
             }
         // The tile stays in its place, blank and inert, and is never matched again.
@@ -96,9 +98,12 @@ void RemoveWrongLetters(const level::LetterFields& fields, const level::Letters&
             continue;
         }
         bool remove = kept >= cap || engine::Random::Range(0, 3) != 0;
-        if (remove)
+        if (remove) {
             DisableButton(letter->GetComponent<engine::Button>());
-        else
+            // A removed tile leaves the pool; a used one only fades.
+            if (auto* animation = letter->GetComponent<engine::Animation>(); animation && animation->HasClip("Remove"))
+                animation->Play("Remove");
+        } else
             ++kept;
     }
 }
@@ -124,6 +129,11 @@ void SetCoinsText() {
     if (!display) return;
     if (auto* animator = display->GetComponent<engine::Animator>()) animator->Play("coinDrag");
     if (auto* text = display->GetComponent<engine::Text>()) text->text = std::to_string(*coins);
+}
+
+void ShowShortOfCoins() {
+    engine::GameObject* display = engine::GameObject::FindWithTag(tags::coinText);
+    if (auto* animator = display ? display->GetComponent<engine::Animator>() : nullptr) animator->Play("coinShort");
 }
 
 void SetUpCost(engine::GameObject* object, int value) {

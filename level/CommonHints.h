@@ -31,6 +31,8 @@ void RemoveWrongLetters(const level::LetterFields& fields, const level::Letters&
 // Reveals every remaining answer letter.
 void SolveTask(const level::LetterFields& fields, const level::Letters& letters, level::Graphemes& rightLetters);
 void SetCoinsText();
+// The coin display pulses red: a help was wanted that the coins do not cover.
+void ShowShortOfCoins();
 // The label at "Image/cost" under object shows value.
 void SetUpCost(engine::GameObject* object, int value);
 void DisableButton(engine::Button* button);

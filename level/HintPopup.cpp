@@ -36,6 +36,12 @@ void HintPopup::AllDisable() {
 
 void HintPopup::Close() { gameObject()->SetActive(false); }
 
+void HintPopup::OfferCoins() {
+    engine::GameObject* side = gameObject()->Find("ADcanvas");
+    if (side && side->activeSelf()) return;
+    if (auto* animator = GetComponent<engine::Animator>()) animator->Play("adFlip");
+}
+
 void HintPopup::Awake() {
     if (const auto texts = presenter ? presenter->PopupHintTexts() : std::nullopt; texts && buttons.size() >= 3)
         for (size_t i = 0; i < texts->size(); ++i) ChangeButtonText(buttons[i], (*texts)[i]);
@@ -83,10 +89,7 @@ void HintPopup::Start() {
     OnHintPopupClicked.Raise(this);
     engine::Ref<HintPopup> self(this);
     if (buttons.size() > 3 && buttons[3])
-        buttons[3]->onClick.AddListener([self] {
-            if (!self) return;
-            if (auto* animator = self->GetComponent<engine::Animator>()) animator->Play("adFlip");
-        });
+        buttons[3]->onClick.AddListener(engine::Bind(this, &HintPopup::OfferCoins));
     if (auto* close = GetComponent<engine::Button>()) close->onClick.AddListener(engine::Bind(this, &HintPopup::Close));
 }
 

@@ -34,6 +34,8 @@ public:
     // Turns the three hint buttons off.
     void AllDisable();
     void Close();
+    // Turns the card to its rewarded-coins side.
+    void OfferCoins();
 
     static void ResetStatics();
 

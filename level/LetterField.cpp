@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "engine/ui/Image.h"
 #include "level/LevelData.h"
 #include "level/UIManager.h"
 
 namespace level {
+
+void LetterField::Paint(bool wrong) {
+    if (auto* image = GetComponent<engine::Image>()) image->color = wrong ? wrongColor : isLocked ? lockedColor : openColor;
+}
 
 void LetterField::OnDrag(engine::PointerEventData& e) {
     const content::DataManagerSettings* settings = LevelData::Settings();

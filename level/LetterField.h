@@ -28,9 +28,17 @@ public:
     bool isLocked = false;
     bool isLast = false;
     bool isDragged = false;
+    // The slot's fills, set by its template: open, locked by a hint (so a
+    // revealed letter never looks like a typed one), and a wrong answer's flash.
+    engine::Color openColor = engine::Color::White();
+    engine::Color lockedColor = engine::Color::White();
+    engine::Color wrongColor = engine::Color::White();
     engine::Ref<Letter> letterReference;
     // The screen whose board a swipe clears; set when the slot is made.
     engine::Ref<UIManager> screen;
+
+    // Paints the slot as its state shows it, or in the wrong answer's flash.
+    void Paint(bool wrong = false);
 
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;

@@ -195,7 +195,11 @@ void UIManager::AddButtonsListeneres(HintPopup* popup) {
 }
 
 void UIManager::UseHint(HintSlot slot) {
-    if (!Common::EnoughCoinsForHint(slot)) return;
+    if (!Common::EnoughCoinsForHint(slot)) {
+        // Short of coins: the popup turns to the side that earns some.
+        if (auto* popup = hintsPopup ? hintsPopup->GetComponent<HintPopup>() : nullptr) popup->OfferCoins();
+        return;
+    }
     HintData data;
     switch (slot) {
         case HintSlot::RevealLetter:
@@ -204,7 +208,14 @@ void UIManager::UseHint(HintSlot slot) {
         case HintSlot::RemoveLetters:
             Common::RemoveWrongLetters(letterFieldsList, letterList, LevelManager::rightAnswerList);
             break;
-        case HintSlot::Solve: Common::SolveTask(letterFieldsList, letterList, LevelManager::rightAnswerList); break;
+        case HintSlot::Solve: {
+            LetterFields open;
+            for (const auto& field : letterFieldsList)
+                if (field && !field->isLocked) open.push_back(field);
+            Common::SolveTask(letterFieldsList, letterList, LevelManager::rightAnswerList);
+            StartCoroutine(FillIn(std::move(open)));
+            break;
+        }
         default:
             if (presenter) data = presenter->ApplyHint(slot);
             break;
@@ -230,7 +241,10 @@ void UIManager::CheckForRightAnswer() {
     if (LevelManager::isPaused || !UsesLetterBoard()) return;
     if (letterFieldsList.empty()) return;
     LetterField* last = letterFieldsList.back();
-    if (!last || !last->text || last->text->text.empty()) return;
+    if (!last || !last->text || last->text->text.empty()) {
+        shakenAnswer.clear();
+        return;
+    }
     // The slots' graphemes, not their labels: a label does not always lower back.
     for (const auto& field : letterFieldsList)
         if (field && !field->isEmpty) currentAnswer.push_back(field->identity);
@@ -239,8 +253,47 @@ void UIManager::CheckForRightAnswer() {
         StartCoroutine(LevelCompleted(0));
         return;
     }
+    if (currentAnswer.size() == letterFieldsList.size() && currentAnswer != shakenAnswer) {
+        shakenAnswer = currentAnswer;
+        StartCoroutine(ShakeWrongAnswer());
+    }
     LevelManager::TryToEducate(content::ElementType::education_hints, hintsButton ? hintsButton->gameObject() : nullptr);
     currentAnswer.clear();
+}
+
+engine::Routine UIManager::ShakeWrongAnswer() {
+    engine::Ref<engine::GameObject> row = lettersFields;
+    if (!row) co_return;
+    const LetterFields slots = letterFieldsList;
+    const engine::Vector2 home = row->transform.anchoredPosition;
+    for (const auto& slot : slots)
+        if (slot) slot->Paint(true);
+    // A short decaying shake, a few canvas units to each side.
+    for (float dx : {-16.0f, 14.0f, -11.0f, 8.0f, -5.0f, 2.0f}) {
+        row->transform.anchoredPosition = {home.x + dx, home.y};
+        co_await engine::WaitForSeconds(0.04f);
+        if (!row) co_return;
+    }
+    row->transform.anchoredPosition = home;
+    co_await engine::WaitForSeconds(0.2f);
+    for (const auto& slot : slots)
+        if (slot) slot->Paint();
+}
+
+engine::Routine UIManager::FillIn(LetterFields slots) {
+    fillingIn = true;
+    for (const auto& slot : slots)
+        if (slot && slot->text) {
+            slot->text->SetEnabled(false);
+            if (auto* image = slot->GetComponent<engine::Image>()) image->color = slot->openColor;
+        }
+    for (const auto& slot : slots) {
+        co_await engine::WaitForSeconds(fillInStep);
+        if (!slot || !slot->text) continue;
+        slot->text->SetEnabled(true);
+        slot->Paint();
+    }
+    fillingIn = false;
 }
 
 void UIManager::ClearAll() { Common::ClearAll(letterFieldsList); }
@@ -353,6 +406,8 @@ engine::Routine UIManager::LevelCompleted(float seconds) {
     ads::AdMob::bannerHideAllowed = false;
     OnLevelComplete.Raise();
     co_await engine::WaitForSeconds(seconds);
+    // The Solve hint's letters finish appearing before the result shows.
+    while (fillingIn) co_await engine::NextFrame();
     ads::AdMob::bannerHideAllowed = true;
     co_await engine::WaitForEndOfFrame();
 

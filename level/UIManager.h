@@ -56,6 +56,8 @@ public:
     LetterFields letterFieldsList;
     // The graphemes the slots hold, gathered by the answer check.
     Graphemes currentAnswer;
+    // Seconds between two letters of the Solve hint filling in.
+    static constexpr float fillInStep = 0.05f;
 
     static inline engine::Color levelColor = engine::Color::White();
     // A hint was paid and applied: which one, and what it hands on to be recorded.
@@ -85,6 +87,12 @@ public:
     engine::Routine EditLettersFields(int symbolsInLine, int lines = 2);
     // The task is solved: announce it, wait, then show the result.
     engine::Routine LevelCompleted(float seconds);
+    // A full but wrong answer: the slots shake and flash red; they keep their letters.
+    engine::Routine ShakeWrongAnswer();
+    // The slots the Solve hint filled show their letters one after another.
+    engine::Routine FillIn(LetterFields slots);
+    // True while the Solve hint's letters are still appearing.
+    bool IsFillingIn() const { return fillingIn; }
 
     static void ResetStatics();
 
@@ -97,6 +105,10 @@ private:
     // The attached presenter's answers; with none the screen is the plain letter mode.
     bool UsesLetterBoard() const { return !presenter || presenter->UsesLetterBoard(); }
     void OpenPromotionPopups(const content::LevelInfo& data);
+
+    // The full wrong answer last shaken: one answer shakes once, however long it stays.
+    Graphemes shakenAnswer;
+    bool fillingIn = false;
 };
 
 }  // namespace level

@@ -5,6 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/ui/PopupMotion.h"
 
 namespace ui {
 
@@ -32,7 +33,7 @@ void PromotionPopup::RateApp() {
     Close();
 }
 
-void PromotionPopup::Close() { Destroy(gameObject()); }
+void PromotionPopup::Close() { engine::PopupMotion::Dismiss(gameObject()); }
 
 void PromotionPopup::Update() {
     if (engine::Input::GetKeyDown("escape")) Close();

@@ -115,9 +115,13 @@ void Animator::Update() {
     EnsureStarted();
     const State* s = FindState(current);
     if (!s) return;
+    bool once = s->clip.wrap == AnimationClip::Wrap::Once;
+    // A clip that has played to its end holds its last values without writing
+    // them again, so what others set on the object afterwards stays.
+    bool ended = once && stateTime >= s->clip.Length();
     stateTime += Time::deltaTime * speed;
-    s->clip.Sample(gameObject(), s->clip.WrapTime(stateTime));
-    if (s->clip.wrap != AnimationClip::Wrap::Once || stateTime < s->clip.Length()) Application::RequestFrame();
+    if (!ended) s->clip.Sample(gameObject(), s->clip.WrapTime(stateTime));
+    if (!once || stateTime < s->clip.Length()) Application::RequestFrame();
     CheckTransitions();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PopupMotion.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -37,8 +38,16 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip clip) {
-    if (!o->activeInHierarchy() || o->IsDestroying()) return;
+void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip clip, bool lingering = false) {
+    // A closed popup's picture lingers while it fades: its turned-off root and
+    // what is switched on below it are still drawn, though nothing can hit them.
+    if (lingering) {
+        if (!o->activeSelf()) return;
+    } else if (!o->activeInHierarchy() || o->IsDestroying()) {
+        if (o->IsDestroying() || !PopupMotion::IsLingering(o)) return;
+        if (o->parent() && !o->parent()->activeInHierarchy()) return;
+        lingering = true;
+    }
     const auto& components = o->Components();
     // As LocalToWorld and RectSize work it out, from the parent's values.
     const Vector2 size = o->RectSizeIn(clip.size);
@@ -94,7 +103,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         int itemOrder = order;
         if (kind == DrawItem::Kind::Sprite && !inCanvas) itemOrder = static_cast<SpriteRenderer*>(c)->sortingOrder;
         DrawItem& item = w.out.emplace_back(
-            DrawItem{kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect});
+            DrawItem{kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect, lingering});
         item.world = clip.world;
         item.rectSize = size;
         item.rectMin = {-o->transform.pivot.x * size.x, -o->transform.pivot.y * size.y};
@@ -102,7 +111,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         item.interactable = clip.interactable;
         item.button = button;
     }
-    for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip);
+    for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip, lingering);
 }
 }  // namespace
 

@@ -28,6 +28,8 @@ struct DrawItem {
     // it, when there are any: nothing outside is shown or hit.
     bool clipped = false;
     Rect clip;
+    // The picture of a closed popup fading out: drawn, never hit.
+    bool lingering = false;
     // Worked out once on the walk down instead of by a climb to the root per item:
     // the object's LocalToWorld, RectMin and RectSize, the CanvasGroup alpha and
     // interactable of it and its parents, and the Button on the object (or null).

@@ -51,6 +51,20 @@ I* As(const Ref<Component>& c) {
     return p && p->isActiveAndEnabled() ? dynamic_cast<I*>(p) : nullptr;
 }
 
+// Presses and releases reach every handler on the handler's object, so a
+// button's own tint and a pressed-look animation beside it both see them.
+template <class I, class Call>
+void ForEachOnObject(const Ref<Component>& first, Call call) {
+    Component* p = first.get();
+    if (!p || !p->isActiveAndEnabled()) return;
+    GameObject* o = p->gameObject();
+    std::vector<Ref<Component>> all;
+    for (const auto& c : o->Components())
+        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) all.emplace_back(c.get());
+    for (const Ref<Component>& c : all)
+        if (auto* h = As<I>(c)) call(h);
+}
+
 void Down(PointerState& s, const InputEvent& e) {
     s = PointerState{};
     s.pressed = true;
@@ -69,7 +83,7 @@ void Down(PointerState& s, const InputEvent& e) {
     s.dragHandler = FindHandler<IDragHandler>(hit);
     Component* press = s.downHandler ? s.downHandler.get() : s.clickHandler.get();
     s.data.pointerPress = press ? press->gameObject() : nullptr;
-    if (auto* h = As<IPointerDownHandler>(s.downHandler)) h->OnPointerDown(s.data);
+    ForEachOnObject<IPointerDownHandler>(s.downHandler, [&](IPointerDownHandler* h) { h->OnPointerDown(s.data); });
 }
 
 void Move(PointerState& s, const InputEvent& e) {
@@ -94,7 +108,7 @@ void Up(PointerState& s, const InputEvent& e) {
     s.data.position = e.position;
     GameObject* now = EventSystem::RaycastTop(e.position);
     s.data.pointerCurrentRaycast = now;
-    if (auto* u = As<IPointerUpHandler>(s.upHandler)) u->OnPointerUp(s.data);
+    ForEachOnObject<IPointerUpHandler>(s.upHandler, [&](IPointerUpHandler* u) { u->OnPointerUp(s.data); });
     if (s.eligibleForClick && s.clickHandler.get() && now &&
         FindHandler<IPointerClickHandler>(now) == s.clickHandler.get())
         if (auto* c = As<IPointerClickHandler>(s.clickHandler)) c->OnPointerClick(s.data);
@@ -109,7 +123,7 @@ GameObject* EventSystem::RaycastTop(Vector2 screenPoint) {
     auto& items = Scratch();
     DrawOrder::Collect(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->inCanvas || (it->kind != DrawItem::Kind::Image && it->kind != DrawItem::Kind::Text)) continue;
+        if (!it->inCanvas || it->lingering || (it->kind != DrawItem::Kind::Image && it->kind != DrawItem::Kind::Text)) continue;
         auto* g = static_cast<Graphic*>(it->component);
         if (!g->raycastTarget) continue;
         if (!CanvasGroup::BlocksRaycasts(it->object)) continue;

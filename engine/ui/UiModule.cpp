@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PopupMotion.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ namespace {
 void ResetUi() {
     EventSystem::Reset();
     Physics2D::Reset();
+    PopupMotion::Reset();
 }
 }  // namespace
 
@@ -25,6 +27,7 @@ void UiModule::Install() {
 }
 
 void UiModule::LayoutPass() {
+    PopupMotion::Advance();
     for (Canvas* c : Canvas::Roots()) c->Refresh();
     LayoutGroup::LayoutAll();
 }
