@@ -32,6 +32,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
 #include "engine/ui/Text.h"
+#include "level/EducationPopup.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
@@ -187,6 +188,19 @@ public:
         }, "the main menu");
     }
 
+    // The consent dialog of a first start (asked after the language): the
+    // choice in force is confirmed, then the second page is confirmed too.
+    void ConfirmConsent() {
+        WaitForMenu();
+        Frames(2);
+        for (int page = 0; page < 2 && engine::GameObject::FindByPath("Canvas/GDPR_dialog/Card/Confirm"); ++page) {
+            Tap("Canvas/GDPR_dialog/Card/Confirm");
+            // The card turns to its second page before the next tap can reach it.
+            Frames(20);
+        }
+        if (engine::GameObject::FindByPath("Canvas/GDPR_dialog")) throw Failure{"the consent dialog did not close"};
+    }
+
     // The language the run asks for (or, on a first start that asks, the build's
     // first), chosen through the menu's language list as a player would.
     void ChooseLanguage(std::string wanted) {
@@ -320,9 +334,21 @@ public:
         }
     }
 
+    // A tutorial pointer goes away at the first key after its first second, as
+    // it does for a player at a desk; shift is a key the level does not use.
+    void DismissPointers() {
+        for (auto* pointer : engine::Component::FindObjectsOfType<level::EducationPopup>()) {
+            engine::Ref<level::EducationPopup> alive(pointer);
+            WaitFor([alive] { return !alive || !alive->timerSet; }, "a tutorial pointer");
+            engine::SimulatedInput::Key("shift");
+            Frames(2);
+        }
+    }
+
     // A promotion popup over the task is put off the way a player would: "later".
     void ClosePromotions() {
         Frames(1);
+        DismissPointers();
         for (auto* popup : engine::Component::FindObjectsOfType<ui::PromotionPopup>()) {
             if (!popup->later) throw Failure{"a promotion popup without its later button"};
             TapObject(popup->later->gameObject());
@@ -538,6 +564,7 @@ std::vector<content::TasksDictionary> Categories(Player& player, const Arguments
         std::find(data->Languages.begin(), data->Languages.end(), a.language) == data->Languages.end())
         throw Failure{"language " + a.language + " is not one of the build's languages"};
     player.ChooseLanguage(a.language);
+    player.ConfirmConsent();
     std::vector<content::TasksDictionary> ordered = data->levelsData;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& x, const auto& y) { return x.orderNumber < y.orderNumber; });

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/CloudFolder.h"
 #include "app/Prefabs.h"
 #include "app/Scenes.h"
 #include "app/Survivors.h"
@@ -28,7 +29,9 @@
 #include "modes/ErasureManager.h"
 #include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
+#include "ui/CommonConsent.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/GpSavesButton.h"
 #include "ui/ResolutionSolver.h"
 
 namespace app {
@@ -44,6 +47,7 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
         return false;
     }
     Paths::SetPersistentDataPath(data);
+    CloudFolder::Configure(options.cloudDir);
     Prefs::Reset();
     Log::OpenFile(Paths::Join(data, "picture-quiz.log"));
     if (!LoadBuildSettings()) {
@@ -83,6 +87,8 @@ void ResetGameStatics() {
     ads::AdMob::ResetStatics();
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
+    ui::GpSavesButton::ResetStatics();
+    Common::requestAdsAtStart = nullptr;
     modes::ChoseAnAnswerManager::ResetStatics();
     modes::ErasureManager::ResetStatics();
     promo::Dev_ServerManager::ResetStatics();

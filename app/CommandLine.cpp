@@ -26,7 +26,7 @@ const char* CommandLine::Usage() {
            "       picture-quiz preview [--assets DIR] [--data-dir DIR] --category NAME [--task N|all]\n"
            "                            [--screen WxH] [--language L] --out FILE.png|DIR\n"
            "                                              draw a task's level screen as the save leaves it\n"
-           "options: --assets DIR  --data-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
+           "options: --assets DIR  --data-dir DIR  --cloud-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -63,6 +63,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!value(o.assetsDir)) return cl;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return cl;
+        } else if (a == "--cloud-dir") {
+            if (!value(o.cloudDir)) return cl;
         } else if (a == "--screen") {
             if (!value(v)) return cl;
             if (!ParseSize(v, o.screenWidth, o.screenHeight)) {

@@ -8,9 +8,11 @@
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/EducationPopup.h"
 #include "level/HintPopup.h"
 #include "level/Letter.h"
 #include "level/LetterField.h"
@@ -204,9 +206,54 @@ void BuildShareNotice(GameObject& root) {
     text->resizeTextMaxSize = 28;
 }
 
+// A tutorial arrow: a gold arrowhead on a dark disc with a gold ring, so it
+// reads over light and dark pictures alike. Taps go through it.
+void BuildEducationArrow(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0.5f, 0.5f});
+    root.transform.sizeDelta = {92, 92};
+    root.AddComponent<Canvas>();
+    auto* disc = root.AddComponent<Image>();
+    disc->sprite = ShapeSprites::Circle(46);
+    disc->color = theme::notice;
+    disc->raycastTarget = false;
+    GameObject* ring = theme::Element(&root, "Ring", {0.5f, 0.5f}, {92, 92});
+    auto* outline = ring->AddComponent<Image>();
+    outline->sprite = ShapeSprites::Circle(46, 6);
+    outline->color = theme::gold;
+    outline->raycastTarget = false;
+    Text* head = theme::Label(&root, "Head", "\u25B2", 50, theme::gold);
+    head->raycastTarget = false;
+    root.AddComponent<level::EducationPopup>();
+}
+
+// The text of a tutorial pointer: white on a dark pill with a gold edge.
+void BuildEducationTextField(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0.5f, 0.5f});
+    root.transform.sizeDelta = {460, 112};
+    root.AddComponent<Canvas>();
+    theme::Panel(&root, theme::notice, 30)->raycastTarget = false;
+    GameObject* edge = theme::Element(&root, "Edge", {0.5f, 0.5f}, {460, 112});
+    edge->transform.Stretch();
+    auto* outline = edge->AddComponent<Image>();
+    outline->sprite = ShapeSprites::RoundedPanel(30, 4);
+    outline->type = Image::Type::Sliced;
+    outline->color = theme::gold;
+    outline->raycastTarget = false;
+    Text* text = theme::Wording(&root, "Text", ElementType::education_hints, 32, Color::White(), TextAnchor::MiddleCenter);
+    text->gameObject()->transform.sizeDelta = {-36, -20};
+    text->bestFit = true;
+    text->resizeTextMinSize = 18;
+    text->resizeTextMaxSize = 32;
+    text->raycastTarget = false;
+}
+
 }  // namespace
 
 void RegisterLevelTemplates() {
+    Templates::Register("EducationArrow", BuildEducationArrow);
+    Templates::Register("EducationTextField", BuildEducationTextField);
     Templates::Register("Letter", BuildLetter);
     Templates::Register("LetterField", BuildLetterField);
     Templates::Register("HintPopup", BuildHintPopup);

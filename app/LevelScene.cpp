@@ -13,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -162,6 +163,8 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     GameObject* coins = theme::Element(bar, "Coins", {1, 0.5f}, {200, 72});
     coins->transform.anchoredPosition = {-20, 0};
     theme::Panel(coins, theme::levelPill, 36)->raycastTarget = false;
+    // Its own canvas, so the full win popup can lift the count above itself.
+    coins->AddComponent<Canvas>()->overrideSorting = true;
     GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {56, 56});
     coin->transform.anchoredPosition = {10, 0};
     theme::Icon(coin, "UI/coin");

@@ -150,8 +150,31 @@ void BuildGallery(GameObject& root) {
 
 }  // namespace
 
+// The note a tapped locked card shows near the bottom of the browser: how the
+// card opens, in the player's language. It takes no taps.
+void BuildLockedNote(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0.5f, 0});
+    root.transform.pivot = {0.5f, 0};
+    root.transform.sizeDelta = {640, 130};
+    root.transform.anchoredPosition = {0, 90};
+    theme::Panel(&root, theme::notice, 30)->raycastTarget = false;
+    GameObject* padlock = theme::Element(&root, "Lock", {0, 0.5f}, {64, 64});
+    padlock->transform.anchoredPosition = {24, 0};
+    theme::Icon(padlock, "UI/lock");
+    Text* text = theme::Label(&root, "Text", "", theme::type::body, Color::White());
+    text->gameObject()->transform.sizeDelta = {-130, -24};
+    text->gameObject()->transform.anchoredPosition = {40, 0};
+    text->bestFit = true;
+    text->resizeTextMinSize = 16;
+    text->resizeTextMaxSize = theme::type::body;
+    text->raycastTarget = false;
+    theme::ScaleAndFade(&root, "");
+}
+
 void RegisterMenuTemplates() {
     Templates::Register("DirectoryButton", BuildDirectoryButton);
+    Templates::Register("LockedNote", BuildLockedNote);
     Templates::Register("Gallery", BuildGallery);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CloudFolder.h"
 #include "app/PopupPrefabs.h"
 #include "app/PromoScene.h"
 #include "app/Survivors.h"
@@ -143,8 +144,8 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     layout->childAlignment = TextAnchor::MiddleCenter;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
-    menu.music = RoundButton(row, "Music", {0.5f, 0.5f}, {0, 0}, 52, "\u266B", 50);
-    menu.sounds = RoundButton(row, "Sounds", {0.5f, 0.5f}, {0, 0}, 52, "\u266A", 50);
+    menu.music = theme::SoundSwitch(row, "Music", {0, 0}, 52, true, theme::glass);
+    menu.sounds = theme::SoundSwitch(row, "Sounds", {0, 0}, 52, false, theme::glass);
     std::string code = Prefs::GetString("language", "english").substr(0, 2);
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     menu.language = RoundButton(row, "Language", {0.5f, 0.5f}, {0, 0}, 52, code, 34);
@@ -155,7 +156,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
 }
 
 // The about panel: the game's text on a card; a tap on the close button hides it.
-GameObject* BuildAbout(GameObject* canvas) {
+GameObject* BuildAbout(GameObject* canvas, ui::MainMenuManager& menu) {
     GameObject* about = GameObject::Create("About", canvas);
     about->transform.Stretch();
     auto* shade = about->AddComponent<Image>();
@@ -178,11 +179,7 @@ GameObject* BuildAbout(GameObject* canvas) {
     text->resizeTextMaxSize = 32;
     text->lineSpacing = 1.15f;
     Button* close = WideButton(card, "Close", -250, {300, 90}, theme::accent, Color::White(), ElementType::back_button, 36);
-    Ref<GameObject> self(about);
-    close->onClick.AddListener([self] {
-        sound::MusicManager::Play("blup");
-        if (self) self->SetActive(false);
-    });
+    close->onClick.AddListener(Bind(&menu, &ui::MainMenuManager::CloseAbout));
     about->SetActive(false);
     return about;
 }
@@ -255,6 +252,14 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     return panel;
 }
 
+// Looks at the cloud folder once the menu has started (the data object is awake).
+class CloudCheck : public Component {
+protected:
+    void Start() override {
+        if (content::DataManager* data = content::DataManager::Instance()) CloudFolder::AtMenuStart(*data);
+    }
+};
+
 }  // namespace
 
 void BuildMenuScene() {
@@ -272,7 +277,7 @@ void BuildMenuScene() {
     menu->buttons = BuildButtons(canvas, *menu, height);
     CoinsPill(menu->buttons, {1, 1}, {-20, -24});
     menu->directories = BuildDirectories(canvas, *menu);
-    menu->aboutTransform = BuildAbout(canvas);
+    menu->aboutTransform = BuildAbout(canvas, *menu);
     if (GameObject* languages = Object::Instantiate(Templates::Load("~PREFABS/LanguagePopup"), canvas)) {
         languages->SetActive(false);
         menu->languagePopup = languages;
@@ -282,6 +287,7 @@ void BuildMenuScene() {
         };
     }
     BuildPromotionFramework(canvas, *menu);
+    menuObject->AddComponent<CloudCheck>();
 }
 
 void RegisterMenuScene() {

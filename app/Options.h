@@ -19,6 +19,8 @@ struct Options {
     std::optional<int> seed;
     bool offline = false;
     bool fullscreen = false;
+    // The folder a sync tool keeps equal across computers; empty: no cloud save.
+    std::string cloudDir;
 };
 
 }  // namespace app

@@ -1,9 +1,13 @@
 #include "app/PopupPrefabs.h"
 
+#include "app/CloudFolder.h"
 #include "app/Theme.h"
 #include "app/MenuPrefabs.h"
 #include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
+#include "content/DataManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -13,9 +17,14 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
+#include "ui/DebugButton.h"
+#include "ui/GDPRdialog.h"
+#include "ui/GDPRpopup.h"
+#include "ui/GpSavesButton.h"
 #include "ui/LanguagePopup.h"
 #include "ui/MenuPopup.h"
 #include "ui/PromotionPopup.h"
+#include "ui/SavePopup.h"
 
 namespace app {
 
@@ -36,10 +45,6 @@ Button* PillButton(GameObject* parent, const std::string& name, float y, Vector2
     return button;
 }
 
-Button* RoundSwitch(GameObject* parent, const std::string& name, float x, float y, const std::string& glyph) {
-    return theme::RoundButton(parent, name, {0.5f, 0.5f}, {x, y}, 52, glyph, 50, theme::accent);
-}
-
 // The level's pause menu: a dimmed screen with a card of the menu's buttons.
 void BuildMenuPopup(GameObject& root) {
     root.transform.isRect = true;
@@ -53,8 +58,8 @@ void BuildMenuPopup(GameObject& root) {
     GameObject* man = theme::Element(card, "MenuMan", {0.5f, 1}, {200, 200});
     man->transform.anchoredPosition = {0, 110};
     theme::Icon(man, "Characters/menuman");
-    popup->music = RoundSwitch(card, "Music", -70, 200, "\u266B");
-    popup->sound = RoundSwitch(card, "Sounds", 70, 200, "\u266A");
+    popup->music = theme::SoundSwitch(card, "Music", {-70, 200}, 52, true, theme::accent);
+    popup->sound = theme::SoundSwitch(card, "Sounds", {70, 200}, 52, false, theme::accent);
     popup->backToGame = PillButton(card, "BackToGame", 50, {460, 110}, theme::play, theme::night, ElementType::continue_button);
     popup->backToMainMenu =
         PillButton(card, "BackToMainMenu", -90, {460, 100}, theme::glass, Color::White(), ElementType::back_to_menu_button);
@@ -176,6 +181,189 @@ void BuildPromotionPopup(GameObject& root, const Promotion& p) {
     theme::ScaleAndFade(&root, "Card");
 }
 
+// A paragraph of the interface text of key, shrinking to fit its box.
+Text* Paragraph(GameObject* parent, const std::string& name, float y, Vector2 size, ElementType key, int fontSize,
+                Color color) {
+    GameObject* box = theme::Element(parent, name, {0.5f, 0.5f}, size);
+    box->transform.anchoredPosition = {0, y};
+    Text* text = theme::Wording(box, "Text", key, fontSize, color, TextAnchor::MiddleCenter);
+    text->bold = false;
+    text->bestFit = true;
+    text->resizeTextMinSize = 18;
+    text->resizeTextMaxSize = fontSize;
+    text->lineSpacing = 1.1f;
+    return text;
+}
+
+// The consent pair: white pills so the marking of the choice in force shows.
+void ConsentPair(GameObject* parent, float y, Ref<Button>& yes, Ref<Button>& no) {
+    GameObject* row = theme::Element(parent, "Choice", {0.5f, 0.5f}, {560, 100});
+    row->transform.anchoredPosition = {0, y};
+    yes = PillButton(row, "Yes", 0, {250, 92}, Color::White(), theme::ink, ElementType::yes);
+    yes->gameObject()->transform.anchoredPosition = {-138, 0};
+    no = PillButton(row, "No", 0, {250, 92}, Color::White(), theme::ink, ElementType::no);
+    no->gameObject()->transform.anchoredPosition = {138, 0};
+}
+
+// The card of a consent screen with its heading.
+GameObject* ConsentCard(GameObject& root, Vector2 size) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* shade = root.AddComponent<Image>();
+    shade->color = theme::shade;
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, size);
+    theme::Panel(card, theme::night, 44);
+    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {size.x - 80, 90});
+    heading->transform.anchoredPosition = {0, -36};
+    Text* title = theme::Wording(heading, "Text", ElementType::gdpr_consent_button, 48, Color::White(),
+                                 TextAnchor::MiddleCenter, true);
+    title->bestFit = true;
+    title->resizeTextMinSize = 24;
+    title->resizeTextMaxSize = 48;
+    return card;
+}
+
+// Two pages that an animator state turns between.
+void PageStates(Animator* animator, const std::string& first, const std::string& second, const std::string& firstPage,
+                const std::string& secondPage) {
+    AnimationClip a, b;
+    a.name = first;
+    a.Active({{0, true}, {0.01f, true}}, firstPage).Active({{0, false}, {0.01f, false}}, secondPage);
+    b.name = second;
+    b.Scale({{0, {0.02f, 1, 1}}, {0.14f, Vector3::One()}}, "Card")
+        .Active({{0, false}, {0.01f, false}}, firstPage)
+        .Active({{0, true}, {0.01f, true}}, secondPage);
+    animator->AddState(first, a);
+    animator->AddState(second, b);
+    animator->SetDefaultState(first);
+}
+
+// The consent dialog of the first start: the choice and the policy on the first
+// page, a reminder that it can be changed on the second, one confirm for both.
+void BuildConsentDialog(GameObject& root) {
+    GameObject* card = ConsentCard(root, {640, 860});
+    auto* dialog = root.AddComponent<ui::GDPRdialog>();
+    GameObject* first = theme::Element(card, "Page1", {0.5f, 0.5f}, {640, 640});
+    first->transform.anchoredPosition = {0, 40};
+    Paragraph(first, "About", 170, {560, 170}, ElementType::gdpr_dialog1, 34, Color::White());
+    Paragraph(first, "Question", 40, {560, 110}, ElementType::ads_dialog, 34, theme::gold);
+    ConsentPair(first, -70, dialog->yes, dialog->no);
+    dialog->policy = PillButton(first, "Policy", -190, {360, 84}, theme::glass, Color::White(), ElementType::learn_more);
+    GameObject* second = theme::Element(card, "Page2", {0.5f, 0.5f}, {640, 640});
+    second->transform.anchoredPosition = {0, 40};
+    Paragraph(second, "Reminder", 40, {560, 300}, ElementType::gdpr_dialog2, 40, Color::White());
+    dialog->confirm = PillButton(card, "Confirm", -350, {460, 110}, theme::play, theme::night, ElementType::confirm);
+    auto* animator = root.AddComponent<Animator>();
+    PageStates(animator, "First", "Second", "Card/Page1", "Card/Page2");
+    animator->OnBool("confirmed", true, "Second");
+    theme::ScaleAndFade(&root, "Card");
+}
+
+// The privacy popup of the menu: the policy and a way to the ads page, where
+// personalised ads are switched; back closes it from either page.
+void BuildConsentPopup(GameObject& root) {
+    GameObject* card = ConsentCard(root, {640, 760});
+    auto* popup = root.AddComponent<ui::GDPRpopup>();
+    GameObject* front = theme::Element(card, "Front", {0.5f, 0.5f}, {640, 520});
+    front->transform.anchoredPosition = {0, 50};
+    Paragraph(front, "About", 130, {560, 200}, ElementType::gdpr_dialog1, 34, Color::White());
+    popup->ads = PillButton(front, "Ads", -30, {460, 100}, theme::accent, Color::White(), ElementType::personalized_ads_button);
+    popup->policy = PillButton(front, "Policy", -150, {360, 84}, theme::glass, Color::White(), ElementType::learn_more);
+    GameObject* page = theme::Element(card, "AdsPage", {0.5f, 0.5f}, {640, 520});
+    page->transform.anchoredPosition = {0, 50};
+    Paragraph(page, "Question", 90, {560, 160}, ElementType::ads_dialog, 38, theme::gold);
+    ConsentPair(page, -60, popup->yes, popup->no);
+    popup->back = PillButton(card, "Back", -300, {400, 100}, theme::glass, Color::White(), ElementType::back_button);
+    auto* animator = root.AddComponent<Animator>();
+    PageStates(animator, "Front", "AdsConsentFlip", "Card/Front", "Card/AdsPage");
+    theme::ScaleAndFade(&root, "Card");
+}
+
+// The offer of progress found in the cloud: its coins and categories, yes or no.
+void BuildSavePopup(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.Stretch();
+    auto* shade = root.AddComponent<Image>();
+    shade->color = theme::shade;
+    auto* popup = root.AddComponent<ui::SavePopup>();
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {640, 860});
+    theme::Panel(card, theme::night, 44);
+    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {560, 90});
+    heading->transform.anchoredPosition = {0, -36};
+    Text* title = theme::Wording(heading, "Text", ElementType::progress_header, 46, Color::White(),
+                                 TextAnchor::MiddleCenter, true);
+    title->bestFit = true;
+    title->resizeTextMinSize = 24;
+    title->resizeTextMaxSize = 46;
+    GameObject* coins = theme::Element(card, "Coins", {0.5f, 1}, {220, 76});
+    coins->transform.anchoredPosition = {0, -146};
+    theme::Panel(coins, theme::pill, 38)->raycastTarget = false;
+    GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {58, 58});
+    coin->transform.anchoredPosition = {10, 0};
+    theme::Icon(coin, "UI/coin");
+    popup->coins = theme::Label(coins, "Text", "", theme::type::label, theme::gold, TextAnchor::MiddleRight);
+    popup->coins->gameObject()->transform.sizeDelta = {-96, 0};
+    popup->coins->gameObject()->transform.anchoredPosition = {26, 0};
+    GameObject* list = theme::Element(card, "Info", {0.5f, 0.5f}, {540, 330});
+    list->transform.anchoredPosition = {0, 30};
+    theme::Panel(list, theme::WithAlpha(Color::White(), 20), 24)->raycastTarget = false;
+    popup->info = theme::Label(list, "Text", "", 30, Color::White());
+    popup->info->gameObject()->transform.sizeDelta = {-40, -30};
+    popup->info->bold = false;
+    popup->info->bestFit = true;
+    popup->info->resizeTextMinSize = 12;
+    popup->info->resizeTextMaxSize = 30;
+    Paragraph(card, "Question", -200, {560, 90}, ElementType::want_to_load, 34, theme::gold);
+    GameObject* row = theme::Element(card, "Row", {0.5f, 0}, {560, 110});
+    row->transform.anchoredPosition = {0, 50};
+    popup->yes = PillButton(row, "Yes", 0, {260, 100}, theme::play, theme::night, ElementType::yes);
+    popup->yes->gameObject()->transform.anchoredPosition = {-140, 0};
+    popup->no = PillButton(row, "No", 0, {260, 100}, theme::glass, Color::White(), ElementType::no);
+    popup->no->gameObject()->transform.anchoredPosition = {140, 0};
+    theme::ScaleAndFade(&root, "Card");
+}
+
+// The cloud-save button: a cloud that pulses until the player is signed in; a
+// tap compares the progress with the cloud copy now.
+void BuildCloudButton(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0, 1});
+    root.transform.pivot = {0.5f, 0.5f};
+    root.transform.sizeDelta = {96, 96};
+    root.transform.anchoredPosition = {72, -60};
+    auto* image = root.AddComponent<Image>();
+    image->sprite = ShapeSprites::Circle(48);
+    image->color = theme::WithAlpha(theme::accent, 140);
+    theme::Label(&root, "Text", "\u2601", 50, Color::White());
+    root.AddComponent<Button>()->onClick.AddListener([] {
+        sound::MusicManager::Play("blup");
+        if (content::DataManager* data = content::DataManager::Instance()) CloudFolder::SyncNow(*data);
+    });
+    auto* animation = root.AddComponent<Animation>();
+    AnimationClip pulse;
+    pulse.name = "Pulse";
+    pulse.wrap = AnimationClip::Wrap::PingPong;
+    pulse.Scale({{0, Vector3::One()}, {0.8f, {1.1f, 1.1f, 1}}});
+    animation->AddClip(pulse);
+    animation->playAutomatically = "Pulse";
+    root.AddComponent<ui::GpSavesButton>();
+}
+
+// The developer's reset button: a small red disc in a bottom-left corner.
+void BuildDebugButton(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0, 0});
+    root.transform.pivot = {0.5f, 0.5f};
+    root.transform.sizeDelta = {84, 84};
+    root.transform.anchoredPosition = {60, 60};
+    auto* image = root.AddComponent<Image>();
+    image->sprite = ShapeSprites::Circle(42);
+    image->color = theme::red;
+    theme::Label(&root, "Text", "\u21BA", 46, Color::White());
+    root.AddComponent<Button>();
+    root.AddComponent<ui::DebugButton>();
+}
+
 }  // namespace
 
 void RegisterPopupTemplates() {
@@ -184,6 +372,11 @@ void RegisterPopupTemplates() {
     Templates::Register("MenuPopup", BuildMenuPopup);
     Templates::Register("Language", BuildLanguage);
     Templates::Register("LanguagePopup", BuildLanguagePopup);
+    Templates::Register("GDPR_dialog", BuildConsentDialog);
+    Templates::Register("GDPR", BuildConsentPopup);
+    Templates::Register("SavePopup", BuildSavePopup);
+    Templates::Register("GP_button", BuildCloudButton);
+    Templates::Register("DebugButton", BuildDebugButton);
 }
 
 }  // namespace app

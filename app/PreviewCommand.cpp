@@ -155,6 +155,8 @@ int Render(const Arguments& a, engine::Backend& backend, std::ostream& out,
     }
     content::SaveManager* save = data->saveInstance();
     const std::shared_ptr<content::LevelInfo> saved = data->GetData(a.category).savedData;
+    // The drawing shows the task as saved, not the first-time tutorial pointers.
+    data->enableEducation = false;
 
     const int first = a.task == 0 ? 1 : (a.task > 0 ? a.task : (saved ? std::clamp(saved->currentLevel, 1, total) : 1));
     const int last = a.task == 0 ? total : first;

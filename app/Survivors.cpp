@@ -4,15 +4,19 @@
 #include <filesystem>
 
 #include "ads/AdMob.h"
+#include "app/CloudFolder.h"
 #include "content/DataManager.h"
 #include "content/SettingsLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "level/CommonHints.h"
 #include "level/LevelManager.h"
 #include "sound/MusicManager.h"
+#include "ui/CommonConsent.h"
+#include "ui/SavePopup.h"
 
 namespace app {
 
@@ -62,6 +66,17 @@ void ConnectDataObject(content::DataManager& data) {
     });
     DataManager::OnCoinsChanged.Unsubscribe(coins);
     coins = DataManager::OnCoinsChanged.Subscribe([](int32_t) { Common::SetCoinsText(); });
+    // The desktop's cloud folder keeps a copy of every save.
+    content::SaveManager::afterSave = CloudFolder::Enabled()
+                                          ? std::function<void(const content::DataToSave&)>(
+                                                [](const content::DataToSave& saved) { CloudFolder::Upload(saved); })
+                                          : nullptr;
+    DataManager::openSavePopup = [](engine::GameObject* popup, const content::DataToSave& cloud,
+                                    std::function<void(const content::DataToSave&)> accept) {
+        if (auto* offer = popup->GetComponent<ui::SavePopup>()) offer->OnStart(cloud, std::move(accept));
+    };
+    // Until the ad network is wired in, a consent change only says that it asks again.
+    Common::requestAdsAtStart = [] { engine::Log::Message("Rewarded video and interstitial requested"); };
     DataManager::OnDirectoryReloaded.Unsubscribe(restart);
     restart = DataManager::OnDirectoryReloaded.Subscribe(
         [](std::shared_ptr<LevelInfo> record) { level::LevelManager::ResetDirectory(std::move(record)); });
@@ -76,6 +91,8 @@ void CreateSurvivors() {
     dataObject->SetActive(false);
     auto* data = dataObject->AddComponent<content::DataManager>();
     static_cast<content::DataManagerSettings&>(*data) = Settings();
+    // The cloud-save button stands for a service there is: the cloud folder.
+    data->adsSettings.googlePlaySaves = CloudFolder::Enabled();
     if (first) ConnectDataObject(*data);
     dataObject->SetActive(true);
 

@@ -1,5 +1,7 @@
 #include "app/Theme.h"
 
+#include "app/IconArt.h"
+
 #include <algorithm>
 
 #include "content/LocalizedText.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PopupMotion.h"
 #include "ui/ButtonAnim.h"
+#include "ui/SwitchMark.h"
 
 namespace app::theme {
 
@@ -122,6 +125,27 @@ Button* RoundButton(GameObject* parent, const std::string& name, Vector2 point, 
     auto* button = o->AddComponent<Button>();
     Label(o, "Text", glyph, fontSize, glyphColor);
     PressDown(o);
+    return button;
+}
+
+Button* SoundSwitch(GameObject* parent, const std::string& name, Vector2 offset, int radius, bool music,
+                    Color color) {
+    Button* button = RoundButton(parent, name, {0.5f, 0.5f}, offset, radius, "", 10, color);
+    GameObject* o = button->gameObject();
+    GameObject* picture = Element(o, "Icon", {0.5f, 0.5f}, {1.15f * radius, 1.15f * radius});
+    auto* icon = picture->AddComponent<Image>();
+    icon->sprite = music ? art::MusicNote() : art::Speaker();
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    GameObject* slash = Element(o, "Off", {0.5f, 0.5f}, {12, 1.7f * radius});
+    slash->transform.localRotation = 45;
+    auto* bar = Panel(slash, red, 6);
+    bar->raycastTarget = false;
+    slash->SetActive(false);
+    auto* mark = o->AddComponent<ui::SwitchMark>();
+    mark->music = music;
+    mark->slash = slash;
+    mark->icon = icon;
     return button;
 }
 

@@ -133,6 +133,10 @@ engine::Button* WideButton(engine::GameObject* parent, const std::string& name, 
 engine::Button* RoundButton(engine::GameObject* parent, const std::string& name, engine::Vector2 point,
                             engine::Vector2 offset, int radius, const std::string& glyph, int fontSize, Color color,
                             Color glyphColor = Color::White());
+// A round music (or sound) switch: a note (or a loudspeaker) that a slash
+// crosses while the player has it off.
+engine::Button* SoundSwitch(engine::GameObject* parent, const std::string& name, engine::Vector2 offset, int radius,
+                            bool music, Color color);
 // The scene's main canvas (tag "main_canvas") over a full-screen background of colour.
 engine::GameObject* MainCanvas(Color colour);
 

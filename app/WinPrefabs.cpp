@@ -1,5 +1,6 @@
 #include "app/WinPrefabs.h"
 
+#include "app/IconArt.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
 #include "engine/anim/Animator.h"
@@ -87,7 +88,8 @@ void BuildWinPopup(GameObject& root) {
     glowImage->raycastTarget = false;
 
     GameObject* header = theme::Element(&root, "Header", {0.5f, 1}, {660, 100});
-    header->transform.anchoredPosition = {0, -60};
+    // Low enough that the coin counter above the popup leaves it whole.
+    header->transform.anchoredPosition = {0, -78};
     Wording(header, "Text", ElementType::level_complete_header, theme::type::title, Color::White());
 
     GameObject* frame = theme::Element(&root, "Frame", {0.5f, 1}, {470, 470});
@@ -101,8 +103,9 @@ void BuildWinPopup(GameObject& root) {
     image->raycastTarget = false;
     popup->image = image;
 
+    // The character sits on the frame's corner, clear of the answer under it.
     GameObject* man = theme::Element(&root, "WinMan", {0.5f, 1}, {190, 190});
-    man->transform.anchoredPosition = {262, -540};
+    man->transform.anchoredPosition = {262, -468};
     theme::Icon(man, "Characters/winman");
 
     GameObject* answer = theme::Element(&root, "Answer", {0.5f, 1}, {640, 96});
@@ -247,6 +250,15 @@ void BuildMultiplyCoins(GameObject& root) {
     theme::PressDown(&root);
     auto* multiply = root.AddComponent<ui::MultiplyCoinsButton>();
     multiply->multiplayer = theme::Label(&root, "Text", "X2", 48, theme::night);
+    multiply->multiplayer->gameObject()->transform.anchoredPosition = {30, 0};
+    // It plays a video: the camera says so before the tap.
+    GameObject* video = theme::Element(&root, "Video", {0.5f, 0.5f}, {64, 64});
+    video->transform.anchoredPosition = {-50, 0};
+    auto* camera = video->AddComponent<Image>();
+    camera->sprite = art::VideoCamera();
+    camera->color = theme::night;
+    camera->preserveAspect = true;
+    camera->raycastTarget = false;
 }
 
 }  // namespace

@@ -237,9 +237,13 @@ void BuildChecker::CheckTexts(const std::string& file, const LocalizationData& d
             Problem(file, "gameItems", "text " + std::to_string(key) + " (" + std::string(ElementTypeName(element)) +
                                            ") missing");
     }
+    for (const GameText& own : gameTexts)
+        if (!texts.count(own.key))
+            Warning(file, "gameItems", "text " + std::to_string(static_cast<int32_t>(own.key)) + " (" +
+                                           std::string(own.name) + ") missing; the English wording is shown");
     for (const auto& [key, text] : texts) {
         auto number = static_cast<int32_t>(key);
-        if (!IsElementType(number))
+        if (!IsElementType(number) && !FindGameText(key))
             Warning(file, "gameItems", "key " + std::to_string(number) + " is not an interface text");
     }
 }

@@ -24,6 +24,7 @@ void DataManager::ResetStatics() {
     instance = nullptr;
     showLanguagePopup = nullptr;
     openSavePopup = nullptr;
+    SaveManager::afterSave = nullptr;
     OnCoinsChanged.Clear();
     OnDirectoryReloaded.Clear();
 }
@@ -189,6 +190,8 @@ void DataManager::SaveFromGP(const DataToSave& data) {
     coins = data.coinsCount;
     saveStore->SetAds(data.ads);
     for (const auto& record : data.levelsInfo) if (record) saveStore->SetDirectoryState(std::make_shared<LevelInfo>(*record));
+    // A level open now saves its record as it ends: it must save the restored one.
+    if (!currentDir.empty()) OnDirectoryReloaded.Raise(saveStore->GetDirectoryState(currentDir));
     saveStore->Save(path);
     Common::LoadScene(scenes::menu);
 }

@@ -40,7 +40,8 @@ public:
     static inline std::function<void()> showLanguagePopup;
     // The coins changed (to the value given): the coin display refreshes.
     static inline engine::Event<int32_t> OnCoinsChanged;
-    // The selected category restarts with this record: the level plays it.
+    // The selected category's record was replaced (the category restarts, or a
+    // cloud copy was taken): an open level carries on with this one.
     static inline engine::Event<std::shared_ptr<LevelInfo>> OnDirectoryReloaded;
 
     DataManager();

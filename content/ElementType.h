@@ -76,6 +76,27 @@ inline constexpr bool IsElementType(int64_t value) {
     return value >= 0 && value < elementTypeCount && value != reservedElementType;
 }
 
+// Interface texts this game adds to the build's numbered ones. They count from
+// 100, so the numbers above keep their meaning; a content file without one
+// shows its English wording.
+inline constexpr ElementType locked_hint = static_cast<ElementType>(100);
+
+struct GameText {
+    ElementType key;
+    std::string_view name;
+    std::string_view english;
+};
+inline constexpr GameText gameTexts[] = {
+    {locked_hint, "locked_hint", "Finish the open categories to unlock this one"},
+};
+
+// The game's own text of key, or none.
+inline constexpr const GameText* FindGameText(ElementType key) {
+    for (const GameText& t : gameTexts)
+        if (t.key == key) return &t;
+    return nullptr;
+}
+
 // The member's name as written above ("play_button"), or "" for the reserved slot.
 std::string_view ElementTypeName(ElementType key);
 

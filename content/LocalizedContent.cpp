@@ -142,7 +142,9 @@ void LocalizedContent::LoadLocalizedText(const std::string& requested) {
 
 std::string LocalizedContent::GetLocalizedValue(ElementType key) const {
     auto it = localizedText.find(key);
-    return it != localizedText.end() ? it->second : "no value";
+    if (it != localizedText.end()) return it->second;
+    if (const GameText* own = FindGameText(key)) return std::string(own->english);
+    return "no value";
 }
 
 void LocalizedContent::ResetHintsOnLanguageChange(SaveManager& save, const std::string& path) {

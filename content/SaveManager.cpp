@@ -109,7 +109,10 @@ void SaveManager::CheckMaskPaths(DataToSave& data, const std::string& path) {
 
 bool SaveManager::SaveDataToJson(const std::string& path) {
     std::string error;
-    if (engine::AtomicFile::Write(path, Encode(saveData), &error)) return true;
+    if (engine::AtomicFile::Write(path, Encode(saveData), &error)) {
+        if (afterSave) afterSave(saveData);
+        return true;
+    }
     engine::Log::Error("The save file was not written: " + error);
     return false;
 }

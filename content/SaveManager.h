@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
 
     // Opens the store at path; startCoins funds a new save when there is no file.
     SaveManager(const std::string& path, int32_t startCoins);
+
+    // Called with the progress after every save that reached the disk (the
+    // desktop's cloud folder keeps its copy from it).
+    static inline std::function<void(const DataToSave&)> afterSave;
 
     // Reads the file at path, or a new save when there is none or it is unreadable.
     DataToSave LoadDataFromJson(const std::string& path);

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-
 #include "content/CommonResources.h"
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
@@ -35,16 +33,14 @@ void DesktopShare::Show(const std::string& title, const std::string& text, const
     const engine::Template* notice = Common::CreateFromPrefab("ShareNotice");
     if (!noticeParent || !notice) return;
     engine::GameObject* shown = engine::Object::Instantiate(notice, noticeParent);
-    if (auto* label = shown->GetComponentInChildren<engine::Text>()) label->text = NoticeText(file, copied);
+    if (auto* label = shown->GetComponentInChildren<engine::Text>()) label->text = NoticeText(copied);
     engine::Object::Destroy(shown, noticeSeconds);
 }
 
-std::string DesktopShare::NoticeText(const std::string& file, bool copied) {
-    // Name and folder on lines of their own: a long path has no spaces to wrap at.
-    std::filesystem::path path(file);
-    std::string out = "Screenshot saved: " + path.filename().string() + "\nin " + path.parent_path().string();
-    if (copied) out += "\nMessage copied to the clipboard";
-    return out;
+std::string DesktopShare::NoticeText(bool copied) {
+    // What happened, in words; the file's place is in the log.
+    return copied ? "Picture saved and message copied to the clipboard \u2014 paste it to a friend"
+                  : "Picture saved \u2014 share it with a friend";
 }
 
 }  // namespace level

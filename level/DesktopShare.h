@@ -20,7 +20,7 @@ public:
     static void Show(const std::string& title, const std::string& text, const std::string& file,
                      engine::GameObject* noticeParent);
     // The notice's wording.
-    static std::string NoticeText(const std::string& file, bool copied);
+    static std::string NoticeText(bool copied);
 };
 
 }  // namespace level

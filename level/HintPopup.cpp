@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Text.h"
 #include "level/CommonHints.h"
 #include "level/LevelData.h"
@@ -43,6 +44,7 @@ void HintPopup::OfferCoins() {
 }
 
 void HintPopup::Awake() {
+    engine::BackKey::Add(gameObject(), engine::Bind(this, &HintPopup::Close));
     if (const auto texts = presenter ? presenter->PopupHintTexts() : std::nullopt; texts && buttons.size() >= 3)
         for (size_t i = 0; i < texts->size(); ++i) ChangeButtonText(buttons[i], (*texts)[i]);
     if (const auto* settings = LevelData::Settings(); !settings || !settings->adsSettings.sharing) return;
@@ -91,10 +93,6 @@ void HintPopup::Start() {
     if (buttons.size() > 3 && buttons[3])
         buttons[3]->onClick.AddListener(engine::Bind(this, &HintPopup::OfferCoins));
     if (auto* close = GetComponent<engine::Button>()) close->onClick.AddListener(engine::Bind(this, &HintPopup::Close));
-}
-
-void HintPopup::Update() {
-    if (engine::Input::GetKeyDown("escape")) Close();
 }
 
 void HintPopup::OnDisable() {

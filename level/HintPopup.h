@@ -43,7 +43,6 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 };

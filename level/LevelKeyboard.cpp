@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
@@ -34,7 +35,9 @@ void LevelKeyboard::Update() {
     auto* screen = GetComponent<UIManager>();
     // A popup over the board (or the board still appearing) takes no keys either.
     if (!screen || LevelManager::isPaused) return;
-    if (engine::Input::GetKeyDown("escape") && wasLive) {
+    // The back key belongs to an open popup first (whichever of us runs first this frame).
+    if (engine::Input::GetKeyDown("escape") && wasLive && !engine::BackKey::AnsweredThisFrame() &&
+        !engine::BackKey::Topmost()) {
         if (!screen->presenter || !screen->presenter->OnBackKey()) Press(screen->menuButton);
         return;
     }

@@ -11,6 +11,7 @@
 #include "level/AnswerLayout.h"
 #include "level/CommonHints.h"
 #include "level/CommonLevel.h"
+#include "level/Education.h"
 #include "level/HintPopup.h"
 #include "level/LetterCase.h"
 #include "level/LetterPool.h"
@@ -43,8 +44,8 @@ void LevelManager::OnApplicationQuit() { SaveCurrentGameState(); }
 void LevelManager::Initialize() {
     hintsCost = {};
     if (!PrepareTask()) engine::Log::Error(LevelData::startFromMenu);
-    // The tutorial pointers join the level here once they exist; until then
-    // TryToEducate only remembers what was asked.
+    const content::DataManagerSettings* settings = LevelData::Settings();
+    if (settings && settings->enableEducation) educ = gameObject()->AddComponent<Education>();
 }
 
 bool LevelManager::PrepareTask() {
@@ -190,9 +191,10 @@ void LevelManager::SetCost(HintSlot slot, int32_t price) {
     if (index >= 0 && index < HintPrices::kCount) hintsCost[static_cast<size_t>(index)] = price;
 }
 
-void LevelManager::TryToEducate(content::ElementType kind, engine::GameObject*) {
+void LevelManager::TryToEducate(content::ElementType kind, engine::GameObject* target) {
     ++educationRequests;
     lastEducationRequest = kind;
+    if (educ) educ->Try(kind, target);
 }
 
 void LevelManager::ResetStatics() {
@@ -212,6 +214,8 @@ void LevelManager::ResetStatics() {
     type = GameType::Default;
     OnDataSave.Clear();
     OnLevelStart.Clear();
+    educ = nullptr;
+    Education::ResetStatics();
     educationRequests = 0;
     lastEducationRequest = content::ElementType::education_hints;
 }

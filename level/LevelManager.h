@@ -22,6 +22,7 @@ class GameObject;
 
 namespace level {
 
+class Education;
 class HintPopup;
 class UIManager;
 
@@ -87,8 +88,10 @@ public:
     static void SetCost(HintSlot slot, int32_t price);
     static std::shared_ptr<content::LevelInfo> GetCurrentState() { return infoTosave; }
     static void ResetDirectory(std::shared_ptr<content::LevelInfo> data) { infoTosave = std::move(data); }
-    // Asks for the tutorial pointer of this kind at target. The tutorial is not
-    // part of the game yet, so requests are only remembered (lastEducationRequest).
+    // The level's tutorial, when the build shows tutorial pointers.
+    static inline engine::Ref<Education> educ;
+    // Asks the tutorial for the pointer of this kind at target; the last request
+    // is remembered (lastEducationRequest) whether or not it is shown.
     static void TryToEducate(content::ElementType kind, engine::GameObject* target);
     static inline int educationRequests = 0;
     static inline content::ElementType lastEducationRequest = content::ElementType::education_hints;

@@ -73,7 +73,7 @@ void UIManager::Awake() {
         if (auto* animator = taskImage->gameObject()->parent()->GetComponent<engine::Animator>())
             animator->SetBool("hand", true);
     }
-    // The debug button arrives with the debug popups; until then there is nothing to add.
+    // The debug button of the task screen (the scene wires its command).
     if (settings->debugButton && border)
         if (const engine::Template* debug = Common::CreateFromPrefab("DebugButton")) engine::Object::Instantiate(debug, border);
 }

@@ -1,10 +1,13 @@
 #include "modes/Gallery.h"
 
+#include <cmath>
+
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "sound/MusicManager.h"
 
 namespace modes {
@@ -44,6 +47,12 @@ void Gallery::SetValues(int taskNumber) {
         auto cached = pool.find(taskNumber);
         image->sprite = cached != pool.end() ? cached->second : CreateSprite();
     }
+    RefreshArrows();
+}
+
+void Gallery::RefreshArrows() {
+    if (arrowLeft) arrowLeft->interactable = counter >= 1;
+    if (arrowRight) arrowRight->interactable = counter < static_cast<int32_t>(levelsData.size()) - 1;
 }
 
 std::shared_ptr<engine::Sprite> Gallery::CreateSprite() {
@@ -68,8 +77,24 @@ void Gallery::OnArrowLeft() {
     }
 }
 
+void Gallery::Awake() {
+    engine::BackKey::Add(gameObject(), [self = engine::Ref<Gallery>(this)] {
+        if (self) engine::Object::Destroy(self->gameObject());
+    });
+}
+
+void Gallery::OnDrag(engine::PointerEventData&) {}
+
+void Gallery::OnEndDrag(engine::PointerEventData& e) {
+    const float dx = e.position.x - e.pressPosition.x, dy = e.position.y - e.pressPosition.y;
+    if (std::fabs(dx) < swipeLength || std::fabs(dx) < std::fabs(dy)) return;
+    // The page follows the finger: a swipe to the left brings the next task.
+    dx < 0 ? OnArrowRight() : OnArrowLeft();
+}
+
 void Gallery::Update() {
-    if (engine::Input::GetKeyDown("escape")) engine::Object::Destroy(gameObject());
+    if (engine::Input::GetKeyDown("right")) OnArrowRight();
+    if (engine::Input::GetKeyDown("left")) OnArrowLeft();
 }
 
 }  // namespace modes

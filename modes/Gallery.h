@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -18,10 +19,14 @@ namespace modes {
 
 // Leafs through the tasks of a finished category one at a time: the picture,
 // the answer, the reward and the task's number, with arrows to the next and the
-// previous task. Pictures seen once are kept while the gallery is open. The back
-// button or the back key closes it.
-class Gallery : public engine::Component {
+// previous task (or a sideways swipe, or the arrow keys); an arrow with no task
+// beyond it shows disabled. Pictures seen once are kept while the gallery is
+// open. The back button or the back key closes it.
+class Gallery : public engine::Component, public engine::IDragHandler, public engine::IEndDragHandler {
 public:
+    // A swipe turns the page when it goes this far sideways, in screen pixels.
+    static constexpr float swipeLength = 120;
+
     // Set by the template.
     engine::Ref<engine::Button> back;
     engine::Ref<engine::Button> arrowRight;
@@ -46,8 +51,17 @@ public:
     void OnArrowRight();
     void OnArrowLeft();
 
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData& e) override;
+
 protected:
+    void Awake() override;
+    bool RequiresRect() const override { return true; }
     void Update() override;
+
+private:
+    // Each arrow is live only while there is a task on its side.
+    void RefreshArrows();
 };
 
 }  // namespace modes

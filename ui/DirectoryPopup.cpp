@@ -58,6 +58,7 @@ void DirectoryPopup::Awake() {
 
 void DirectoryPopup::OnDisable() {
     if (back) back->gameObject()->SetActive(true);
+    if (gallery) Destroy(gallery.get());
 }
 
 bool DirectoryPopup::NearView(const engine::Image* image, float screens) {
@@ -230,7 +231,20 @@ std::shared_ptr<engine::Sprite> DirectoryPopup::CreateIcon(const std::string& ic
 void DirectoryPopup::SpawnGallery(const std::string& name) {
     engine::GameObject* o = engine::Object::Instantiate(galleryPrefab, mainTransform);
     if (!o) return;
-    if (auto* gallery = o->GetComponent<modes::Gallery>()) gallery->OnStart(name);
+    gallery = o;
+    if (auto* shown = o->GetComponent<modes::Gallery>()) shown->OnStart(name);
+}
+
+void DirectoryPopup::ShowLockedNote() {
+    sound::MusicManager::Play("wrong");
+    if (lockedNote) Destroy(lockedNote);
+    const engine::Template* note = Common::CreateFromPrefab("LockedNote");
+    if (!note || !mainTransform) return;
+    engine::GameObject* shown = Instantiate(note, mainTransform);
+    if (auto* label = shown->GetComponentInChildren<engine::Text>())
+        label->text = DataManager::Instance()->GetLocalizedValue(content::locked_hint);
+    lockedNote = shown;
+    Destroy(shown, lockedNoteSeconds);
 }
 
 void DirectoryPopup::SetProgressBar(engine::GameObject* button, float progress) {
@@ -265,7 +279,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
 
     if (CheckIsLocked(name)) {
         SetText(o, "Text2", content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
-        button->onClick.AddListener([] { sound::MusicManager::Play("wrong"); });
+        button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::ShowLockedNote));
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
         if (engine::GameObject* padlock = o->Find("Lock")) padlock->SetActive(true);

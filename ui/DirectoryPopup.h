@@ -57,6 +57,10 @@ public:
     std::shared_ptr<engine::Sprite> CreateSprite(const std::string& name);
     std::shared_ptr<engine::Sprite> CreateIcon(const std::string& iconName);
     void SpawnGallery(const std::string& name);
+    // A locked card was tapped: "wrong", and a short note says how it opens.
+    void ShowLockedNote();
+    // How long the note stays.
+    static constexpr float lockedNoteSeconds = 2.5f;
     void AddToSubcategory(engine::Button* button, const std::string& name, bool isCompleted);
     void SetDirectoryData(engine::Button* button, const std::string& name);
     void SetMainCategoryData(engine::Button* button, const std::string& key);
@@ -79,6 +83,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // The open gallery: it goes when the browser does.
+    engine::Ref<engine::GameObject> gallery;
     struct PendingPicture {
         engine::Ref<engine::Image> image;
         std::string path;
@@ -101,6 +107,8 @@ private:
 
     // Every card picture the browser asked for, decoded or not.
     std::vector<PendingPicture> pendingPictures;
+    // The locked-card note on screen, if any.
+    engine::Ref<engine::GameObject> lockedNote;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/Sprite.h"
@@ -18,7 +19,10 @@
 
 namespace ui {
 
-void LanguagePopup::Awake() { languagePrefab = Common::CreateFromPrefab("Language"); }
+void LanguagePopup::Awake() {
+    languagePrefab = Common::CreateFromPrefab("Language");
+    engine::BackKey::Add(gameObject(), engine::Bind(this, &LanguagePopup::Hide));
+}
 
 void LanguagePopup::Start() {
     content::DataManager* data = content::DataManager::Instance();
@@ -63,9 +67,5 @@ void LanguagePopup::ChangeLanguage(const std::string& lang) {
 }
 
 void LanguagePopup::Hide() { gameObject()->SetActive(false); }
-
-void LanguagePopup::Update() {
-    if (engine::Input::GetKeyDown("escape")) Hide();
-}
 
 }  // namespace ui

@@ -24,7 +24,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
 
 private:
     bool built = false;

@@ -9,10 +9,12 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Image.h"
 #include "level/LevelManager.h"
 #include "sound/CommonSound.h"
 #include "sound/MusicManager.h"
+#include "ui/DebugButton.h"
 #include "ui/DirectoryPopup.h"
 
 namespace ui {
@@ -41,8 +43,9 @@ void MainMenuManager::Awake() {
     content::DataManager* data = content::DataManager::Instance();
     if (!data) return;
     if (data->adsSettings.googlePlaySaves) gpButton = Spawn("GP_button", mainTransform);
-    // The debug button's commands come with the consent and cloud-save popups.
-    if (data->debugButton) Spawn("DebugButton", mainTransform);
+    if (data->debugButton)
+        if (engine::GameObject* debug = Spawn("DebugButton", mainTransform))
+            if (auto* button = debug->GetComponent<DebugButton>()) button->Subscribe(0);
 }
 
 void MainMenuManager::Start() {
@@ -69,6 +72,10 @@ engine::Routine MainMenuManager::Initialize() {
         if (self) engine::LinkOpener::OpenURL(self->moreGamesLink);
     });
     if (back) back->onClick.AddListener(engine::Bind(this, &MainMenuManager::BackHandler));
+    // The back key: the browser goes back a step, the about panel closes; on
+    // the main buttons themselves it does nothing (a window has its own close).
+    if (directories) engine::BackKey::Add(directories, engine::Bind(this, &MainMenuManager::BackHandler));
+    if (aboutTransform) engine::BackKey::Add(aboutTransform, engine::Bind(this, &MainMenuManager::CloseAbout));
     if (music) music->onClick.AddListener([self] {
         if (self) Common::MusicClick(self->music);
     });
@@ -87,6 +94,9 @@ engine::Routine MainMenuManager::Initialize() {
         }
         if (engine::Prefs::GetInt("confirmed", 0) == 0 && data->adsSettings.consentOnStart)
             Spawn("GDPR_dialog", mainTransform);
+        // A first start asks for the language above the consent, which then
+        // reads in the language chosen.
+        if (languagePopup && languagePopup->activeSelf()) languagePopup->SetAsLastSibling();
     }
     if (data && data->Languages.size() >= 2 && language && languagePopup) {
         language->gameObject()->SetActive(true);
@@ -120,6 +130,12 @@ void MainMenuManager::BackHandler() {
     SetShown(directories, false);
     SetShown(buttons, true);
     SetShown(socialpanel, true);
+    SetShown(gpButton, true);
+}
+
+void MainMenuManager::CloseAbout() {
+    sound::MusicManager::Play("blup");
+    SetShown(aboutTransform, false);
     SetShown(gpButton, true);
 }
 

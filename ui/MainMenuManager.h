@@ -41,6 +41,8 @@ public:
     void PlayHandler();
     // Inside a group: back to the top level; at the top level: back to the main buttons.
     void BackHandler();
+    // Hides the about panel.
+    void CloseAbout();
     // Deletes the save file of the player's folder (bound to a control when wanted).
     static void ClearSavedData();
 

@@ -5,6 +5,7 @@
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/LinkOpener.h"
@@ -26,6 +27,8 @@ void DimIfOff(engine::Button* button, bool on) {
 }  // namespace
 
 void MenuPopup::Start() { Initialize(); }
+
+void MenuPopup::Awake() { engine::BackKey::Add(gameObject(), engine::Bind(this, &MenuPopup::Hide)); }
 
 void MenuPopup::Initialize() {
     if (sound::MusicManager* player = sound::MusicManager::instance()) {
@@ -53,14 +56,9 @@ void MenuPopup::OnEnable() {
             engine::Log::Warning("Character not founded");
     }
     level::LevelManager::isPaused = true;
-    openedFrame = engine::Time::frameCount;
     sound::MusicManager::Play("menus");
 }
 
 void MenuPopup::OnDisable() { level::LevelManager::isPaused = false; }
-
-void MenuPopup::Update() {
-    if (engine::Input::GetKeyDown("escape") && engine::Time::frameCount != openedFrame) Hide();
-}
 
 }  // namespace ui

@@ -28,14 +28,10 @@ public:
     void Hide();
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
-
-private:
-    // The frame it opened in: the back key that opened it does not close it again.
-    int openedFrame = -1;
 };
 
 }  // namespace ui

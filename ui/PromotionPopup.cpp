@@ -3,6 +3,7 @@
 #include "content/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/BackKey.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/PopupMotion.h"
@@ -11,6 +12,7 @@ namespace ui {
 
 void PromotionPopup::Awake() {
     if (content::DataManager* data = content::DataManager::Instance()) appUrl = data->*link;
+    engine::BackKey::Add(gameObject(), engine::Bind(this, &PromotionPopup::Close));
 }
 
 void PromotionPopup::Start() {
@@ -34,9 +36,5 @@ void PromotionPopup::RateApp() {
 }
 
 void PromotionPopup::Close() { engine::PopupMotion::Dismiss(gameObject()); }
-
-void PromotionPopup::Update() {
-    if (engine::Input::GetKeyDown("escape")) Close();
-}
 
 }  // namespace ui

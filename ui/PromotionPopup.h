@@ -34,7 +34,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
 
 private:
     void Never();

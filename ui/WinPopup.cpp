@@ -1,5 +1,8 @@
 #include "ui/WinPopup.h"
 
+#include <cmath>
+#include <optional>
+
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
@@ -14,6 +17,8 @@
 #include "engine/platform/AnalyticsSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "level/LevelData.h"
 #include "level/CommonLevel.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
@@ -55,6 +60,7 @@ void WinPopup::OnHideUnity(bool isGameShown) { engine::Time::timeScale = isGameS
 void WinPopup::Start() {
     Initialize();
     content::DataManager* data = content::DataManager::Instance();
+    if (LevelManager::completeLvlCoins > 0) StartCoroutine(FlyCoins(LevelManager::completeLvlCoins));
     if (data && data->disableFireworks) return;
     if (LevelManager::completeLvlCoins > 0) {
         StartCoroutine(SpawnFireWorks(1.0f, 0.3f));
@@ -134,6 +140,76 @@ engine::Routine WinPopup::SpawnFireWorks(float delay, float shortDelay) {
             co_await engine::WaitForSeconds(shortDelay);
         }
     }
+}
+
+engine::Routine WinPopup::FlyCoins(int32_t reward) {
+    engine::Ref<engine::GameObject> display = engine::GameObject::FindWithTag(tags::coinText);
+    engine::Ref<engine::Text> count = display ? display->GetComponent<engine::Text>() : nullptr;
+    engine::Ref<engine::GameObject> from = cost ? cost->gameObject()->parent() : nullptr;
+    const std::optional<int32_t> balance = level::LevelData::Coins();
+    if (!count || !from || !balance) co_return;
+    engine::Ref<engine::GameObject> to = display->parent() ? display->parent()->Find("Icon") : nullptr;
+    if (!to) to = display;
+    engine::GameObject* coinIcon = from->Find("Coin");
+    auto* coinImage = coinIcon ? coinIcon->GetComponent<engine::Image>() : nullptr;
+    std::shared_ptr<engine::Sprite> sprite = coinImage ? coinImage->sprite : nullptr;
+    // The count still shows the balance before the reward (the level leaves it alone).
+    const int32_t start = *balance - reward;
+    count->text = std::to_string(start);
+
+    co_await engine::WaitForSeconds(0.6f);
+    engine::Ref<engine::GameObject> root = gameObject();
+    auto Local = [&](engine::GameObject* o) {
+        return engine::RectTransformUtility::ScreenPointToLocalPoint(
+            root, engine::RectTransformUtility::ScreenRect(o).center());
+    };
+    struct Flight {
+        engine::Ref<engine::GameObject> coin;
+        float delay;
+    };
+    std::vector<Flight> flights;
+    for (int i = 0; i < flyingCoins; ++i) {
+        engine::GameObject* coin = engine::GameObject::Create("FlyingCoin", root);
+        coin->transform.isRect = true;
+        coin->transform.SetAnchors({0.5f, 0.5f});
+        coin->transform.sizeDelta = {56, 56};
+        auto* image = coin->AddComponent<engine::Image>();
+        image->sprite = sprite;
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+        coin->SetActive(false);
+        flights.push_back({coin, 0.06f * static_cast<float>(i)});
+    }
+    float t = 0;
+    int landed = 0;
+    while (landed < flyingCoins) {
+        co_await engine::NextFrame();
+        if (!root || !from || !to || !count) co_return;
+        t += engine::Time::unscaledDeltaTime;
+        const engine::Vector2 a = Local(from), b = Local(to);
+        landed = 0;
+        for (size_t i = 0; i < flights.size(); ++i) {
+            engine::GameObject* coin = flights[i].coin;
+            if (!coin) continue;
+            float f = (t - flights[i].delay) / flightSeconds;
+            if (f >= 1) {
+                ++landed;
+                coin->SetActive(false);
+                continue;
+            }
+            coin->SetActive(f > 0);
+            f = std::max(0.0f, f);
+            // An arc up and to the side, faster at the end.
+            float ease = f * f;
+            engine::Vector2 p = a + (b - a) * ease;
+            p.x += std::sin(f * 3.14159f) * (60.0f - 15.0f * static_cast<float>(i % 4));
+            coin->transform.anchoredPosition = p;
+        }
+        count->text = std::to_string(start + reward * landed / flyingCoins);
+    }
+    for (auto& f : flights)
+        if (f.coin) Destroy(f.coin);
+    count->text = std::to_string(*balance);
 }
 
 void WinPopup::Fire(engine::GameObject* parent) {

@@ -41,6 +41,12 @@ public:
     void InitCallback();
     // The social service hides the game behind its own screens, or shows it again.
     static void OnHideUnity(bool isGameShown);
+    // The reward flies as coins from the reward to the coin counter, which counts up to the balance.
+    engine::Routine FlyCoins(int32_t reward);
+
+    // How many coins fly, and how long each is on its way.
+    static constexpr int flyingCoins = 8;
+    static constexpr float flightSeconds = 0.45f;
 
 protected:
     void Awake() override;

@@ -42,6 +42,7 @@ Driver::Driver(Options options) : backend(std::move(options.backend)) {
     o.screenHeight = options.screenHeight;
     o.seed = options.seed;
     o.offline = options.offline;
+    o.cloudDir = options.cloudDir;
     if (!backend && options.render) {
         backend = app::CreateBackend(o, bootError);
         if (!backend) return;
@@ -49,6 +50,7 @@ Driver::Driver(Options options) : backend(std::move(options.backend)) {
     if (!options.language.empty()) {
         engine::Json prefs = engine::Json::object();
         prefs["language"] = options.language;
+        prefs["confirmed"] = 1;
         std::ofstream(std::filesystem::path(dataDir) / "prefs.json") << prefs.dump();
     }
     booted = app::Boot(o, backend.get(), &bootError);

@@ -34,9 +34,12 @@ public:
         // Draw every frame on the offscreen screen (for captures); off, frames only
         // run the game, which is all most tests need and much faster.
         bool render = false;
-        // The language the player chose on an earlier start; empty: a first
-        // start, which asks for one in a build with several.
+        // The language the player chose on an earlier start (and the consent
+        // confirmed then); empty: a first start, which asks for one in a build
+        // with several and shows the consent dialog.
         std::string language = "english";
+        // The cloud folder of the run; empty: none.
+        std::string cloudDir;
         // A machine of the test's own instead (takes precedence over render).
         std::unique_ptr<engine::Backend> backend;
     };

@@ -136,9 +136,9 @@ TEST_F(WindowTest, TheRealWindowShowsTheGameAndAnswersAClick) {
     fs::path still = dir / "still.png";
     std::ofstream(dir / "script.txt") << "wait 1\nscreenshot " << before.string() << "\nwait 0.5\nscreenshot "
                                       << still.string() << "\nwait 3\nscreenshot " << after.string() << "\nquit\n";
-    // A returning player: the language was chosen on an earlier start.
+    // A returning player: the language was chosen and the consent confirmed on an earlier start.
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "prefs.json") << R"({"language":"english"})";
+    std::ofstream(dir / "data" / "prefs.json") << R"({"language":"english","confirmed":1})";
     // Leak checks belong to the other tests: X11 and D-Bus keep allocations the
     // sanitizer cannot trace through, which says nothing about the game.
     pid_t game = Spawn("env ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + display.name + " " + PQ_BINARY + " --data-dir " + (dir / "data").string() +

@@ -185,6 +185,21 @@ TEST_F(BuildCheckerTest, WarningsDoNotFailTheCheck) {
     EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
 }
 
+// The game's own texts came after many builds were made: one a content file
+// lacks is shown in English, which is worth a word but no failed build.
+TEST_F(BuildCheckerTest, MissingGameTextIsAWarning) {
+    EditContent([](engine::Json& j) {
+        auto& items = j["gameItems"];
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]["key"] == 100) items.erase(i);
+    });
+    auto report = BuildChecker(pack.string()).Run();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{"StreamingAssets/english.json: gameItems: text 100 (locked_hint) "
+                                                         "missing; the English wording is shown"}));
+    EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
+}
+
 // Pictures are told apart by their first bytes, and names become folders by the game's rule.
 TEST_F(BuildCheckerTest, JpegNamedPngPassesAndAnAbsoluteCategoryIsAWarning) {
     engine::Texture2D square(8, 8);

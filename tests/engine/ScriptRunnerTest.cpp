@@ -22,8 +22,8 @@ struct Result {
 Result RunGame(const std::string& script, const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    // A returning player: the language was chosen on an earlier start.
-    std::ofstream(folder / "prefs.json") << R"({"language":"english"})";
+    // A returning player: the language was chosen and the consent confirmed on an earlier start.
+    std::ofstream(folder / "prefs.json") << R"({"language":"english","confirmed":1})";
     std::string cmd = "cd " + folder.string() + " && " + std::string(PQ_BINARY) + " --headless --seed 1 --data-dir " +
                       folder.string() + " --script " + std::string(PQ_FIXTURES_DIR) + "/scripts/" + script + " 2>&1";
     Result r{-1, ""};

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
 #include "sound/MusicManager.h"
+#include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
 #include "ui/ProgressFill.h"
 #include "ui/ScrollContent.h"
@@ -90,6 +91,34 @@ TEST_F(BrowserTest, LockedCategoryShowsLockedAndOnlyPlaysWrong) {
     EXPECT_EQ(SoundsNamed("wrong"), 1);
     EXPECT_EQ(driver->SceneIndex(), 0);
     EXPECT_EQ(CardText("colors", "Text2"), "0/2");
+}
+
+// The note a locked card shows: the content file's wording, or English where the file has none.
+TEST_F(BrowserTest, LockedCardSaysHowItOpens) {
+    Boot();
+    OpenBrowser();
+    driver->Tap("Content/Group First");
+    driver->Frames(1);
+    ASSERT_TRUE(driver->Tap("Content/shapes"));
+    driver->Frames(2);
+    EXPECT_EQ(driver->TextAt("Canvas/LockedNote"), "Finish the open categories to unlock this one")
+        << "the fixture's file has no such text: the English wording";
+    // A second tap shows one note, not two.
+    ASSERT_TRUE(driver->Tap("Content/shapes"));
+    driver->Frames(2);
+    int notes = 0;
+    for (engine::GameObject* child : driver->Find("/Canvas")->children()) notes += child->name == "LockedNote";
+    EXPECT_EQ(notes, 1);
+    driver->Seconds(ui::DirectoryPopup::lockedNoteSeconds + 0.5f);
+    EXPECT_FALSE(driver->IsActive("Canvas/LockedNote")) << "gone after a moment";
+    EXPECT_EQ(SoundsNamed("wrong"), 2) << "each tap still plays wrong";
+
+    // A content file that has the text speaks for itself.
+    auto* data = content::DataManager::Instance();
+    data->localizedText[content::locked_hint] = "Solve the open ones first";
+    ASSERT_TRUE(driver->Tap("Content/shapes"));
+    driver->Frames(2);
+    EXPECT_EQ(driver->TextAt("Canvas/LockedNote"), "Solve the open ones first");
 }
 
 struct UnlockCase {

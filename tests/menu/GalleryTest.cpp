@@ -76,3 +76,45 @@ TEST_F(GalleryTest, BackButtonAndBackKeyCloseIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Besides its arrows the gallery turns on a sideways swipe and on the arrow
+// keys; an arrow with nothing on its side shows disabled.
+TEST_F(GalleryTest, SwipesAndArrowKeysTurnThePagesAndEndArrowsLookDisabled) {
+    Boot();
+    modes::Gallery* gallery = Open("colors");
+    ASSERT_NE(gallery, nullptr);
+    auto interactable = [&](const char* arrow) {
+        return driver->Find(std::string("Gallery/Card/") + arrow)->GetComponent<engine::Button>()->interactable;
+    };
+    EXPECT_FALSE(interactable("ArrowLeft")) << "nothing before the first task";
+    EXPECT_TRUE(interactable("ArrowRight"));
+
+    const engine::Vector2 middle = *driver->ScreenCentre("Gallery/Card/Frame");
+    driver->Drag(middle, middle + engine::Vector2{-300, 20});
+    driver->Frames(1);
+    EXPECT_EQ(gallery->task->text, "BLUE") << "a swipe to the left brings the next task";
+    EXPECT_TRUE(interactable("ArrowLeft"));
+    EXPECT_FALSE(interactable("ArrowRight")) << "nothing after the last task";
+
+    driver->Drag(middle, middle + engine::Vector2{40, 0});
+    driver->Frames(1);
+    EXPECT_EQ(gallery->task->text, "BLUE") << "a short drag is no swipe";
+    driver->Drag(middle, middle + engine::Vector2{150, -400});
+    driver->Frames(1);
+    EXPECT_EQ(gallery->task->text, "BLUE") << "a drag mostly up or down is no swipe";
+
+    driver->Key("left");
+    driver->Frames(1);
+    EXPECT_EQ(gallery->task->text, "RED");
+    driver->Key("left");
+    driver->Frames(1);
+    EXPECT_EQ(gallery->counter, 0) << "no wrapping";
+    driver->Key("right");
+    driver->Frames(1);
+    EXPECT_EQ(gallery->task->text, "BLUE");
+    EXPECT_EQ(SoundsNamed("blup"), 3) << "each page turn as an arrow's";
+}
+
+}  // namespace

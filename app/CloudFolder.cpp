@@ -1,0 +1,106 @@
+#include "app/CloudFolder.h"
+
+#include <filesystem>
+
+#include "content/DataManager.h"
+#include "content/DataToSave.h"
+#include "content/SaveManager.h"
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+#include "ui/GpSavesButton.h"
+
+namespace app {
+
+namespace {
+
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
+
+// The copy in the folder is looked at once a run, at the first menu.
+bool& Checked() {
+    static bool checked = false;
+    return checked;
+}
+
+}  // namespace
+
+void CloudFolder::Configure(std::string folder) {
+    Folder() = std::move(folder);
+    Checked() = false;
+}
+
+void CloudFolder::AtMenuStart(content::DataManager& data) {
+    if (!Enabled()) return;
+    if (auto* button = engine::Component::FindObjectOfType<ui::GpSavesButton>()) button->ChangeState(Reachable());
+    if (Checked()) return;
+    Checked() = true;
+    Reconcile(data);
+}
+
+bool CloudFolder::Enabled() { return !Folder().empty(); }
+
+bool CloudFolder::Reachable() {
+    std::error_code ec;
+    return Enabled() && std::filesystem::is_directory(Folder(), ec);
+}
+
+std::string CloudFolder::FilePath() { return Enabled() ? engine::Paths::Join(Folder(), "saves.json") : std::string(); }
+
+bool CloudFolder::Upload(const content::DataToSave& data) {
+    if (!Reachable()) {
+        if (Enabled()) engine::Log::Warning("The cloud folder " + Folder() + " is not reachable; the save stays local");
+        return false;
+    }
+    std::string error;
+    if (engine::AtomicFile::Write(FilePath(), data.ToJson(), &error)) return true;
+    engine::Log::Error("The cloud save was not written: " + error);
+    return false;
+}
+
+std::optional<std::string> CloudFolder::Download() {
+    if (!Reachable()) return std::nullopt;
+    const std::string file = FilePath();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > maxBytes) {
+        engine::Log::Error("Cloud save not readable: " + file + ": larger than " + std::to_string(maxBytes) + " bytes");
+        return std::nullopt;
+    }
+    std::string text, error;
+    if (!engine::AtomicFile::Read(file, text, &error)) {
+        engine::Log::Error("Cloud save not readable: " + error);
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool CloudFolder::Reconcile(content::DataManager& data) {
+    content::SaveManager* store = data.saveInstance();
+    const std::optional<std::string> cloud = Download();
+    if (!store || !cloud) return false;
+    std::string error;
+    const std::optional<content::DataToSave> parsed = content::SaveManager::StringToStruct(*cloud, &error);
+    if (!parsed) {
+        engine::Log::Error("Cloud save not readable: " + FilePath() + ": " + error);
+        return false;
+    }
+    if (parsed->ToJson() == store->saveData.ToJson()) return false;
+    data.CheckIsPopupNeeded(*cloud);
+    return true;
+}
+
+void CloudFolder::SyncNow(content::DataManager& data) {
+    if (!Reachable()) {
+        engine::Log::Message("The cloud folder " + Folder() + " is not reachable");
+        return;
+    }
+    if (Reconcile(data)) return;
+    if (content::SaveManager* store = data.saveInstance(); store && Upload(store->saveData))
+        engine::Log::Message("The cloud save is up to date");
+}
+
+}  // namespace app
