@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 
-const char* const usage = "usage: picture-quiz check [--assets DIR]\n";
+const char* const usage = "usage: picture-quiz check [--assets DIR] [--every-mode]\n";
 
 }  // namespace
 
@@ -19,6 +19,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
 #else
     std::string assets = "assets";
 #endif
+    content::CheckOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (i == 0 && arg == "check") continue;
@@ -26,6 +27,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
             assets = args[++i];
         } else if (arg.rfind("--assets=", 0) == 0) {
             assets = arg.substr(9);
+        } else if (arg == "--every-mode") {
+            options.everyMode = true;
         } else {
             std::fprintf(stderr, "check: unknown argument \"%s\"\n%s", arg.c_str(), usage);
             return 2;
@@ -36,7 +39,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "check: %s is not a folder\n", assets.c_str());
         return 1;
     }
-    content::CheckReport report = content::BuildChecker(assets).Run();
+    content::CheckReport report = content::BuildChecker(assets, options).Run();
     for (const auto& line : report.problems) std::printf("%s\n", line.c_str());
     for (const auto& line : report.warnings) std::printf("%s (warning)\n", line.c_str());
     std::fprintf(stderr, "check: %s: %zu problem(s), %zu warning(s)\n", assets.c_str(), report.problems.size(),

@@ -272,9 +272,10 @@ void BuildMenuScene() {
     GameObject* menuObject = GameObject::Create("MainMenu");
     auto* menu = menuObject->AddComponent<ui::MainMenuManager>();
     menu->mainTransform = canvas;
-    const std::string& buildLink = BuildSettings().moreGamesUrl;
-    menu->moreGamesLink = buildLink.empty() ? moreGamesLink : buildLink;
+    menu->moreGamesLink = BuildSettings().moreGamesUrl;
     menu->buttons = BuildButtons(canvas, *menu, height);
+    // A build without the page of other games shows no button for it.
+    if (menu->moreGamesLink.empty() && menu->exit) menu->exit->gameObject()->SetActive(false);
     CoinsPill(menu->buttons, {1, 1}, {-20, -24});
     menu->directories = BuildDirectories(canvas, *menu);
     menu->aboutTransform = BuildAbout(canvas, *menu);

@@ -52,7 +52,6 @@ void BuildMenuPopup(GameObject& root) {
     auto* shade = root.AddComponent<Image>();
     shade->color = theme::shade;
     auto* popup = root.AddComponent<ui::MenuPopup>();
-    popup->moreGamesLink = moreGamesLink;
     GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {600, 720});
     theme::Panel(card, theme::night, 44);
     GameObject* man = theme::Element(card, "MenuMan", {0.5f, 1}, {200, 200});

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <map>
 
+#include <simdjson.h>
+
 #include "content/ContentFile.h"
 #include "content/Graphemes.h"
 #include "content/SettingsLoader.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 
@@ -37,9 +40,181 @@ bool IsTextOnly(const DataManagerSettings& s, GameType type) {
     return (type == GameType::ChoseAnAnswer && s.withoutImage) || (type == GameType::ImageText && s.onlyText);
 }
 
+// How many characters the place of an interface text holds: the texts of
+// dialogs and panels wrap over several lines, a tutorial pointer's bubble holds
+// two short ones, and the rest sit on a button or a heading of one line.
+size_t TextRoom(ElementType key) {
+    switch (key) {
+        case ElementType::about_text:
+        case ElementType::rate_text:
+        case ElementType::ads_dialog:
+        case ElementType::want_to_load:
+        case ElementType::gdpr_dialog1:
+        case ElementType::gdpr_dialog2:
+        case ElementType::sharing_text:
+        case ElementType::words_text:
+        case ElementType::stacks_text:
+        case ElementType::generalquiz_text:
+        case ElementType::merch_text:
+        case ElementType::insta_text:
+        case ElementType::reset_progress_text: return 200;
+        case ElementType::education_hints:
+        case ElementType::education_clear:
+        case ElementType::education_erasure:
+        case ElementType::education_pixelate_button:
+        case ElementType::education_pixelate_image:
+        case ElementType::education_aim_button:
+        case ElementType::education_aim_image:
+        case ElementType::education_description:
+        case ElementType::education_bet: return 48;
+        default: return 24;
+    }
+}
+
+// "hh:mm:ss" with hours 00-23 and minutes and seconds 00-59.
+bool IsClockSpan(const std::string& text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        char tens = text[i * 3];
+        char ones = text[i * 3 + 1];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
+        parts[i] = (tens - '0') * 10 + (ones - '0');
+    }
+    return parts[0] < 24 && parts[1] < 60 && parts[2] < 60;
+}
+
+// Finds the records of a content file whose keys stand in another order than
+// the one the game writes them in, with the line of the first key out of place.
+// The game reads any order; the order keeps a file the game or a tool rewrites
+// comparable line by line. One line per kind of record: the first such record
+// and how many more there are.
+class KeyOrder {
+public:
+    KeyOrder(std::string_view text_, const LocalizationData& data_) : text(text_), data(data_) {}
+
+    std::vector<std::string> Run(const std::string& file) {
+        namespace od = simdjson::ondemand;
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        simdjson::padded_string padded(text);
+        start = padded.data();
+        od::parser parser;
+        od::document document;
+        od::object root;
+        if (parser.iterate(padded).get(document) || document.get_object().get(root)) return {};
+        Object(root, Kind::rootKeys, "(top level)", [&](std::string_view key, od::value& value) {
+            if (key == "tasksData") Array(value, [&](size_t i, od::value& item) { Category(i, item); });
+            else if (key == "gameItems")
+                Array(value, [&](size_t i, od::value& item) { Record(item, Kind::textKeys, "gameItems[" + std::to_string(i) + "]"); });
+            else if (key == "subCategories")
+                Array(value, [&](size_t i, od::value& item) { Record(item, Kind::groupKeys, "subCategories[" + std::to_string(i) + "]"); });
+        });
+        std::vector<std::string> lines;
+        for (const Found& found : founds) {
+            if (found.count == 0) continue;
+            std::string line = file + ": line " + std::to_string(found.line) + ": " + found.where + ": " + found.what;
+            if (found.count > 1) line += " (and " + std::to_string(found.count - 1) + " more like it)";
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+private:
+    enum Kind { rootKeys, categoryKeys, taskKeys, textKeys, groupKeys, kinds };
+    // The keys of each record, in the order the game writes them.
+    static const std::vector<std::string_view>& Order(Kind kind) {
+        static const std::vector<std::string_view> orders[kinds] = {
+            {"tasksData", "gameItems", "subCategories", "randomLetters"},
+            {"name", "localizedName", "gameType", "orderNumber", "Levels"},
+            {"number", "rightAnswer", "imageText", "imageDescription", "wrongAnswers", "cost"},
+            {"key", "value"},
+            {"iconName", "localizedTitle", "subcategories"},
+        };
+        return orders[kind];
+    }
+    struct Found {
+        size_t count = 0;
+        int line = 0;
+        std::string where;
+        std::string what;
+    };
+
+    std::string_view text;
+    const LocalizationData& data;
+    const char* start = nullptr;
+    Found founds[kinds];
+
+    template <class Each>
+    void Array(simdjson::ondemand::value& value, Each each) {
+        simdjson::ondemand::array items;
+        if (value.get_array().get(items)) return;
+        size_t i = 0;
+        for (auto element : items) {
+            simdjson::ondemand::value item;
+            if (std::move(element).get(item)) return;
+            each(i++, item);
+        }
+    }
+
+    void Record(simdjson::ondemand::value& value, Kind kind, const std::string& where) {
+        simdjson::ondemand::object fields;
+        if (!value.get_object().get(fields)) Object(fields, kind, where, [](std::string_view, simdjson::ondemand::value&) {});
+    }
+
+    void Category(size_t i, simdjson::ondemand::value& value) {
+        const TasksDictionary* category = i < data.tasksData.size() ? &data.tasksData[i] : nullptr;
+        std::string where = category && !category->name.empty() && engine::IsValidUtf8(category->name)
+                                ? category->name
+                                : "tasksData[" + std::to_string(i) + "]";
+        simdjson::ondemand::object fields;
+        if (value.get_object().get(fields)) return;
+        Object(fields, Kind::categoryKeys, where, [&](std::string_view key, simdjson::ondemand::value& levels) {
+            if (key != "Levels") return;
+            Array(levels, [&](size_t n, simdjson::ondemand::value& item) {
+                Record(item, Kind::taskKeys, where + ", task " + std::to_string(n + 1));
+            });
+        });
+    }
+
+    // Visits each known key of object in turn and notes the first that comes
+    // after a key the game writes later.
+    template <class Visit>
+    void Object(simdjson::ondemand::object& object, Kind kind, const std::string& where, Visit visit) {
+        const auto& order = Order(kind);
+        size_t furthest = 0;
+        bool noted = false;
+        for (auto member : object) {
+            simdjson::ondemand::field field;
+            if (std::move(member).get(field)) return;
+            auto known = std::find_if(order.begin(), order.end(), [&](std::string_view k) { return field.key() == k; });
+            if (known == order.end()) continue;
+            auto index = static_cast<size_t>(known - order.begin());
+            if (index < furthest && !noted) {
+                noted = true;
+                Note(kind, field.key().raw(), where, *known, order[furthest]);
+            }
+            furthest = std::max(furthest, index);
+            visit(*known, field.value());
+        }
+    }
+
+    void Note(Kind kind, const char* key, const std::string& where, std::string_view late, std::string_view early) {
+        Found& found = founds[kind];
+        if (found.count++ > 0) return;
+        int column = 0;
+        engine::LineAndColumn(text, static_cast<size_t>(key - start), found.line, column);
+        found.where = where;
+        std::string written;
+        for (std::string_view k : Order(kind)) written += (written.empty() ? "" : ", ") + std::string(k);
+        found.what = "\"" + std::string(late) + "\" stands after \"" + std::string(early) + "\"; the game writes " +
+                     written;
+    }
+};
+
 }  // namespace
 
-BuildChecker::BuildChecker(std::string assetsDir_) : assetsDir(std::move(assetsDir_)) {}
+BuildChecker::BuildChecker(std::string assetsDir_, CheckOptions options_)
+    : assetsDir(std::move(assetsDir_)), options(options_) {}
 
 CheckReport BuildChecker::Run() {
     report = {};
@@ -50,10 +225,15 @@ CheckReport BuildChecker::Run() {
         Warning("settings.json", "Languages", "no language configured, the game loads \"english\"");
         languages = {"english"};
     }
+    Contents contents;
     for (const auto& language : languages) {
-        if (engine::Paths::IsPlainName(language)) CheckLanguage(language);
-        else Problem("settings.json", "Languages", "\"" + language + "\" is not a plain file name; the game ignores it");
+        if (!engine::Paths::IsPlainName(language))
+            Problem("settings.json", "Languages", "\"" + language + "\" is not a plain file name; the game ignores it");
+        else if (auto data = CheckLanguage(language))
+            contents.emplace_back(language, std::move(*data));
     }
+    CheckLanguagesAgree(contents);
+    if (options.everyMode) CheckEveryMode(contents);
     CheckSounds();
     return report;
 }
@@ -83,7 +263,33 @@ void BuildChecker::CheckSettings() {
         NeedPicture("settings.json", "backgroundIfOnlyText", settings.backgroundIfOnlyText, "picture");
     NeedPicture("settings.json", "pen", settings.pen, "texture");
     if (settings.colors.empty()) Problem("settings.json", "colors", "no colour for the task screen");
+    CheckPixelStages();
+    CheckAdsDelay();
     CheckPromotion();
+}
+
+void BuildChecker::CheckPixelStages() {
+    const std::pair<const char*, int32_t> stages[] = {{"pixelateFirst", settings.pixelateFirst},
+                                                      {"pixelateSecond", settings.pixelateSecond},
+                                                      {"pixelateThird", settings.pixelateThird},
+                                                      {"finalImage", settings.finalImage}};
+    // Each sharpening first steps nine grids coarser than its stage, then climbs to the next one.
+    if (stages[0].second < 10)
+        Warning("settings.json", stages[0].first,
+                std::to_string(stages[0].second) + " is below 10: the first sharpening steps nine grids coarser and "
+                                                   "stops at one block");
+    for (size_t i = 1; i < std::size(stages); ++i)
+        if (stages[i].second <= stages[i - 1].second)
+            Warning("settings.json", stages[i].first,
+                    std::to_string(stages[i].second) + " is not above " + stages[i - 1].first + " (" +
+                        std::to_string(stages[i - 1].second) + "): that sharpening does not make the picture finer");
+}
+
+void BuildChecker::CheckAdsDelay() {
+    const std::string& delay = settings.adsSettings.delayBetweenAds;
+    if (!IsClockSpan(delay))
+        Warning("settings.json", "AdsIapSettings.delayBetweenAds",
+                "\"" + delay + "\" is not a time \"hh:mm:ss\" (hours 00 to 23, minutes and seconds 00 to 59)");
 }
 
 void BuildChecker::CheckPromotion() {
@@ -117,28 +323,37 @@ void BuildChecker::CheckPromotion() {
     }
 }
 
-void BuildChecker::CheckLanguage(const std::string& language) {
+std::optional<LocalizationData> BuildChecker::CheckLanguage(const std::string& language) {
     std::string file = "StreamingAssets/" + language + ".json";
     std::string text;
     if (!engine::AtomicFile::Read((fs::path(assetsDir) / file).string(), text)) {
         Problem(file, "(file)", "missing or unreadable content file of a configured language");
-        return;
+        return std::nullopt;
     }
     ContentReport read;
     auto data = ContentFile::Parse(text, file, read);
     report.problems.insert(report.problems.end(), read.errors.begin(), read.errors.end());
     report.warnings.insert(report.warnings.end(), read.warnings.begin(), read.warnings.end());
     NeedPicture("settings.json", "Languages", language, "flag picture", false);
-    if (!data) return;
+    if (!data) return std::nullopt;
+    CheckKeyOrder(file, text, *data);
     CheckCategories(file, *data);
     CheckTexts(file, *data);
+    CheckTextLengths(file, *data);
     CheckGroups(file, *data);
     if (data->randomLetters.empty()) Warning(file, "randomLetters", "no filler letters for the letter pool");
+    return data;
+}
+
+void BuildChecker::CheckKeyOrder(const std::string& file, std::string_view text, const LocalizationData& data) {
+    std::vector<std::string> lines = KeyOrder(text, data).Run(file);
+    report.warnings.insert(report.warnings.end(), lines.begin(), lines.end());
 }
 
 void BuildChecker::CheckCategories(const std::string& file, const LocalizationData& data) {
     if (data.tasksData.empty()) Problem(file, "tasksData", "no categories");
     std::map<std::string, int> seen;
+    std::map<int32_t, std::string> orders;
     for (size_t i = 0; i < data.tasksData.size(); ++i) {
         const TasksDictionary& category = data.tasksData[i];
         std::string where = category.name.empty() || !engine::IsValidUtf8(category.name)
@@ -155,6 +370,10 @@ void BuildChecker::CheckCategories(const std::string& file, const LocalizationDa
         if (!engine::IsValidUtf8(category.localizedName)) Problem(file, where, "localizedName is not valid UTF-8");
         if (++seen[category.name] == 2) Problem(file, where, "category name used more than once");
         if (seen[category.name] > 1) continue;
+        if (auto [other, added] = orders.emplace(category.orderNumber, category.name); !added)
+            Warning(file, where,
+                    "orderNumber " + std::to_string(category.orderNumber) + " is also that of \"" + other->second +
+                        "\": the browser and the unlocking order the two by their place in the file");
         // The pictures are read from Resources/<name>/, through the game's own path rule.
         std::string folder = engine::Resources::Normalize(category.name);
         if (folder.empty()) {
@@ -248,6 +467,22 @@ void BuildChecker::CheckTexts(const std::string& file, const LocalizationData& d
     }
 }
 
+void BuildChecker::CheckTextLengths(const std::string& file, const LocalizationData& data) {
+    std::set<ElementType> seen;
+    for (size_t i = 0; i < data.gameItems.size(); ++i) {
+        const LocalizationItem& item = data.gameItems[i];
+        // A repeated key shows its first text only.
+        if (!IsElementType(static_cast<int32_t>(item.key)) || !seen.insert(item.key).second) continue;
+        const size_t length = SplitGraphemes(item.value).size();
+        const size_t room = TextRoom(item.key);
+        if (length > room)
+            Warning(file, "gameItems[" + std::to_string(i) + "]",
+                    "text " + std::to_string(static_cast<int32_t>(item.key)) + " (" +
+                        std::string(ElementTypeName(item.key)) + ") has " + std::to_string(length) +
+                        " characters, more than the " + std::to_string(room) + " its place holds");
+    }
+}
+
 void BuildChecker::CheckGroups(const std::string& file, const LocalizationData& data) {
     if (!settings.enableSubcategories) return;
     std::set<std::string> names;
@@ -265,6 +500,71 @@ void BuildChecker::CheckGroups(const std::string& file, const LocalizationData& 
             if (!names.count(name)) Problem(file, where, "category \"" + name + "\" is not in tasksData");
         NeedPicture(file, where, group.iconName, "icon picture", false);
     }
+}
+
+void BuildChecker::CheckLanguagesAgree(const Contents& contents) {
+    if (contents.size() < 2) return;
+    const auto& [firstLanguage, first] = contents.front();
+    const std::string firstFile = firstLanguage + ".json";
+    // A category's pictures and its saved progress are found by its name, whatever the language.
+    std::map<std::string, const TasksDictionary*> reference;
+    for (const auto& category : first.tasksData) reference.emplace(category.name, &category);
+    for (size_t i = 1; i < contents.size(); ++i) {
+        const auto& [language, data] = contents[i];
+        const std::string file = "StreamingAssets/" + language + ".json";
+        std::set<std::string> names;
+        for (const auto& category : data.tasksData) {
+            if (category.name.empty() || !engine::IsValidUtf8(category.name) || !names.insert(category.name).second)
+                continue;
+            auto found = reference.find(category.name);
+            if (found == reference.end()) {
+                Problem(file, category.name, "no category of that name in " + firstFile);
+                continue;
+            }
+            const TasksDictionary& other = *found->second;
+            auto differs = [&](const char* field, int64_t here, int64_t there) {
+                if (here != there)
+                    Problem(file, category.name,
+                            std::string(field) + " " + std::to_string(here) + ", but " + std::to_string(there) + " in " +
+                                firstFile);
+            };
+            differs("gameType", static_cast<int32_t>(category.gameType), static_cast<int32_t>(other.gameType));
+            differs("orderNumber", category.orderNumber, other.orderNumber);
+            if (category.Levels.size() != other.Levels.size())
+                Problem(file, category.name,
+                        "Levels: " + std::to_string(category.Levels.size()) + " task(s), but " +
+                            std::to_string(other.Levels.size()) + " in " + firstFile);
+        }
+        for (const auto& [name, category] : reference)
+            if (!names.count(name) && !name.empty() && engine::IsValidUtf8(name))
+                Problem(file, name, "the category of " + firstFile + " is missing");
+        if (!settings.enableSubcategories) continue;
+        // Groups are told apart by their place: their titles are translated.
+        if (data.subCategories.size() != first.subCategories.size()) {
+            Warning(file, "subCategories",
+                    std::to_string(data.subCategories.size()) + " groups, but " +
+                        std::to_string(first.subCategories.size()) + " in " + firstFile);
+            continue;
+        }
+        for (size_t g = 0; g < data.subCategories.size(); ++g) {
+            const auto& here = data.subCategories[g];
+            const auto& there = first.subCategories[g];
+            if (here.iconName != there.iconName || here.subcategories != there.subcategories)
+                Warning(file, "subCategories[" + std::to_string(g) + "]",
+                        "icon or categories differ from group " + std::to_string(g) + " of " + firstFile);
+        }
+    }
+}
+
+void BuildChecker::CheckEveryMode(const Contents& contents) {
+    std::set<GameType> played;
+    for (const auto& [language, data] : contents)
+        for (const auto& category : data.tasksData) played.insert(category.gameType);
+    for (int32_t type = 0; type < gameTypeCount; ++type)
+        if (!played.count(static_cast<GameType>(type)))
+            Problem("StreamingAssets", "gameType",
+                    "no category plays the mode " + std::string(GameTypeName(static_cast<GameType>(type))) + " (" +
+                        std::to_string(type) + ")");
 }
 
 void BuildChecker::CheckSounds() {

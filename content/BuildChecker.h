@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/DataManagerSettings.h"
@@ -17,12 +20,22 @@ struct CheckReport {
     std::vector<std::string> warnings;
 };
 
+// What a check asks beyond the rules of every build.
+struct CheckOptions {
+    // Some category plays each of the seven modes (a build that shows them all, like the sample).
+    bool everyMode = false;
+};
+
 // Checks a build folder for its author before it ships: the settings, the
 // content file of every configured language, unique category names and known
 // modes, the pictures every task needs under Resources (task n as n.png or
 // n.jpg; n_2 to n_4 too for four pictures; the category icon of the text-only
 // variants), three wrong answers for the choose-an-answer mode and every
 // interface text, and every sound effect the game plays (Resources/Sounds).
+// Two languages must play the same categories; texts longer than their place,
+// pixel stages that do not ascend, a cooldown that is not "hh:mm:ss", two
+// categories with one orderNumber and records whose keys are not in the order
+// the game writes them are warnings.
 // Answers spelled on the letter board must fit it and have a tile for every
 // character; one a player can tap but not type is worth a warning. Each picture
 // found is decoded, and names become paths by the game's own rules.
@@ -31,12 +44,15 @@ public:
     // The longest answer, in characters (gaps included), the letter board lays out on every screen.
     static constexpr size_t maxAnswerLength = 40;
 
-    explicit BuildChecker(std::string assetsDir);
+    explicit BuildChecker(std::string assetsDir, CheckOptions options = {});
 
     CheckReport Run();
 
 private:
+    using Contents = std::vector<std::pair<std::string, LocalizationData>>;
+
     std::string assetsDir;
+    CheckOptions options;
     DataManagerSettings settings;
     CheckReport report;
     // Pictures already looked for, so two languages sharing a category report a gap once.
@@ -45,13 +61,25 @@ private:
     void CheckSettings();
     // The promotion framework's address, limits, links and the four promotions.
     void CheckPromotion();
-    void CheckLanguage(const std::string& language);
+    // The four grids of the pixel mode, coarse to fine.
+    void CheckPixelStages();
+    // The rewarded-coins cooldown, "hh:mm:ss".
+    void CheckAdsDelay();
+    // The content of a language, when its file parses.
+    std::optional<LocalizationData> CheckLanguage(const std::string& language);
+    // Every record's keys in the order the game writes them, with the line of the first one out of place.
+    void CheckKeyOrder(const std::string& file, std::string_view text, const LocalizationData& data);
     void CheckCategories(const std::string& file, const LocalizationData& data);
     void CheckTask(const std::string& file, const TasksDictionary& category, size_t n);
     // An answer of a letter-board mode: every character has a tile, and the board can hold them all.
     void CheckSpelling(const std::string& file, const std::string& where, const std::vector<std::string>& answer);
     void CheckTexts(const std::string& file, const LocalizationData& data);
+    // Each interface text fits the place it is shown in.
+    void CheckTextLengths(const std::string& file, const LocalizationData& data);
     void CheckGroups(const std::string& file, const LocalizationData& data);
+    // The other languages play the categories of the first, with the same modes, order and tasks.
+    void CheckLanguagesAgree(const Contents& contents);
+    void CheckEveryMode(const Contents& contents);
     void CheckSounds();
     // Reports resource (a path under Resources, no extension) when no picture
     // file has it, and decodes the file it finds, reporting why it cannot be read.

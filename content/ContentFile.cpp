@@ -179,51 +179,49 @@ private:
         }
     }
 
-    void Items(element value, std::vector<LocalizationItem>& out) {
+    // An array of records under a top-level key: each object is filled in by
+    // fill(fields, record, where); anything else in the array is an error.
+    template <class Record, class Fill>
+    void Records(element value, std::vector<Record>& out, const char* key, const char* arrayOf, const char* objectOf,
+                 Fill fill) {
         array items;
-        if (value.get_array().get(items))
-            return Expected(Where{"(top level)"}, "gameItems", "an array of texts", value);
-        Where where{"gameItems", 0, 0};
+        if (value.get_array().get(items)) return Expected(Where{"(top level)"}, key, arrayOf, value);
+        Where where{key, 0, 0};
         for (element item : items) {
             object fields;
-            if (item.get_object().get(fields)) {
-                Error(where, std::string("expected a text object, found ") + KindOf(item));
-            } else {
-                LocalizationItem& text = out.emplace_back();
-                for (auto [key, field] : fields) {
-                    if (key == "key") {
-                        int32_t number = 0;
-                        Int(field, number, where, key);
-                        text.key = static_cast<ElementType>(number);
-                    } else if (key == "value") String(field, text.value, where, key);
-                    else Unknown(where, key);
-                }
-            }
+            if (item.get_object().get(fields))
+                Error(where, std::string("expected ") + objectOf + ", found " + KindOf(item));
+            else
+                fill(fields, out.emplace_back(), where);
             ++where.index;
         }
     }
 
+    void Items(element value, std::vector<LocalizationItem>& out) {
+        Records(value, out, "gameItems", "an array of texts", "a text object",
+                [this](object fields, LocalizationItem& text, const Where& where) {
+                    for (auto [key, field] : fields) {
+                        if (key == "key") {
+                            int32_t number = 0;
+                            Int(field, number, where, key);
+                            text.key = static_cast<ElementType>(number);
+                        } else if (key == "value") String(field, text.value, where, key);
+                        else Unknown(where, key);
+                    }
+                });
+    }
+
     void Groups(element value, std::vector<SubCategories>& out) {
         if (IsAbsent(value)) return;
-        array items;
-        if (value.get_array().get(items))
-            return Expected(Where{"(top level)"}, "subCategories", "an array of groups", value);
-        Where where{"subCategories", 0, 0};
-        for (element item : items) {
-            object fields;
-            if (item.get_object().get(fields)) {
-                Error(where, std::string("expected a group object, found ") + KindOf(item));
-            } else {
-                SubCategories& group = out.emplace_back();
-                for (auto [key, field] : fields) {
-                    if (key == "iconName") String(field, group.iconName, where, key);
-                    else if (key == "localizedTitle") String(field, group.localizedTitle, where, key);
-                    else if (key == "subcategories") Strings(field, group.subcategories, where, key);
-                    else Unknown(where, key);
-                }
-            }
-            ++where.index;
-        }
+        Records(value, out, "subCategories", "an array of groups", "a group object",
+                [this](object fields, SubCategories& group, const Where& where) {
+                    for (auto [key, field] : fields) {
+                        if (key == "iconName") String(field, group.iconName, where, key);
+                        else if (key == "localizedTitle") String(field, group.localizedTitle, where, key);
+                        else if (key == "subcategories") Strings(field, group.subcategories, where, key);
+                        else Unknown(where, key);
+                    }
+                });
     }
 
     void Letters(element value, std::vector<char16_t>& out) {

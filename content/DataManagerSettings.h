@@ -95,7 +95,7 @@
     SETTING(int32_t, promoRequestTimeoutSeconds, 30) \
     SETTING(std::string, facebookUrl, "") \
     SETTING(std::string, instagramUrl, "") \
-    SETTING(std::string, moreGamesUrl, "") \
+    SETTING(std::string, moreGamesUrl, "https://example.com/more-games") \
     /* The single-app promotions of the menu's schedule: a name, a store link and */ \
     /* an icon (resource path) each, four of them. */ \
     SETTING(std::vector<std::string>, listOfGameNames, {}) \

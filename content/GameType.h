@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace content {
 
@@ -20,5 +21,13 @@ inline constexpr int32_t gameTypeCount = 7;
 
 // True when value names one of the modes above.
 inline constexpr bool IsGameType(int64_t value) { return value >= 0 && value < gameTypeCount; }
+
+// The member's name as written above ("Pixel"), or "" for a number that is no mode.
+inline constexpr std::string_view GameTypeName(GameType type) {
+    constexpr std::string_view names[gameTypeCount] = {"Default",   "Pixel",         "Erasure",   "Planks",
+                                                       "ImageText", "ChoseAnAnswer", "FourImages"};
+    auto value = static_cast<int32_t>(type);
+    return IsGameType(value) ? names[value] : std::string_view();
+}
 
 }  // namespace content

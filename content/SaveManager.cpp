@@ -7,22 +7,12 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Hex.h"
 #include "engine/core/Utf8.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 
 namespace content {
-
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 SaveManager::SaveManager(const std::string& path, int32_t startCoins_) : startCoins(startCoins_) {
     engine::AtomicFile::RemoveStaleTemp(path);
@@ -58,8 +48,8 @@ std::optional<DataToSave> SaveManager::Decode(std::string_view fileText, std::st
     if (fileText.size() % 2 != 0) return fail("odd number of hex digits");
     std::string bytes(fileText.size() / 2, '\0');
     for (size_t i = 0; i < fileText.size(); i += 2) {
-        int hi = HexValue(fileText[i]);
-        int lo = HexValue(fileText[i + 1]);
+        int hi = engine::HexDigitValue(fileText[i]);
+        int lo = engine::HexDigitValue(fileText[i + 1]);
         if (hi < 0 || lo < 0) return fail("not hex digits at character " + std::to_string(i + (hi < 0 ? 1 : 2)));
         bytes[i / 2] = static_cast<char>(hi * 16 + lo);
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <variant>
 
+#include "engine/core/Hex.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Json.h"
@@ -177,21 +178,14 @@ void ReadObject(const Json& object, const std::vector<Field<Record>>& fields, co
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 bool SettingsLoader::ParseColor(std::string_view text, engine::Color& color) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
     uint8_t bytes[4] = {0, 0, 0, 255};
     for (size_t i = 1, b = 0; i < text.size(); i += 2, ++b) {
-        int hi = HexDigit(text[i]);
-        int lo = HexDigit(text[i + 1]);
+        int hi = engine::HexDigitValue(text[i]);
+        int lo = engine::HexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0) return false;
         bytes[b] = static_cast<uint8_t>(hi * 16 + lo);
     }

@@ -38,10 +38,9 @@ bool Interactable(const Letter* letter) {
 bool EnoughCoinsForHint(level::HintSlot hint) { return EnoughCoinsForHint(hint, true); }
 
 bool EnoughCoinsForHint(level::HintSlot hint, bool isSoundNeeded) {
-    const int index = level::IndexOf(hint);
     const std::optional<int32_t> coins = level::LevelData::Coins();
-    if (index < 0 || index >= level::HintPrices::kCount || !coins) return false;
-    if (*coins >= LevelManager::hintsCost[static_cast<size_t>(index)]) return true;
+    if (!level::IsHintSlot(hint) || !coins) return false;
+    if (*coins >= LevelManager::Cost(hint)) return true;
     if (isSoundNeeded) sound::MusicManager::Play("wrong");
     SetCoinsText();
     if (isSoundNeeded) ShowShortOfCoins();

@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 
+#include "level/HintSlot.h"
+
 namespace level {
 
 // The price of every paid help, by hint index. The arithmetic is done in 32-bit
 // floats on purpose: the published prices are the ones these floats round to.
 class HintPrices {
 public:
-    static constexpr int kCount = 10;
+    static constexpr int kCount = hintSlotCount;
     using Table = std::array<int32_t, kCount>;
 
     // Slot 0, reveal a letter, for solve price S and an answer of n letters.

@@ -27,6 +27,10 @@ enum class HintSlot : int32_t {
 // answers a hint removed.
 using HintData = std::variant<std::monostate, std::vector<int32_t>, std::string, std::vector<std::string>>;
 
+inline constexpr int hintSlotCount = 10;
+
 inline constexpr int IndexOf(HintSlot slot) { return static_cast<int>(slot); }
+// False for a number outside the table (a slot made from outside input).
+inline constexpr bool IsHintSlot(HintSlot slot) { return IndexOf(slot) >= 0 && IndexOf(slot) < hintSlotCount; }
 
 }  // namespace level

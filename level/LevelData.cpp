@@ -1,7 +1,6 @@
 #include "level/LevelData.h"
 
 #include "content/DataManager.h"
-#include "level/HintPrices.h"
 #include "level/LevelManager.h"
 
 namespace level {
@@ -44,8 +43,7 @@ void LevelData::EarnCoins(int32_t value, bool sound) {
 
 void LevelData::SpendCoins(HintSlot hint) {
     // A number outside the price table is no hint and costs nothing.
-    const int index = IndexOf(hint);
-    if (Data() && index >= 0 && index < HintPrices::kCount) Data()->SpendCoins(LevelManager::Cost(hint));
+    if (Data() && IsHintSlot(hint)) Data()->SpendCoins(LevelManager::Cost(hint));
 }
 
 void LevelData::RequestShare() {

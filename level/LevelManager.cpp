@@ -182,13 +182,11 @@ void LevelManager::SaveCurrentGameState() {
 }
 
 int32_t LevelManager::Cost(HintSlot slot) {
-    const int index = IndexOf(slot);
-    return index >= 0 && index < HintPrices::kCount ? hintsCost[static_cast<size_t>(index)] : 0;
+    return IsHintSlot(slot) ? hintsCost[static_cast<size_t>(IndexOf(slot))] : 0;
 }
 
 void LevelManager::SetCost(HintSlot slot, int32_t price) {
-    const int index = IndexOf(slot);
-    if (index >= 0 && index < HintPrices::kCount) hintsCost[static_cast<size_t>(index)] = price;
+    if (IsHintSlot(slot)) hintsCost[static_cast<size_t>(IndexOf(slot))] = price;
 }
 
 void LevelManager::TryToEducate(content::ElementType kind, engine::GameObject* target) {

@@ -38,5 +38,6 @@ if [ -z "$quiz" ]; then
   make -C "$here/.." build-release >/dev/null
   quiz="$here/../build/release/picture-quiz"
 fi
-"$quiz" check --assets "$assets"
+# The sample shows every mode of the game.
+"$quiz" check --assets "$assets" --every-mode
 node "$here/check-sample.js" "$assets"

@@ -40,6 +40,9 @@ void MenuPopup::Initialize() {
     if (backToGame) backToGame->onClick.AddListener(engine::Bind(this, &MenuPopup::Hide));
     // Leaving the scene saves the task, so the menu itself writes nothing.
     if (backToMainMenu) backToMainMenu->onClick.AddListener([] { Common::LoadScene(scenes::menu); });
+    if (content::DataManager* data = content::DataManager::Instance()) moreGamesLink = data->moreGamesUrl;
+    // A build without the page shows no button for it.
+    if (exit && moreGamesLink.empty()) exit->gameObject()->SetActive(false);
     if (exit) exit->onClick.AddListener([this, self = engine::Ref<MenuPopup>(this)] {
         if (self) engine::LinkOpener::OpenURL(moreGamesLink);
     });

@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::Button> backToGame;
     engine::Ref<engine::Button> backToMainMenu;
     engine::Ref<engine::Button> exit;
-    // The maker's page of other games.
+    // The maker's page of other games: the build's moreGamesUrl, read at the first start.
     std::string moreGamesLink;
 
     // First start: the switches' looks and the buttons' actions.

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -209,6 +210,7 @@ TEST_F(BuildCheckerTest, JpegNamedPngPassesAndAnAbsoluteCategoryIsAWarning) {
     EditContent([](engine::Json& j) {
         j["tasksData"].push_back(j["tasksData"][0]);
         j["tasksData"][4]["name"] = "/cats";
+        j["tasksData"][4]["orderNumber"] = 5;
     });
     auto report = BuildChecker(pack.string()).Run();
     EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
@@ -264,10 +266,153 @@ TEST_F(BuildCheckerTest, AnAnswerAPhoneKeyboardCannotTypeIsANote) {
     EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
 }
 
+// Rules a build runs with but an author should see: each case breaks one thing
+// and expects exactly these warnings, and the check still passes.
+TEST_F(BuildCheckerTest, WhatTheGameCopesWithIsAWarningNamingTheField) {
+    using J = engine::Json;
+    const std::string content = "StreamingAssets/english.json: ";
+    auto setText = [](J& j, int key, const std::string& value) {
+        for (J& item : j["gameItems"])
+            if (item["key"] == key) item["value"] = value;
+    };
+    std::string cyrillic24;
+    for (int i = 0; i < 24; ++i) cyrillic24 += "\xD1\x91";  // "ё", two bytes, one character
+    struct Case {
+        const char* name;
+        std::function<void(BuildCheckerTest&)> change;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"a button text one over", [&](auto& t) { t.EditContent([&](J& j) { setText(j, 0, std::string(25, 'p')); }); },
+         {content + "gameItems[0]: text 0 (play_button) has 25 characters, more than the 24 its place holds"}},
+        {"a button text that fills its place, in two-byte letters",
+         [&](auto& t) { t.EditContent([&](J& j) { setText(j, 0, cyrillic24); }); }, {}},
+        {"a pointer text", [&](auto& t) { t.EditContent([&](J& j) { setText(j, 37, std::string(49, 'h')); }); },
+         {content + "gameItems[36]: text 37 (education_hints) has 49 characters, more than the 48 its place holds"}},
+        {"a dialog text", [&](auto& t) { t.EditContent([&](J& j) { setText(j, 4, std::string(200, 'a')); }); }, {}},
+        {"two categories in one place",
+         [](auto& t) { t.EditContent([](J& j) { j["tasksData"][3]["orderNumber"] = 2; }); },
+         {content + "four: orderNumber 2 is also that of \"quiz\": the browser and the unlocking order the two by "
+                    "their place in the file"}},
+        {"equal pixel stages", [](auto& t) { t.EditSettings([](J& j) { j["pixelateThird"] = 20; }); },
+         {"settings.json: pixelateThird: 20 is not above pixelateSecond (20): that sharpening does not make the "
+          "picture finer"}},
+        {"a first stage too coarse to step down from",
+         [](auto& t) { t.EditSettings([](J& j) { j["pixelateFirst"] = 9; }); },
+         {"settings.json: pixelateFirst: 9 is below 10: the first sharpening steps nine grids coarser and stops at "
+          "one block"}},
+        {"a final stage below the third", [](auto& t) { t.EditSettings([](J& j) { j["finalImage"] = 24; }); },
+         {"settings.json: finalImage: 24 is not above pixelateThird (25): that sharpening does not make the picture "
+          "finer"}},
+        {"a cooldown in words",
+         [](auto& t) { t.EditSettings([](J& j) { j["AdsIapSettings"]["delayBetweenAds"] = "5 minutes"; }); },
+         {"settings.json: AdsIapSettings.delayBetweenAds: \"5 minutes\" is not a time \"hh:mm:ss\" (hours 00 to 23, "
+          "minutes and seconds 00 to 59)"}},
+        {"sixty minutes", [](auto& t) { t.EditSettings([](J& j) { j["AdsIapSettings"]["delayBetweenAds"] = "00:60:00"; }); },
+         {"settings.json: AdsIapSettings.delayBetweenAds: \"00:60:00\" is not a time \"hh:mm:ss\" (hours 00 to 23, "
+          "minutes and seconds 00 to 59)"}},
+        {"the longest cooldown", [](auto& t) { t.EditSettings([](J& j) { j["AdsIapSettings"]["delayBetweenAds"] = "23:59:59"; }); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        c.change(*this);
+        auto report = BuildChecker(pack.string()).Run();
+        EXPECT_TRUE(report.problems.empty()) << c.name << ": " << report.problems.at(0);
+        EXPECT_EQ(report.warnings, c.warnings) << c.name;
+        EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0) << c.name;
+    }
+}
+
+// Keys in another order read the same; the warning points at the line of the
+// first key out of place and counts the other records like it.
+TEST_F(BuildCheckerTest, KeysOutOfTheWrittenOrderAreAWarningWithTheLine) {
+    EditContent([](engine::Json& j) {
+        for (engine::Json* task : {&j["tasksData"][0]["Levels"][0], &j["tasksData"][0]["Levels"][1]}) {
+            engine::Json reordered = {{"cost", (*task)["cost"]}};
+            for (const auto& [key, value] : task->items())
+                if (key != "cost") reordered[key] = value;
+            *task = reordered;
+        }
+        engine::Json item = {{"value", "play"}, {"key", 0}};
+        j["gameItems"][0] = item;
+    });
+    std::string text;
+    {
+        std::ifstream in(pack / "StreamingAssets/english.json");
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto lineOf = [&](size_t offset) { return std::to_string(1 + std::count(text.begin(), text.begin() + offset, '\n')); };
+    const size_t firstTask = text.find("\"number\"");
+    const size_t firstText = text.find("\"key\"");
+    auto report = BuildChecker(pack.string()).Run();
+    EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
+    EXPECT_EQ(report.warnings,
+              (std::vector<std::string>{
+                  "StreamingAssets/english.json: line " + lineOf(firstTask) +
+                      ": cats, task 1: \"number\" stands after \"cost\"; the game writes number, rightAnswer, "
+                      "imageText, imageDescription, wrongAnswers, cost (and 1 more like it)",
+                  "StreamingAssets/english.json: line " + lineOf(firstText) +
+                      ": gameItems[0]: \"key\" stands after \"value\"; the game writes key, value"}));
+}
+
+// A second language plays the categories of the first: by name, in the same
+// mode and place, with as many tasks, since pictures and saves go by the name.
+TEST_F(BuildCheckerTest, LanguagesThatPlayOtherCategoriesAreProblems) {
+    using J = engine::Json;
+    const std::string russian = "StreamingAssets/russian.json: ";
+    struct Case {
+        const char* name;
+        std::function<void(J&)> change;
+        std::vector<std::string> problems;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"the same", [](J&) {}, {}, {}},
+        {"another mode, place and count",
+         [](J& j) {
+             j["tasksData"][0]["gameType"] = 1;
+             j["tasksData"][0]["Levels"].erase(1);
+             j["tasksData"][2]["orderNumber"] = 7;
+         },
+         {russian + "cats: gameType 1, but 0 in english.json", russian + "cats: Levels: 1 task(s), but 2 in english.json",
+          russian + "riddles: orderNumber 7, but 3 in english.json"},
+         {}},
+        {"a category left out",
+         [](J& j) {
+             j["tasksData"].erase(3);
+             j["subCategories"][0]["subcategories"].erase(3);
+         },
+         {russian + "four: the category of english.json is missing"},
+         {russian + "subCategories[0]: icon or categories differ from group 0 of english.json"}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        EditSettings([](J& j) { j["Languages"].push_back("russian"); });
+        fs::copy_file(pack / "Resources/english.png", pack / "Resources/russian.png");
+        J other = ReadJson("StreamingAssets/english.json");
+        c.change(other);
+        WriteJson("StreamingAssets/russian.json", other);
+        auto report = BuildChecker(pack.string()).Run();
+        EXPECT_EQ(report.problems, c.problems) << c.name;
+        EXPECT_EQ(report.warnings, c.warnings) << c.name;
+    }
+}
+
+// A build that shows off the game asks for every mode; the fixture leaves three out.
+TEST_F(BuildCheckerTest, EveryModeIsAskedForOnlyWhenWanted) {
+    EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string()}), 0);
+    auto report = BuildChecker(pack.string(), {.everyMode = true}).Run();
+    EXPECT_EQ(report.problems, (std::vector<std::string>{"StreamingAssets: gameType: no category plays the mode Pixel (1)",
+                                                         "StreamingAssets: gameType: no category plays the mode Erasure (2)",
+                                                         "StreamingAssets: gameType: no category plays the mode Planks (3)"}));
+    EXPECT_EQ(app::RunCheckCommand({"check", "--assets", pack.string(), "--every-mode"}), 1);
+}
+
 TEST_F(BuildCheckerTest, SampleBuildPasses) {
     fs::path sample = fs::path(PQ_FIXTURES_DIR) / ".." / ".." / "assets";
     if (!fs::exists(sample / "settings.json")) GTEST_SKIP() << "no sample build";
-    auto report = BuildChecker(sample.string()).Run();
+    auto report = BuildChecker(sample.string(), {.everyMode = true}).Run();
     EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
 }
 

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "content/DataManager.h"
+#include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/UiModule.h"
 
 // A fresh player folder and assets folder per test, so saves, mirrors and
 // preferences never leak between tests.
@@ -45,4 +48,24 @@ protected:
     }
 
     std::filesystem::path root;
+};
+
+// The folders and a fresh engine with no data object, for tests whose scenes make one.
+class DataObjectTest : public ContentTestFolder {
+protected:
+    void SetUp() override {
+        ContentTestFolder::SetUp();
+        engine::Application::Reset();
+        engine::UiModule::Install();
+        content::DataManager::ResetStatics();
+    }
+    void TearDown() override {
+        engine::Application::Reset();
+        content::DataManager::ResetStatics();
+        ContentTestFolder::TearDown();
+    }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Application::Step();
+    }
 };

@@ -21,13 +21,10 @@ const char* const russianContent =
 
 // The menu scene as the app builds it: the data object with its settings, and
 // two labels.
-class DataManagerTest : public ContentTestFolder {
+class DataManagerTest : public DataObjectTest {
 protected:
     void SetUp() override {
-        ContentTestFolder::SetUp();
-        engine::Application::Reset();
-        engine::UiModule::Install();
-        DataManager::ResetStatics();
+        DataObjectTest::SetUp();
         WriteFile(AssetFile("StreamingAssets/russian.json"), russianContent);
         engine::SceneManager::RegisterScene("menu", [this] {
             auto* data = GameObject::Create("DataManager")->AddComponent<DataManager>();
@@ -40,12 +37,6 @@ protected:
         });
         engine::SceneManager::RegisterScene("level", [] {});
     }
-    void TearDown() override {
-        engine::Application::Reset();
-        DataManager::ResetStatics();
-        ContentTestFolder::TearDown();
-    }
-
     static void Label(const std::string& name, ElementType key, bool upper) {
         GameObject* object = GameObject::Create(name);
         object->AddComponent<engine::Text>();

@@ -56,13 +56,10 @@ std::string ContentFile() {
     return engine::DumpCompact(root);
 }
 
-class ProgressTest : public ContentTestFolder {
+class ProgressTest : public DataObjectTest {
 protected:
     void SetUp() override {
-        ContentTestFolder::SetUp();
-        engine::Application::Reset();
-        engine::UiModule::Install();
-        DataManager::ResetStatics();
+        DataObjectTest::SetUp();
         level::LevelManager::OnDataSave.Clear();
         engine::AudioDevice::Reset();
         WriteFile(AssetFile("StreamingAssets/english.json"), ContentFile());
@@ -85,14 +82,9 @@ protected:
         ASSERT_NE(data, nullptr);
     }
     void TearDown() override {
-        engine::Application::Reset();
-        DataManager::ResetStatics();
+        DataObjectTest::TearDown();
         sound::MusicManager::ResetStatics();
         level::LevelManager::OnDataSave.Clear();
-        ContentTestFolder::TearDown();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Application::Step();
     }
     SaveManager FileStore() const { return SaveManager(DataFile("saves.json"), -1); }
 

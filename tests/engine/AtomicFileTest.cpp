@@ -66,7 +66,9 @@ TEST_F(AtomicFileTest, LinkAtTheTemporaryNameIsNeverFollowed) {
     fs::path victim = dir / "victim.txt";
     for (bool dangling : {false, true}) {
         fs::remove(victim);
-        if (!dangling) ASSERT_TRUE(AtomicFile::Write(victim.string(), "precious"));
+        if (!dangling) {
+            ASSERT_TRUE(AtomicFile::Write(victim.string(), "precious"));
+        }
         fs::remove(AtomicFile::TempPathFor(path));
         fs::create_symlink(victim, AtomicFile::TempPathFor(path));
         ASSERT_TRUE(AtomicFile::Write(path, "new save")) << dangling;

@@ -48,7 +48,9 @@ TEST_P(PixelResumeTest, ShowsTheSavedStageAtOnce) {
     const float block = r.width / static_cast<float>(c.grid);
     const int run = ShortestRun(*Shot(), r);
     EXPECT_GE(run, static_cast<int>(block) - 1) << "no detail finer than a block";
-    if (c.grid == 80) EXPECT_LT(run, static_cast<int>(r.width / 18)) << "sharper than any mosaic stage";
+    if (c.grid == 80) {
+        EXPECT_LT(run, static_cast<int>(r.width / 18)) << "sharper than any mosaic stage";
+    }
     Keep("pixel-stage-" + std::to_string(c.opened) + ".png");
 }
 

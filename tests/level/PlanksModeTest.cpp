@@ -52,8 +52,12 @@ TEST_F(PlanksModeTest, TwentyFivePlanksInLayoutOrder) {
     ASSERT_EQ(Planks().planks.size(), 25u);
     for (int i = 0; i < 25; ++i) {
         Vector2 c = PlankCentre(i);
-        if (i % 5 > 0) EXPECT_GT(c.x, PlankCentre(i - 1).x) << i;
-        if (i >= 5) EXPECT_LT(c.y, PlankCentre(i - 5).y) << i;
+        if (i % 5 > 0) {
+            EXPECT_GT(c.x, PlankCentre(i - 1).x) << i;
+        }
+        if (i >= 5) {
+            EXPECT_LT(c.y, PlankCentre(i - 5).y) << i;
+        }
         EXPECT_TRUE(Planks().PlankShown(i));
     }
     EXPECT_FALSE(driver->IsActive("Canvas/Task/ModeButton")) << "tapping planks needs no aim button";

@@ -2,10 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
 
 #include "MenuFixture.h"
+#include "MoreGamesCases.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
@@ -33,13 +39,31 @@ TEST_F(MenuButtonsTest, PlayShowsTheBrowserAndHidesTheMainButtons) {
 }
 
 TEST_F(MenuButtonsTest, MoreGamesOpensItsPageThroughTheLinkOpener) {
-    Boot();
-    auto recorder = std::make_unique<engine::RecordingLinkOpener>();
-    auto* links = recorder.get();
-    engine::LinkOpener::SetCurrent(std::move(recorder));
-    ASSERT_TRUE(driver->Tap("Canvas/Buttons/MoreGames"));
-    driver->Frames(1);
-    EXPECT_EQ(links->opened, std::vector<std::string>{"https://example.com/more-games"});
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::temp_directory_path() / ("pq-more-games-" + std::to_string(::getpid()));
+    for (const MoreGamesCase& c : moreGamesCases) {
+        fs::remove_all(pack);
+        fs::copy(PQ_FIXTURES_DIR "/menu", pack, fs::copy_options::recursive);
+        if (c.setting) {
+            std::ifstream in(pack / "settings.json");
+            engine::Json settings = engine::Json::parse(in);
+            in.close();
+            settings["moreGamesUrl"] = *c.setting;
+            std::ofstream(pack / "settings.json") << engine::DumpPretty(settings);
+        }
+        driver.reset();
+        Boot(pack.string());
+        auto recorder = std::make_unique<engine::RecordingLinkOpener>();
+        auto* links = recorder.get();
+        engine::LinkOpener::SetCurrent(std::move(recorder));
+        EXPECT_EQ(driver->IsActive("Canvas/Buttons/MoreGames"), !c.opened.empty()) << c.opened;
+        if (c.opened.empty()) continue;
+        ASSERT_TRUE(driver->Tap("Canvas/Buttons/MoreGames"));
+        driver->Frames(1);
+        EXPECT_EQ(links->opened, std::vector<std::string>{c.opened});
+    }
+    driver.reset();
+    fs::remove_all(pack);
 }
 
 struct LinkCase {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/SceneNames.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/Image.h"
 #include "tests/level/LevelFixture.h"
+#include "tests/menu/MoreGamesCases.h"
 
 using level::LevelManager;
 
@@ -95,15 +97,21 @@ TEST_F(MenuPopupTest, MainMenuLeavesTheLevelAndKeepsItsProgress) {
 }
 
 TEST_F(MenuPopupTest, MoreGamesOpensTheMakersPage) {
-    Boot();
-    auto recorder = std::make_unique<engine::RecordingLinkOpener>();
-    auto* links = recorder.get();
-    engine::LinkOpener::SetCurrent(std::move(recorder));
-    Play("words");
-    WaitForBoard();
-    Open();
-    ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/MoreGames"));
-    EXPECT_EQ(links->opened, std::vector<std::string>{"https://example.com/more-games"});
+    for (const MoreGamesCase& c : moreGamesCases) {
+        Boot([&](content::DataManager& d) {
+            if (c.setting) d.moreGamesUrl = *c.setting;
+        });
+        auto recorder = std::make_unique<engine::RecordingLinkOpener>();
+        auto* links = recorder.get();
+        engine::LinkOpener::SetCurrent(std::move(recorder));
+        Play("words");
+        WaitForBoard();
+        Open();
+        EXPECT_EQ(driver->IsActive("Canvas/MenuPopup/Card/MoreGames"), !c.opened.empty()) << c.opened;
+        if (c.opened.empty()) continue;
+        ASSERT_TRUE(driver->Tap("Canvas/MenuPopup/Card/MoreGames"));
+        EXPECT_EQ(links->opened, std::vector<std::string>{c.opened});
+    }
 }
 
 // The language list of the sample build's main menu.

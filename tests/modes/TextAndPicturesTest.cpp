@@ -73,7 +73,9 @@ TEST_P(PictureTextTest, TheRiddleShowsOnItsPanelAndFillsThePictureWhenTextOnly) 
     EXPECT_LE(panelRect.xMax(), frame.xMax());
     EXPECT_GE(panelRect.yMin(), frame.yMin());
     EXPECT_LE(panelRect.yMax(), frame.yMax() + 1);
-    if (GetParam().onlyText) EXPECT_GT(panelRect.height, frame.height * 0.8f);
+    if (GetParam().onlyText) {
+        EXPECT_GT(panelRect.height, frame.height * 0.8f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PictureTextTest, ::testing::Values(TextCase{false}, TextCase{true}));

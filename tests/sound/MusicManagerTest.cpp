@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../engine/EngineFixture.h"
 #include "engine/audio/AudioClip.h"
@@ -53,6 +56,16 @@ protected:
         return m;
     }
 
+    // The effects played since the last clear, in order, each with its volume.
+    static void ExpectPlayed(const std::vector<std::pair<std::string, float>>& expected) {
+        const auto& played = AudioDevice::Played();
+        ASSERT_EQ(played.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(played[i].name, expected[i].first) << i;
+            EXPECT_FLOAT_EQ(played[i].volume, expected[i].second) << i;
+        }
+    }
+
     fs::path dir;
 };
 
@@ -71,12 +84,7 @@ TEST_F(MusicManagerTest, EffectsPlayByNameAtTheirVolume) {
     m->PlaySound("blup");
     m->PlaySound("rain", 0.6f);
     m->PlaySound("blup");
-    const auto& played = AudioDevice::Played();
-    ASSERT_EQ(played.size(), 3u);
-    EXPECT_EQ(played[0].name, "blup");
-    EXPECT_FLOAT_EQ(played[0].volume, 1.0f);
-    EXPECT_EQ(played[1].name, "rain");
-    EXPECT_FLOAT_EQ(played[1].volume, 0.6f);
+    ExpectPlayed({{"blup", 1.0f}, {"rain", 0.6f}, {"blup", 1.0f}});
 }
 
 // Any screen plays through the static: silent with no player, on the player once there is one.
@@ -89,12 +97,7 @@ TEST_F(MusicManagerTest, StaticPlayGoesToTheCurrentPlayerIfAny) {
     AudioDevice::ClearPlayed();
     MusicManager::Play("coins", 0.6f);
     MusicManager::Play("blup");
-    const auto& played = AudioDevice::Played();
-    ASSERT_EQ(played.size(), 2u);
-    EXPECT_EQ(played[0].name, "coins");
-    EXPECT_FLOAT_EQ(played[0].volume, 0.6f);
-    EXPECT_EQ(played[1].name, "blup");
-    EXPECT_FLOAT_EQ(played[1].volume, 1.0f);
+    ExpectPlayed({{"coins", 0.6f}, {"blup", 1.0f}});
 }
 
 TEST_F(MusicManagerTest, UnknownNameWarnsOnceAndPlaysNothing) {
