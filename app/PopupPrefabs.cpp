@@ -326,10 +326,11 @@ void BuildSavePopup(GameObject& root) {
 // tap compares the progress with the cloud copy now.
 void BuildCloudButton(GameObject& root) {
     root.transform.isRect = true;
-    root.transform.SetAnchors({0, 1});
+    // Under the coins of the top-right corner; the social row has the top left.
+    root.transform.SetAnchors({1, 1});
     root.transform.pivot = {0.5f, 0.5f};
     root.transform.sizeDelta = {96, 96};
-    root.transform.anchoredPosition = {72, -60};
+    root.transform.anchoredPosition = {-70, -152};
     auto* image = root.AddComponent<Image>();
     image->sprite = ShapeSprites::Circle(48);
     image->color = theme::WithAlpha(theme::accent, 140);

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -140,6 +141,7 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
         dev.listOfMoreGamesButtons.push_back(button);
     }
     CloseButton(card)->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::CloseMoreGamesPanel));
+    BackKey::Add(panel, Bind(&dev, &promo::Dev_MainMenuManager::CloseMoreGamesPanel));
     return panel;
 }
 
@@ -171,6 +173,7 @@ GameObject* BuildResetPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::ResetGameData));
     CardButton(card, "No", {0.5f, 0}, {135, 50}, {240, 96}, theme::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::CloseResetDataPopup));
+    BackKey::Add(panel, Bind(&dev, &promo::Dev_MainMenuManager::CloseResetDataPopup));
     return panel;
 }
 
@@ -192,6 +195,7 @@ void BuildPromotionPanel(GameObject* canvas, promo::Dev_PromotionManager& promot
     CardButton(card, "Download", {0.5f, 0}, {0, 60}, {320, 104}, theme::fill, ElementType::words_btn)
         ->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::OpenLinkAndGetCredit));
     CloseButton(card)->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::ClosePromotionPanel));
+    BackKey::Add(panel, Bind(&promotion, &promo::Dev_PromotionManager::ClosePromotionPanel));
     promotion.promotionPanel = panel;
     promotion.appIconSprite = image;
     promotion.appNameUIText = label;

@@ -24,11 +24,32 @@ void HandleADconsent(bool state, engine::Button* yes, engine::Button* no) {
     if (requestAdsAtStart) requestAdsAtStart();
 }
 
+namespace {
+
+// The choice in force cannot be chosen again: its button rests, still drawn
+// in its marking, and only the other side answers a tap.
+void RestChoiceInForce(engine::Button* yes, engine::Button* no) {
+    content::DataManager* data = content::DataManager::Instance();
+    const bool nonpersonalized = data && data->adsSettings.nonpersonalizedAds;
+    for (engine::Button* button : {yes, no})
+        if (button) button->disabledColor = button->normalColor;
+    if (yes) yes->interactable = nonpersonalized;
+    if (no) no->interactable = !nonpersonalized;
+}
+
+}  // namespace
+
 void WireADconsent(const engine::Ref<engine::Button>& yes, const engine::Ref<engine::Button>& no) {
     content::DataManager* data = content::DataManager::Instance();
     ChangeColor(data && data->adsSettings.nonpersonalizedAds ? no.get() : yes.get());
-    if (yes) yes->onClick.AddListener([yes, no] { HandleADconsent(true, yes.get(), no.get()); });
-    if (no) no->onClick.AddListener([yes, no] { HandleADconsent(false, yes.get(), no.get()); });
+    RestChoiceInForce(yes.get(), no.get());
+    for (bool personalised : {true, false}) {
+        const engine::Ref<engine::Button>& side = personalised ? yes : no;
+        if (side) side->onClick.AddListener([yes, no, personalised] {
+            HandleADconsent(personalised, yes.get(), no.get());
+            RestChoiceInForce(yes.get(), no.get());
+        });
+    }
 }
 
 }  // namespace Common

@@ -42,10 +42,17 @@ void Dim(const engine::Ref<engine::Button>& button) {
 void MainMenuManager::Awake() {
     content::DataManager* data = content::DataManager::Instance();
     if (!data) return;
-    if (data->adsSettings.googlePlaySaves) gpButton = Spawn("GP_button", mainTransform);
+    // Both belong to the main buttons' layer, under every panel and popup.
+    const int layer = buttons ? buttons->GetSiblingIndex() + 1 : -1;
+    if (data->adsSettings.googlePlaySaves) {
+        gpButton = Spawn("GP_button", mainTransform);
+        if (gpButton && layer >= 0) gpButton->SetSiblingIndex(layer);
+    }
     if (data->debugButton)
-        if (engine::GameObject* debug = Spawn("DebugButton", mainTransform))
+        if (engine::GameObject* debug = Spawn("DebugButton", mainTransform)) {
+            if (layer >= 0) debug->SetSiblingIndex(layer);
             if (auto* button = debug->GetComponent<DebugButton>()) button->Subscribe(0);
+        }
 }
 
 void MainMenuManager::Start() {

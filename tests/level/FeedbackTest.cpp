@@ -217,12 +217,18 @@ TEST_F(MotionTest, HeldButtonSinksAndComesBackUp) {
     engine::GameObject* button = driver->Find("Canvas/TopBar/HintsButton");
     ASSERT_NE(button, nullptr);
     engine::Vector2 at = *driver->ScreenCentre("Canvas/TopBar/HintsButton");
-    engine::Application::QueueInput({.type = engine::InputEvent::Type::PointerDown, .position = at});
+    auto pointer = [&](engine::InputEvent::Type type) {
+        engine::InputEvent event;
+        event.type = type;
+        event.position = at;
+        engine::Application::QueueInput(event);
+    };
+    pointer(engine::InputEvent::Type::PointerDown);
     driver->Seconds(0.2f);
     EXPECT_TRUE(button->GetComponent<engine::Animator>()->GetBool("isPressed"));
     EXPECT_LT(button->transform.localScale.x, 0.95f) << "held down";
     EXPECT_TRUE(button->GetComponent<engine::Button>()->IsPressed()) << "the button's own press still arrives";
-    engine::Application::QueueInput({.type = engine::InputEvent::Type::PointerUp, .position = at});
+    pointer(engine::InputEvent::Type::PointerUp);
     driver->Seconds(0.3f);
     EXPECT_FALSE(button->GetComponent<engine::Animator>()->GetBool("isPressed"));
     EXPECT_EQ(button->transform.localScale.x, 1);

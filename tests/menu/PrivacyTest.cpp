@@ -78,6 +78,9 @@ TEST_F(PrivacyTest, TheFirstStartDialogSwitchesTheAdsAndTurnsToItsSecondPageOnCo
     EXPECT_TRUE(Marked(page + "Choice/No"));
     EXPECT_FALSE(Marked(page + "Choice/Yes"));
     EXPECT_EQ(AdRequests(), 1);
+    EXPECT_FALSE(driver->Find(page + "Choice/No")->GetComponent<engine::Button>()->interactable)
+        << "the choice in force rests";
+    EXPECT_TRUE(driver->Find(page + "Choice/Yes")->GetComponent<engine::Button>()->interactable);
     // The choice in force again: nothing changes, nothing is asked for.
     Tap(page + "Choice/No");
     EXPECT_TRUE(Marked(page + "Choice/No"));

@@ -1,0 +1,253 @@
+// No dead control: every button a player can reach on every screen of the
+// sample build does something when tapped. Each button is tapped on a fresh
+// start of its screen and the result is compared with the same screen left
+// alone for as long: a tap that changes nothing a player could see (or the
+// player's files) and logs nothing but warnings fails, naming the button.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/testing/Driver.h"
+#include "content/DataManager.h"
+#include "content/DataToSave.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Screen.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "level/LevelManager.h"
+#include "level/UIManager.h"
+#include "ui/DirectoryPopup.h"
+
+namespace {
+
+using engine::GameObject;
+
+std::string PathOf(const GameObject* o) {
+    std::string path = o->name;
+    for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
+std::string FileText(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// What a player could see, and what the game keeps of the player.
+std::string Signature(const app::Driver& driver) {
+    std::ostringstream out;
+    out << "scene " << driver.SceneIndex() << "\n";
+    engine::detail::ForEachObject(
+        [](GameObject* o, void* context) {
+            if (!o->activeInHierarchy() || o->IsDestroying()) return;
+            auto& s = *static_cast<std::ostringstream*>(context);
+            s << PathOf(o);
+            if (auto* text = o->GetComponent<engine::Text>(); text && text->isActiveAndEnabled()) s << " '" << text->text << "'";
+            if (auto* image = o->GetComponent<engine::Image>(); image && image->isActiveAndEnabled()) {
+                const engine::Color c = image->color;
+                s << " #" << std::lround(c.r * 20) << "," << std::lround(c.g * 20) << "," << std::lround(c.b * 20) << ","
+                  << std::lround(c.a * 20);
+            }
+            if (auto* button = o->GetComponent<engine::Button>()) s << (button->interactable ? " on" : " off");
+            s << "\n";
+        },
+        &out);
+    for (const char* file : {"prefs.json", "saves.json", "links-opened.txt"})
+        out << file << ": " << FileText(driver.DataDir() + "/" + file) << "\n";
+    return out.str();
+}
+
+// One screen of the sample build, opened from a fresh start.
+struct Screen {
+    const char* name;
+    std::function<void(app::Driver&)> open;
+};
+
+void Wait(app::Driver& d, int frames) { d.Frames(frames); }
+
+void TapPath(app::Driver& d, const std::string& path) {
+    ASSERT_TRUE(d.Tap(path)) << path;
+    d.Frames(30);
+}
+
+// A category's level, with one letter placed so that the clearing buttons have work.
+void OpenLevel(app::Driver& d, const std::string& category, bool placeALetter = true) {
+    content::DataManager::Instance()->currentDir = category;
+    engine::SceneManager::LoadScene(1);
+    d.Seconds(1.5f);
+    if (auto* screen = engine::Component::FindObjectOfType<level::UIManager>(); screen && placeALetter)
+        for (const auto& ref : screen->letterList) {
+            level::Letter* letter = ref;
+            if (!letter) continue;
+            d.TapAt(engine::RectTransformUtility::ScreenRect(letter->gameObject()).center());
+            break;
+        }
+    d.Frames(30);
+}
+
+std::string CloudCopy() {
+    content::DataToSave copy;
+    copy.coinsCount = 5000;
+    copy.levelsInfo.push_back(std::make_shared<content::LevelInfo>("animals", 5));
+    return copy.ToJson();
+}
+
+const Screen screens[] = {
+    {"menu", [](app::Driver&) {}},
+    {"about", [](app::Driver& d) { TapPath(d, "Canvas/Buttons/About"); }},
+    {"browser", [](app::Driver& d) { TapPath(d, "Canvas/Buttons/Play"); }},
+    {"gallery",
+     [](app::Driver& d) {
+         content::DataManager* data = content::DataManager::Instance();
+         data->saveInstance()->SetDirectoryState(std::make_shared<content::LevelInfo>("flags", 15));
+         TapPath(d, "Canvas/Buttons/Play");
+         engine::Component::FindObjectOfType<ui::DirectoryPopup>()->SpawnGallery("flags");
+         Wait(d, 30);
+     }},
+    {"language", [](app::Driver& d) { TapPath(d, "Canvas/Buttons/Settings/Language"); }},
+    {"privacy", [](app::Driver& d) { TapPath(d, "Canvas/Buttons/Settings/Privacy"); }},
+    {"privacy_ads",
+     [](app::Driver& d) {
+         TapPath(d, "Canvas/Buttons/Settings/Privacy");
+         TapPath(d, "Canvas/GDPR/Card/Front/Ads");
+     }},
+    {"consent",
+     [](app::Driver& d) {
+         engine::Prefs::SetInt("confirmed", 0);
+         engine::SceneManager::LoadScene(0);
+         Wait(d, 30);
+     }},
+    {"cloud_copy",
+     [](app::Driver& d) {
+         content::DataManager::Instance()->CheckIsPopupNeeded(CloudCopy());
+         Wait(d, 30);
+     }},
+    {"level_picture", [](app::Driver& d) { OpenLevel(d, "flags"); }},
+    {"level_pixels", [](app::Driver& d) { OpenLevel(d, "fruit_food"); }},
+    {"level_scratch", [](app::Driver& d) { OpenLevel(d, "animals"); }},
+    {"level_planks", [](app::Driver& d) { OpenLevel(d, "vehicles"); }},
+    {"level_text", [](app::Driver& d) { OpenLevel(d, "riddles"); }},
+    {"level_choice", [](app::Driver& d) { OpenLevel(d, "flags_quiz"); }},
+    {"level_four", [](app::Driver& d) { OpenLevel(d, "four_pictures"); }},
+    {"hints",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags");
+         TapPath(d, "Canvas/TopBar/HintsButton");
+     }},
+    {"level_menu",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags");
+         TapPath(d, "Canvas/TopBar/MenuButton");
+     }},
+    {"rate",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags");
+         engine::Object::Instantiate(engine::Templates::Load("~PREFABS/RatePopup"), d.Find("Canvas/Main"));
+         Wait(d, 30);
+     }},
+    {"win",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags", false);
+         auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
+         ASSERT_NE(screen, nullptr);
+         // The answer spelled from the pool, in slot order.
+         for (const auto& grapheme : level::LevelManager::rightAnswerNoSpaces)
+             for (const auto& ref : screen->letterList) {
+                 level::Letter* letter = ref;
+                 auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
+                 if (!button || !button->interactable || letter->identity != grapheme) continue;
+                 d.TapAt(engine::RectTransformUtility::ScreenRect(letter->gameObject()).center());
+                 break;
+             }
+         d.Seconds(3);
+         ASSERT_NE(d.Find("Main/WinPopup"), nullptr) << "the task was solved";
+     }},
+};
+
+class EveryButtonTest : public ::testing::TestWithParam<Screen> {
+protected:
+    void TearDown() override { driver.reset(); }
+
+    // A fresh start of the screen; the log from here on is the screen's.
+    void Open() {
+        app::Driver::Options options;
+        options.seed = 5;
+        driver.reset();
+        driver = std::make_unique<app::Driver>(std::move(options));
+        ASSERT_TRUE(driver->Booted()) << driver->BootError();
+        driver->Frames(5);
+        GetParam().open(*driver);
+        ASSERT_FALSE(HasFatalFailure());
+        logStart = driver->Logs().Entries().size();
+    }
+
+    // Every button whose middle a tap reaches, in a stable order.
+    std::vector<GameObject*> Reachable() const {
+        std::vector<GameObject*> out;
+        const float width = static_cast<float>(engine::Screen::width), height = static_cast<float>(engine::Screen::height);
+        for (engine::Button* button : engine::Component::FindObjectsOfType<engine::Button>()) {
+            if (!button->interactable || !button->isActiveAndEnabled()) continue;
+            const engine::Vector2 middle = engine::RectTransformUtility::ScreenRect(button->gameObject()).center();
+            if (middle.x < 0 || middle.y < 0 || middle.x > width || middle.y > height) continue;
+            for (GameObject* o = engine::EventSystem::RaycastTop(middle); o; o = o->parent())
+                if (o == button->gameObject()) {
+                    out.push_back(o);
+                    break;
+                }
+        }
+        return out;
+    }
+
+    // The messages and errors logged since the screen opened.
+    std::vector<std::string> Said() const {
+        std::vector<std::string> said;
+        const auto& entries = driver->Logs().Entries();
+        for (size_t i = logStart; i < entries.size(); ++i)
+            if (entries[i].level != engine::Log::Level::Warning) said.push_back(entries[i].text);
+        return said;
+    }
+
+    static constexpr int settleFrames = 40;
+    std::unique_ptr<app::Driver> driver;
+    size_t logStart = 0;
+};
+
+TEST_P(EveryButtonTest, EveryReachableButtonDoesSomething) {
+    Open();
+    const size_t count = Reachable().size();
+    ASSERT_GT(count, 0u) << GetParam().name << " shows no button";
+    // The screen left alone for as long as a tap and its effect take.
+    driver->Frames(2 + settleFrames);
+    const std::string still = Signature(*driver);
+    const std::vector<std::string> stillSaid = Said();
+
+    for (size_t i = 0; i < count; ++i) {
+        Open();
+        const std::vector<GameObject*> buttons = Reachable();
+        ASSERT_EQ(buttons.size(), count) << "the screen opens the same way every time";
+        const std::string path = PathOf(buttons[i]);
+        driver->TapAt(engine::RectTransformUtility::ScreenRect(buttons[i]).center());
+        driver->Frames(settleFrames);
+        EXPECT_TRUE(Signature(*driver) != still || Said() != stillSaid)
+            << GetParam().name << ": a tap on " << path << " changes nothing and says nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleBuild, EveryButtonTest, ::testing::ValuesIn(screens),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+}  // namespace
