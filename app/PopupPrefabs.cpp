@@ -204,8 +204,8 @@ void ConsentPair(GameObject* parent, float y, Ref<Button>& yes, Ref<Button>& no)
     no->gameObject()->transform.anchoredPosition = {138, 0};
 }
 
-// The card of a consent screen with its heading.
-GameObject* ConsentCard(GameObject& root, Vector2 size) {
+// A dimmed screen with a card of size under the upper-case heading of key.
+GameObject* HeadedCard(GameObject& root, Vector2 size, ElementType key) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
@@ -214,8 +214,7 @@ GameObject* ConsentCard(GameObject& root, Vector2 size) {
     theme::Panel(card, theme::night, 44);
     GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {size.x - 80, 90});
     heading->transform.anchoredPosition = {0, -36};
-    Text* title = theme::Wording(heading, "Text", ElementType::gdpr_consent_button, 48, Color::White(),
-                                 TextAnchor::MiddleCenter, true);
+    Text* title = theme::Wording(heading, "Text", key, 48, Color::White(), TextAnchor::MiddleCenter, true);
     title->bestFit = true;
     title->resizeTextMinSize = 24;
     title->resizeTextMaxSize = 48;
@@ -240,7 +239,7 @@ void PageStates(Animator* animator, const std::string& first, const std::string&
 // The consent dialog of the first start: the choice and the policy on the first
 // page, a reminder that it can be changed on the second, one confirm for both.
 void BuildConsentDialog(GameObject& root) {
-    GameObject* card = ConsentCard(root, {640, 860});
+    GameObject* card = HeadedCard(root, {640, 860}, ElementType::gdpr_consent_button);
     auto* dialog = root.AddComponent<ui::GDPRdialog>();
     GameObject* first = theme::Element(card, "Page1", {0.5f, 0.5f}, {640, 640});
     first->transform.anchoredPosition = {0, 40};
@@ -261,7 +260,7 @@ void BuildConsentDialog(GameObject& root) {
 // The privacy popup of the menu: the policy and a way to the ads page, where
 // personalised ads are switched; back closes it from either page.
 void BuildConsentPopup(GameObject& root) {
-    GameObject* card = ConsentCard(root, {640, 760});
+    GameObject* card = HeadedCard(root, {640, 760}, ElementType::gdpr_consent_button);
     auto* popup = root.AddComponent<ui::GDPRpopup>();
     GameObject* front = theme::Element(card, "Front", {0.5f, 0.5f}, {640, 520});
     front->transform.anchoredPosition = {0, 50};
@@ -280,20 +279,8 @@ void BuildConsentPopup(GameObject& root) {
 
 // The offer of progress found in the cloud: its coins and categories, yes or no.
 void BuildSavePopup(GameObject& root) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
+    GameObject* card = HeadedCard(root, {640, 860}, ElementType::progress_header);
     auto* popup = root.AddComponent<ui::SavePopup>();
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {640, 860});
-    theme::Panel(card, theme::night, 44);
-    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {560, 90});
-    heading->transform.anchoredPosition = {0, -36};
-    Text* title = theme::Wording(heading, "Text", ElementType::progress_header, 46, Color::White(),
-                                 TextAnchor::MiddleCenter, true);
-    title->bestFit = true;
-    title->resizeTextMinSize = 24;
-    title->resizeTextMaxSize = 46;
     GameObject* coins = theme::Element(card, "Coins", {0.5f, 1}, {220, 76});
     coins->transform.anchoredPosition = {0, -146};
     theme::Panel(coins, theme::pill, 38)->raycastTarget = false;

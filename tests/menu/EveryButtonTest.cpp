@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Screen.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -75,6 +77,8 @@ std::string Signature(const app::Driver& driver) {
 struct Screen {
     const char* name;
     std::function<void(app::Driver&)> open;
+    // Started with a cloud folder (the cloud-save button shows).
+    bool cloud = false;
 };
 
 void Wait(app::Driver& d, int frames) { d.Frames(frames); }
@@ -117,6 +121,25 @@ const Screen screens[] = {
          TapPath(d, "Canvas/Buttons/Play");
          engine::Component::FindObjectOfType<ui::DirectoryPopup>()->SpawnGallery("flags");
          Wait(d, 30);
+     }},
+    {"menu_cloud",
+     [](app::Driver& d) {
+         Wait(d, 30);
+         ASSERT_NE(d.Find("Canvas/GP_button"), nullptr);
+     },
+     true},
+    {"menu_debug",
+     [](app::Driver& d) {
+         content::DataManager::Instance()->debugButton = true;
+         engine::SceneManager::LoadScene(0);
+         Wait(d, 30);
+         ASSERT_NE(d.Find("Canvas/DebugButton"), nullptr);
+     }},
+    {"level_debug",
+     [](app::Driver& d) {
+         content::DataManager::Instance()->debugButton = true;
+         OpenLevel(d, "flags");
+         ASSERT_NE(d.Find("Canvas/Task/DebugButton"), nullptr);
      }},
     {"language", [](app::Driver& d) { TapPath(d, "Canvas/Buttons/Settings/Language"); }},
     {"privacy", [](app::Driver& d) { TapPath(d, "Canvas/Buttons/Settings/Privacy"); }},
@@ -180,12 +203,20 @@ const Screen screens[] = {
 
 class EveryButtonTest : public ::testing::TestWithParam<Screen> {
 protected:
-    void TearDown() override { driver.reset(); }
+    void TearDown() override {
+        driver.reset();
+        std::error_code ec;
+        if (!cloud.empty()) std::filesystem::remove_all(cloud, ec);
+    }
 
     // A fresh start of the screen; the log from here on is the screen's.
     void Open() {
         app::Driver::Options options;
         options.seed = 5;
+        if (GetParam().cloud) {
+            if (cloud.empty()) cloud = engine::Paths::MakeTempFolder("pq-cloud-");
+            options.cloudDir = cloud;
+        }
         driver.reset();
         driver = std::make_unique<app::Driver>(std::move(options));
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
@@ -223,6 +254,7 @@ protected:
 
     static constexpr int settleFrames = 40;
     std::unique_ptr<app::Driver> driver;
+    std::string cloud;
     size_t logStart = 0;
 };
 
