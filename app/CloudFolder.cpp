@@ -71,7 +71,8 @@ std::optional<std::string> CloudFolder::Download() {
         return std::nullopt;
     }
     std::string text, error;
-    if (!engine::AtomicFile::Read(file, text, &error)) {
+    // The read itself keeps to the limit too, should the file grow after the look at its size.
+    if (!engine::AtomicFile::Read(file, text, &error, maxBytes)) {
         engine::Log::Error("Cloud save not readable: " + error);
         return std::nullopt;
     }

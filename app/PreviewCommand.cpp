@@ -114,7 +114,7 @@ std::string CopyOfDataFolder(const std::string& source, std::string& error) {
 void PointMasksAtCopy(const std::string& original, const std::string& copy) {
     const std::string file = (fs::path(copy) / "saves.json").string();
     std::string text;
-    if (!engine::AtomicFile::Read(file, text)) return;
+    if (!engine::AtomicFile::Read(file, text, nullptr, engine::FileLimits::save)) return;
     std::optional<content::DataToSave> save = content::SaveManager::Decode(text);
     if (!save) return;
     std::error_code ec;

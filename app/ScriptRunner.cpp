@@ -58,14 +58,13 @@ constexpr float longestWait = 3600;
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script";
+    std::string text;
+    std::string why;
+    if (!engine::AtomicFile::Read(path, text, &why, engine::FileLimits::script)) {
+        error = path + ": cannot read the script (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(text, path, error);
 }
 
 bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::string& error) {

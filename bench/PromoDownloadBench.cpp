@@ -18,6 +18,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/platform/InternetReachability.h"
 #include "promo/Dev_MainMenuManager.h"
+#include "promo/Dev_ServerManager.h"
 
 namespace {
 
@@ -76,9 +77,14 @@ void BM_MenuFramesWhilePromotionPicturesDownload(benchmark::State& state) {
             return menu && !menu->listOfMoreGamesButtons.empty() && menu->listOfMoreGamesButtons[11]->interactable;
         };
         while ((engine::Prefs::GetInt("ZK_OfflineImages") < 13 || !filled()) && std::chrono::steady_clock::now() < end) {
+            // The frames that count are those while the pictures are on their way,
+            // from the list's arrival on (start-up and the first drawing come before).
+            const bool downloading = promo::Dev_ServerManager::Instance() &&
+                                     promo::Dev_ServerManager::Instance()->RecordCount() > 0;
             const auto t0 = std::chrono::steady_clock::now();
             driver.Frames(1);
-            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (downloading) frames.push_back(ms);
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (engine::Prefs::GetInt("ZK_OfflineImages") < 13) state.SkipWithError("the pictures did not all arrive");

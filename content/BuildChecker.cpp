@@ -326,8 +326,9 @@ void BuildChecker::CheckPromotion() {
 std::optional<LocalizationData> BuildChecker::CheckLanguage(const std::string& language) {
     std::string file = "StreamingAssets/" + language + ".json";
     std::string text;
-    if (!engine::AtomicFile::Read((fs::path(assetsDir) / file).string(), text)) {
-        Problem(file, "(file)", "missing or unreadable content file of a configured language");
+    std::string why;
+    if (!engine::AtomicFile::Read((fs::path(assetsDir) / file).string(), text, &why, engine::FileLimits::content)) {
+        Problem(file, "(file)", "missing or unreadable content file of a configured language (" + why + ")");
         return std::nullopt;
     }
     ContentReport read;
@@ -608,7 +609,7 @@ void BuildChecker::NeedPicture(const std::string& file, const std::string& where
     std::string bytes;
     std::string why;
     engine::Texture2D picture;
-    if (!engine::AtomicFile::Read(engine::Paths::Join(assetsDir, found), bytes, &why) || !picture.LoadImage(bytes, &why))
+    if (!engine::AtomicFile::Read(engine::Paths::Join(assetsDir, found), bytes, &why, engine::FileLimits::picture) || !picture.LoadImage(bytes, &why))
         Problem(file, where, what + " " + found + ": " + why);
 }
 

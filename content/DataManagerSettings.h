@@ -12,8 +12,8 @@
 // order and the settings loader reads each from settings.json under its name, so
 // a new setting is one line here. Traits: .resource = true for sprites and
 // textures, which are resource paths ("" for none) until the resource layer
-// turns them into pictures; .least and .most bound a whole number to what the
-// game can show and count with (a value outside is used at the nearer bound).
+// turns them into pictures; .least and .most bound a number to what the game
+// can show and count with (a value outside is used at the nearer bound).
 #define PQ_DATA_MANAGER_SETTINGS(SETTING) \
     /* Letters, answer layout and texts. */ \
     SETTING(std::vector<std::string>, Languages, {}) \
@@ -51,11 +51,11 @@
     SETTING(int32_t, pixelateSecond, 20, .least = 1, .most = 4096) \
     SETTING(int32_t, pixelateThird, 25, .least = 1, .most = 4096) \
     SETTING(int32_t, finalImage, 50, .least = 1, .most = 4096) \
-    SETTING(float, animationSpeed, 4.0f) \
-    SETTING(float, penSpeed, 0.2f) \
+    SETTING(float, animationSpeed, 4.0f, .least = 0, .most = 40) \
+    SETTING(float, penSpeed, 0.2f, .least = 0.01, .most = 1) \
     SETTING(std::string, pen, "", .resource = true) \
     SETTING(int32_t, gridSize, 5, .least = 1, .most = 32) \
-    SETTING(float, aimSpeed, 6.0f) \
+    SETTING(float, aimSpeed, 6.0f, .least = 0.1, .most = 100) \
     SETTING(bool, isMovingAimType, false) \
     SETTING(int32_t, firstBet, 50, .least = 0, .most = 1000000) \
     SETTING(int32_t, secondBet, 60, .least = 0, .most = 1000000) \

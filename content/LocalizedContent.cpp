@@ -67,11 +67,11 @@ std::string LocalizedContent::ReadText(const std::string& fileName) {
     std::string mirrorPath = MirrorPath(fileName);
     std::string packaged;
     std::string error;
-    bool havePackaged = engine::AtomicFile::Read(packagedPath, packaged, &error);
-    if (!havePackaged) engine::Log::Error(packagedPath + ": the content file of this language cannot be read");
+    bool havePackaged = engine::AtomicFile::Read(packagedPath, packaged, &error, engine::FileLimits::content);
+    if (!havePackaged) engine::Log::Error(packagedPath + ": the content file of this language cannot be read (" + error + ")");
 
     std::string mirror;
-    bool haveMirror = engine::AtomicFile::Read(mirrorPath, mirror);
+    bool haveMirror = engine::AtomicFile::Read(mirrorPath, mirror, nullptr, engine::FileLimits::content);
     if (havePackaged) {
         if (haveMirror && mirror != packaged) {
             std::error_code ec;
@@ -89,7 +89,8 @@ std::string LocalizedContent::ReadText(const std::string& fileName) {
     if (haveMirror) return mirror;
     std::string fallback;
     std::string fallbackPath = DevelopmentFallbackPath();
-    if (Exists(fallbackPath) && engine::AtomicFile::Read(fallbackPath, fallback)) return fallback;
+    if (Exists(fallbackPath) && engine::AtomicFile::Read(fallbackPath, fallback, nullptr, engine::FileLimits::content))
+        return fallback;
     StoreFirstLanguage();
     return {};
 }

@@ -61,7 +61,7 @@ DataToSave SaveManager::LoadDataFromJson(const std::string& path) {
     if (!Check(path)) return DataToSave(startCoins);
     std::string text;
     std::string error;
-    if (!engine::AtomicFile::Read(path, text, &error)) {
+    if (!engine::AtomicFile::Read(path, text, &error, engine::FileLimits::save)) {
         SetAside(path, "cannot be read: " + error);
         return DataToSave(startCoins);
     }
@@ -140,6 +140,13 @@ void SaveManager::ResetLetters() {
 }
 
 std::optional<DataToSave> SaveManager::StringToStruct(std::string_view str, std::string* error) {
+    // The cloud's copy is held to the size of a save file on disk.
+    if (str.size() > engine::FileLimits::save) {
+        if (error)
+            *error = std::to_string(str.size()) + " bytes, larger than the limit of " +
+                     std::to_string(engine::FileLimits::save) + " bytes for a save";
+        return std::nullopt;
+    }
     auto data = DataToSave::FromJson(str, error);
     if (data)
         for (const auto& line : data->Bound()) engine::Log::Warning("cloud save: " + line);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <type_traits>
 #include <variant>
 
 #include "engine/core/Hex.h"
@@ -26,9 +28,9 @@ using Member = std::variant<int32_t Record::*, bool Record::*, float Record::*, 
 struct SettingTraits {
     // Sprites and textures are strings too, but the message says what they stand for.
     bool resource = false;
-    // The range a whole number is held to.
-    int32_t least = std::numeric_limits<int32_t>::min();
-    int32_t most = std::numeric_limits<int32_t>::max();
+    // The range a number is held to (whole numbers also to the int32 range).
+    double least = -std::numeric_limits<double>::infinity();
+    double most = std::numeric_limits<double>::infinity();
 };
 
 
@@ -39,18 +41,34 @@ struct Field {
     SettingTraits traits;
 };
 
-// Holds a whole number to its range, noting a value that was outside it.
+// A number as a message shows it: 48, 0.01, 1e+30.
+template <class Number>
+std::string Shown(double value) {
+    if constexpr (std::is_integral_v<Number>) return std::to_string(static_cast<int64_t>(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", value);
+    return text;
+}
+
+// Holds a number to its range, noting a value that was outside it.
+template <class Number>
+void BoundNumber(Number& value, const SettingTraits& traits, const std::string& where, SettingsReport& report) {
+    // The bounds in the setting's own type, so "0.01" in the file is inside a bound of 0.01.
+    const auto least = static_cast<Number>(std::max<double>(traits.least, std::numeric_limits<Number>::lowest()));
+    const auto most = static_cast<Number>(std::min<double>(traits.most, std::numeric_limits<Number>::max()));
+    const Number bounded = std::clamp(value, least, most);
+    if (bounded == value) return;
+    report.outOfRange.push_back(where + ": " + Shown<Number>(value) + " is outside its range " + Shown<Number>(least) +
+                                " to " + Shown<Number>(most) + "; " + Shown<Number>(bounded) + " is used");
+    value = static_cast<Number>(bounded);
+}
+
 template <class Record>
 void Bound(const Field<Record>& field, Record& record, const std::string& where, SettingsReport& report) {
-    auto* member = std::get_if<int32_t Record::*>(&field.member);
-    if (!member) return;
-    int32_t& value = record.**member;
-    int32_t bounded = std::clamp(value, field.traits.least, field.traits.most);
-    if (bounded == value) return;
-    report.outOfRange.push_back(where + ": " + std::to_string(value) + " is outside its range " +
-                                std::to_string(field.traits.least) + " to " + std::to_string(field.traits.most) +
-                                "; " + std::to_string(bounded) + " is used");
-    value = bounded;
+    if (auto* member = std::get_if<int32_t Record::*>(&field.member))
+        BoundNumber(record.**member, field.traits, where, report);
+    else if (auto* real = std::get_if<float Record::*>(&field.member))
+        BoundNumber(record.**real, field.traits, where, report);
 }
 
 using D = DataManagerSettings;
@@ -232,7 +250,7 @@ SettingsReport SettingsLoader::LoadFile(const std::string& path, const std::stri
     }
     std::string text;
     std::string readError;
-    if (!engine::AtomicFile::Read(path, text, &readError)) {
+    if (!engine::AtomicFile::Read(path, text, &readError, engine::FileLimits::settings)) {
         SettingsReport report;
         report.errors.push_back(fileName + ": cannot be read (" + readError + ")");
         return report;

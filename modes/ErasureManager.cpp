@@ -152,7 +152,7 @@ void ErasureManager::CreateAlphaMask(const std::optional<std::string>& maskPath)
         engine::Texture2D saved;
         if (!engine::Paths::IsInside(file, engine::Paths::persistentDataPath())) {
             engine::Log::Warning(file + ": scratch mask outside the data folder, ignored; the picture starts covered");
-        } else if (!engine::AtomicFile::Read(file, bytes, &problem)) {
+        } else if (!engine::AtomicFile::Read(file, bytes, &problem, engine::FileLimits::picture)) {
             engine::Log::Warning(file + ": scratch mask cannot be read (" + problem + "); the picture starts covered");
         } else if (!saved.LoadImage(bytes)) {
             problem = "not a picture";

@@ -10,6 +10,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/WebRequest.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "promo/Dev_ButtonManager.h"
 #include "promo/Dev_MainMenuManager.h"
+#include "promo/PromotionList.h"
 
 namespace promo {
 
@@ -30,20 +32,6 @@ using engine::Prefs;
 constexpr int panelButtons = 12;
 // More lines than this select the random pick.
 constexpr std::size_t staticLineLimit = 38;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (true) {
-        std::size_t at = text.find('\n', from);
-        if (at == std::string::npos) {
-            lines.push_back(text.substr(from));
-            return lines;
-        }
-        lines.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-}
 
 }  // namespace
 
@@ -113,6 +101,8 @@ int Dev_ServerManager::DownloadedCount() const {
 }
 
 void Dev_ServerManager::DeleteDataFolder() const {
+    // Pictures still on their way to the cache land first, so none lands after the folder went.
+    engine::FileWriter::Wait(savePath + "/");
     std::error_code ec;
     RemoveInsideDataFolder("", ec);
     if (ec)
@@ -168,21 +158,16 @@ engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
         co_return;
     }
 
-    std::vector<std::string> lines = SplitLines(request->text());
-    const std::size_t records = (lines.size() + 2) / 3;
-    if (records > static_cast<std::size_t>(std::max(0, maxRecords))) {
-        engine::Log::Warning("Promotion list refused: " + std::to_string(records) + " records, more than the limit of " +
-                             std::to_string(maxRecords));
+    std::string refused;
+    std::optional<PromotionList> list = PromotionList::Parse(request->text(), maxRecords, &refused);
+    if (!list) {
+        engine::Log::Warning(refused);
         co_return;
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        listOfWords.push_back(lines[i]);
-        switch (i % 3) {
-            case 0: listOfImagesUrls.push_back(lines[i]); break;
-            case 1: listOfAppUrls.push_back(lines[i]); break;
-            default: listOfNameUrls.push_back(lines[i]); break;
-        }
-    }
+    listOfWords.insert(listOfWords.end(), list->lines.begin(), list->lines.end());
+    listOfImagesUrls.insert(listOfImagesUrls.end(), list->imageUrls.begin(), list->imageUrls.end());
+    listOfAppUrls.insert(listOfAppUrls.end(), list->appUrls.begin(), list->appUrls.end());
+    listOfNameUrls.insert(listOfNameUrls.end(), list->names.begin(), list->names.end());
     listOfDownloadedSprites.resize(listOfImagesUrls.size());
     if (listOfWords.size() > staticLineLimit) {
         isRandom = true;
@@ -232,39 +217,41 @@ engine::Routine Dev_ServerManager::DownloadOfflineImages(std::string url, std::s
         co_return;
     }
     engine::Log::Message("Success");
-    saveImage(engine::Paths::Join(CacheFolder(), imgName), request->data());
+    // The count goes up only once the picture is on disk, so it never counts a file a crash kept from landing.
+    co_await saveImage(engine::Paths::Join(CacheFolder(), imgName), request->data());
     if (Prefs::GetInt("ZK_OfflineImages", 0) < RecordCount())
         Prefs::SetInt("ZK_OfflineImages", Prefs::GetInt("ZK_OfflineImages", 0) + 1);
     imgOfflineCount = Prefs::GetInt("ZK_OfflineImages", 0);
 }
 
-void Dev_ServerManager::saveImage(const std::string& path, const std::string& imageBytes) {
+engine::Routine Dev_ServerManager::saveImage(std::string path, std::string imageBytes) {
     const std::string folder = fs::path(path).parent_path().string();
     std::string error;
     bool saved = engine::Paths::EnsureFolder(folder);
     if (!saved) {
         error = "cannot create the folder " + folder;
     } else {
-        saved = engine::AtomicFile::Write(path, imageBytes, &error);
+        // The write and its flush to the disk run off the frame.
+        auto write = engine::FileWriter::Write(path, std::move(imageBytes));
+        // The wait holds a plain pointer: write itself lives on in this routine until then.
+        co_await engine::WaitUntil([job = write.get()] { return job->Done(); });
+        saved = write->Ok();
+        error = write->Error();
     }
     if (saved) {
         engine::Log::Message("Saved Image To: " + BackslashPath(path));
-        return;
+        co_return;
     }
     engine::Log::Warning("Failed To Save Data to: " + BackslashPath(path));
     engine::Log::Warning("Error: " + error);
 }
 
-std::shared_ptr<engine::Texture2D> Dev_ServerManager::LoadPNG(const std::string& filePath) const {
-    std::error_code ec;
-    if (!fs::is_regular_file(filePath, ec)) return nullptr;
-    const auto size = fs::file_size(filePath, ec);
-    if (ec || size > pictureMaxBytes) return nullptr;
+std::shared_ptr<engine::Texture2D> Dev_ServerManager::LoadPNG(const std::string& filePath, std::string* why) const {
     std::string bytes;
-    if (!engine::AtomicFile::Read(filePath, bytes)) return nullptr;
-    if (!engine::WebRequest::PictureFits(bytes, engine::WebRequestLimits{}.maxPictureSide)) return nullptr;
+    if (!engine::AtomicFile::Read(filePath, bytes, why, pictureMaxBytes)) return nullptr;
+    // The decoder reads the header first and refuses a picture over the size limit.
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
-    if (!texture->LoadImage(bytes)) return nullptr;
+    if (!texture->LoadImage(bytes, why)) return nullptr;
     return texture;
 }
 
@@ -274,12 +261,13 @@ void Dev_ServerManager::GetOfflineImagesFromDisk(const std::string&) {
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
     for (int k = 0; k < count; ++k) {
         const std::string name = "Image" + std::to_string(k) + ".png";
-        auto texture = LoadPNG(CacheFolder() + "/" + name);
+        std::string why;
+        auto texture = LoadPNG(CacheFolder() + "/" + name, &why);
         if (!texture) {
             // A counted picture that is gone or broken spoils the set: it is
             // dropped and the count cleared, so the next start online rebuilds it.
-            engine::Log::Warning("Cached promotion picture missing or unreadable: " + name +
-                                 "; the cache will be rebuilt");
+            engine::Log::Warning("Cached promotion picture missing or unreadable: " + name + " (" + why +
+                                 "); the cache will be rebuilt");
             Prefs::SetInt("ZK_OfflineImages", 0);
             imgOfflineCount = 0;
             return;

@@ -71,10 +71,12 @@ public:
     void GetOfflineImagesFromDisk(const std::string& unusedPath);
     // Reads the cached store links into listOfOfflineLinks.
     void GetOfflineAppLinks();
-    // Writes bytes to path, creating its folder; logs where they went or why not.
-    void saveImage(const std::string& path, const std::string& imageBytes);
-    // Reads a cached picture; null when the file is missing or not a picture within the limit.
-    std::shared_ptr<engine::Texture2D> LoadPNG(const std::string& filePath) const;
+    // Writes bytes to path off the frame, creating its folder; ends once they
+    // landed, logging where they went or why not.
+    engine::Routine saveImage(std::string path, std::string imageBytes);
+    // Reads a cached picture; null (the reason in why) when the file is missing,
+    // larger than pictureMaxBytes, or not a picture within the size limit.
+    std::shared_ptr<engine::Texture2D> LoadPNG(const std::string& filePath, std::string* why = nullptr) const;
 
     // The record count: lines 0, 3, 6, ... of the list.
     int RecordCount() const { return static_cast<int>(listOfImagesUrls.size()); }

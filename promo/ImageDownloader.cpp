@@ -7,6 +7,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Paths.h"
 #include "engine/net/WebRequest.h"
 #include "promo/Dev_ServerManager.h"
@@ -27,10 +28,12 @@ void ImageDownloader::Update() {
     std::optional<std::string> bytes = loadImage(savePath);
     if (!bytes) return;
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
-    if (bytes->size() > pictureMaxBytes ||
-        !engine::WebRequest::PictureFits(*bytes, engine::WebRequestLimits{}.maxPictureSide) ||
-        !texture->LoadImage(*bytes))
+    std::string why;
+    if (!texture->LoadImage(*bytes, &why)) {
+        engine::Log::Warning("Failed To Load Data from: " + BackslashPath(savePath));
+        engine::Log::Warning("Error: " + why);
         return;
+    }
     p = texture;
     s = WholeSprite(p);
     if (img) img->sprite = s;
@@ -52,9 +55,16 @@ engine::Routine ImageDownloader::Download(std::string url, std::string path) {
     engine::Log::Message("Success");
     std::string error;
     const std::string folder = fs::path(path).parent_path().string();
-    if (engine::Paths::EnsureFolder(folder) && engine::AtomicFile::Write(path, request->data(), &error)) {
-        engine::Log::Message("Saved Data to: " + BackslashPath(path));
-        co_return;
+    if (engine::Paths::EnsureFolder(folder)) {
+        // Written off the frame, like the promotion cache.
+        auto write = engine::FileWriter::Write(path, request->data());
+        // The wait holds a plain pointer: write itself lives on in this routine until then.
+        co_await engine::WaitUntil([job = write.get()] { return job->Done(); });
+        if (write->Ok()) {
+            engine::Log::Message("Saved Data to: " + BackslashPath(path));
+            co_return;
+        }
+        error = write->Error();
     }
     engine::Log::Warning("Failed To Save Data to: " + BackslashPath(path));
     engine::Log::Warning("Error: " + (error.empty() ? "cannot create the folder " + folder : error));
@@ -72,9 +82,9 @@ std::optional<std::string> ImageDownloader::loadImage(const std::string& path) {
     }
     std::string bytes;
     std::string error;
-    if (fs::file_size(path, ec) > pictureMaxBytes || !engine::AtomicFile::Read(path, bytes, &error)) {
+    if (!engine::AtomicFile::Read(path, bytes, &error, pictureMaxBytes)) {
         engine::Log::Warning("Failed To Load Data from: " + BackslashPath(path));
-        engine::Log::Warning("Error: " + (error.empty() ? "larger than the picture limit" : error));
+        engine::Log::Warning("Error: " + error);
         return std::nullopt;
     }
     engine::Log::Message("Loaded Data from: " + BackslashPath(path));

@@ -263,14 +263,23 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, const ImageHeader& header, std::
 
 }  // namespace
 
-std::optional<ImageHeader> ImageDecoder::ReadHeader(std::span<const uint8_t> bytes, std::string* why) {
+std::optional<ImageHeader> ImageDecoder::ReadAnySize(std::span<const uint8_t> bytes, std::string* why) {
     std::optional<ImageHeader> header;
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0) header = PngHeader(bytes, why);
     else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) header = JpegHeader(bytes, why);
     else return Fail(why, WhatElse(bytes)), std::nullopt;
     if (!header) return std::nullopt;
+    if (header->width == 0 || header->height == 0)
+        return Fail(why, "damaged header: " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                             " pixels"),
+               std::nullopt;
+    return header;
+}
+
+std::optional<ImageHeader> ImageDecoder::ReadHeader(std::span<const uint8_t> bytes, std::string* why) {
+    std::optional<ImageHeader> header = ReadAnySize(bytes, why);
+    if (!header) return std::nullopt;
     std::string size = std::to_string(header->width) + " x " + std::to_string(header->height) + " pixels";
-    if (header->width == 0 || header->height == 0) return Fail(why, "damaged header: " + size), std::nullopt;
     if (header->width > maxSide || header->height > maxSide)
         return Fail(why, size + ", over the " + std::to_string(maxSide) + " x " + std::to_string(maxSide) + " limit"),
                std::nullopt;

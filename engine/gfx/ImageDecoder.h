@@ -37,6 +37,9 @@ public:
     // text file, another format, a truncated or damaged header, a size of zero
     // or over maxSide.
     static std::optional<ImageHeader> ReadHeader(std::span<const uint8_t> bytes, std::string* why = nullptr);
+    // The same reading of the header without the size limit, for a caller that
+    // holds pictures to a limit of its own and words the refusal itself.
+    static std::optional<ImageHeader> ReadAnySize(std::span<const uint8_t> bytes, std::string* why = nullptr);
 
     // Decodes into RGBA pixels, bottom row first as textures keep them, written
     // straight into their rows. False (pixels untouched) with the reason in why,

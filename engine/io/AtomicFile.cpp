@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -94,13 +94,50 @@ bool AtomicFile::Write(const std::string& path, std::string_view data, std::stri
     return WriteTemp(path, data, error) && Commit(path, error);
 }
 
-bool AtomicFile::Read(const std::string& path, std::string& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, path, "cannot open");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return Fail(error, path, "cannot read");
-    out = std::move(buffer).str();
+bool AtomicFile::Read(const std::string& path, std::string& out, std::string* error, std::size_t maxBytes) {
+    // Not blocking: a pipe put in a file's place must not stall the game on open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(error, path, "cannot open");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Fail(error, path, "cannot read");
+        ::close(fd);
+        return false;
+    }
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        ::close(fd);
+        return false;
+    };
+    if (!S_ISREG(info.st_mode)) return refuse(S_ISDIR(info.st_mode) ? "is a folder, not a file" : "not a plain file");
+    const std::string limit = "larger than the limit of " + std::to_string(maxBytes) + " bytes for this file";
+    if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        return refuse(std::to_string(info.st_size) + " bytes, " + limit);
+    // The size can change while the file is read: reading stops one byte past the limit.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > maxBytes) return refuse(limit);
+            bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(error, path, "cannot read");
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (have > maxBytes) {
+        if (error) *error = path + ": " + limit;
+        return false;
+    }
+    bytes.resize(have);
+    out = std::move(bytes);
     return true;
 }
 

@@ -1,9 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The most bytes a file of each kind may hold to be read into memory. A larger
+// file (or one that never ends, like a link to a device) is refused with an
+// error naming it, and nothing of it is kept.
+namespace FileLimits {
+inline constexpr std::size_t save = 16u << 20;
+inline constexpr std::size_t prefs = 1u << 20;
+inline constexpr std::size_t settings = 1u << 20;
+inline constexpr std::size_t content = 32u << 20;
+// A 4096 x 4096 picture stored without compression is 64 MiB.
+inline constexpr std::size_t picture = 68u << 20;
+inline constexpr std::size_t script = 1u << 20;
+inline constexpr std::size_t reminder = 64u << 10;
+// Any other file the game reads whole.
+inline constexpr std::size_t any = 68u << 20;
+}  // namespace FileLimits
 
 // Writes the files the game owns so that a crash at any moment leaves either the
 // old or the new content on disk, never a torn mix: the bytes go to a temporary
@@ -32,8 +49,11 @@ public:
     // new name, or "" with the reason in error when it cannot be moved.
     static std::string SetAside(const std::string& path, std::string* error = nullptr);
 
-    // Reads a whole file; false when it cannot be opened or read.
-    static bool Read(const std::string& path, std::string& out, std::string* error = nullptr);
+    // Reads a whole file of at most maxBytes; false (out untouched) with the
+    // reason naming the file when it cannot be opened or read, is not a plain
+    // file, or holds more than maxBytes.
+    static bool Read(const std::string& path, std::string& out, std::string* error = nullptr,
+                     std::size_t maxBytes = FileLimits::any);
 };
 
 }  // namespace engine

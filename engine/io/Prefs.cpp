@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Paths.h"
 
 namespace engine {
@@ -18,11 +20,32 @@ std::optional<Json>& Cache() {
     return cache;
 }
 
+// The last write handed to the file writer, to report its failure once it is known.
+std::shared_ptr<FileWriter::Job>& LastWrite() {
+    static std::shared_ptr<FileWriter::Job> job;
+    return job;
+}
+
+void ReportFinishedWrite() {
+    auto& job = LastWrite();
+    if (!job || !job->Done()) return;
+    if (!job->Ok()) Log::Error("Preferences not saved: " + job->Error());
+    job.reset();
+}
+
 }  // namespace
 
 std::string Prefs::FilePath() { return Paths::Join(Paths::persistentDataPath(), "prefs.json"); }
 
-void Prefs::Reset() { Cache().reset(); }
+void Prefs::Reset() {
+    Flush();
+    Cache().reset();
+}
+
+void Prefs::Flush() {
+    FileWriter::Wait();
+    ReportFinishedWrite();
+}
 
 Json& Prefs::Values() {
     auto& cache = Cache();
@@ -31,28 +54,35 @@ Json& Prefs::Values() {
     std::string text;
     std::string path = FilePath();
     AtomicFile::RemoveStaleTemp(path);
-    if (!AtomicFile::Read(path, text)) return *cache;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return *cache;
+    std::string readError;
+    std::optional<Json> parsed;
     JsonError error;
-    auto parsed = ParseJson(text, &error);
+    if (AtomicFile::Read(path, text, &readError, FileLimits::prefs)) parsed = ParseJson(text, &error);
     if (parsed && parsed->is_object()) {
         cache = std::move(*parsed);
-    } else {
-        // Keep the unreadable file for inspection rather than overwrite it silently.
-        std::string aside = path + ".corrupt";
-        std::rename(path.c_str(), aside.c_str());
-        Log::Error(parsed ? path + ": not a JSON object; moved to " + aside
-                          : error.Describe(path) + "; moved to " + aside);
+        return *cache;
     }
+    // Keep the unreadable file for inspection rather than overwrite it silently.
+    std::string aside = path + ".corrupt";
+    std::rename(path.c_str(), aside.c_str());
+    const std::string why = !readError.empty() ? readError
+                            : parsed          ? path + ": not a JSON object"
+                                              : error.Describe(path);
+    Log::Error(why + "; moved to " + aside);
     return *cache;
 }
 
 void Prefs::Store() {
+    ReportFinishedWrite();
     std::string path = FilePath();
-    std::string error;
-    if (!Paths::EnsureFolder(Paths::persistentDataPath()) ||
-        !AtomicFile::Write(path, DumpPretty(Values()), &error)) {
-        Log::Error("Preferences not saved: " + (error.empty() ? path : error));
+    if (!Paths::EnsureFolder(Paths::persistentDataPath())) {
+        Log::Error("Preferences not saved: " + path + ": cannot create the data folder");
+        return;
     }
+    // The whole store as it is now; a write still waiting for its turn takes this content instead.
+    LastWrite() = FileWriter::Write(path, DumpPretty(Values()));
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {

@@ -8,7 +8,9 @@ namespace engine {
 
 // The key-value preference store: small flags and counters that outlive a run.
 // It lives in one JSON file in the data folder ("prefs.json"), loaded on first
-// use and rewritten atomically whenever a value changes, so a crash loses nothing.
+// use and rewritten atomically whenever a value changes, so the file always holds
+// a whole store. The rewrite runs on the file writer's thread, off the frame;
+// many changes in a row cost one or two rewrites, the latest content winning.
 class Prefs {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -23,7 +25,10 @@ public:
 
     // The file behind the store; the next access reloads it.
     static std::string FilePath();
-    // Forgets what is in memory (after the data folder changes, or between test runs).
+    // Waits until the file holds every change made so far.
+    static void Flush();
+    // Lands every change, then forgets what is in memory (after the data folder
+    // changes, at the end of a run, between test runs).
     static void Reset();
 
 private:

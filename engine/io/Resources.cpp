@@ -129,7 +129,7 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
         std::string bytes;
         std::string why;
         auto texture = std::make_shared<Texture2D>();
-        if (!AtomicFile::Read(file, bytes, &why) || !texture->LoadImage(bytes, &why)) {
+        if (!AtomicFile::Read(file, bytes, &why, FileLimits::picture) || !texture->LoadImage(bytes, &why)) {
             Log::Warning("Unreadable picture: " + file + ": " + why);
             return nullptr;
         }

@@ -3,9 +3,10 @@
 #ifndef __EMSCRIPTEN__
 #include "engine/net/CurlLibrary.h"
 #endif
-#include <stb_image.h>
+#include <algorithm>
+#include <optional>
 
-#include <climits>
+#include "engine/gfx/ImageDecoder.h"
 
 #include "engine/gfx/Texture2D.h"
 #include "engine/net/WebClient.h"
@@ -93,25 +94,26 @@ void WebRequest::Finish(int curlCode) {
 }
 #endif
 
-bool WebRequest::PictureFits(const std::string& bytes, int maxSide, std::string* why) {
-    int w = 0, h = 0, channels = 0;
-    const bool known = bytes.size() < static_cast<std::size_t>(INT_MAX) &&
-                       stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                             static_cast<int>(bytes.size()), &w, &h, &channels);
-    const bool png = bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0;
-    const bool jpeg = bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                      static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
-    if (!known || (!png && !jpeg)) {
-        if (why) *why = "The picture could not be decoded (not a PNG or JPEG)";
+bool WebRequest::PictureFits(std::span<const uint8_t> bytes, int maxSide, std::string* why) {
+    std::string reason;
+    std::optional<ImageHeader> header = ImageDecoder::ReadAnySize(bytes, &reason);
+    if (!header) {
+        if (why) *why = "The picture could not be decoded (" + reason + ")";
         return false;
     }
-    if (w > maxSide || h > maxSide) {
+    const int side = std::min(maxSide, ImageDecoder::maxSide);
+    if (header->width > side || header->height > side) {
         if (why)
-            *why = "The picture is " + std::to_string(w) + " x " + std::to_string(h) + ", larger than " +
-                   std::to_string(maxSide) + " x " + std::to_string(maxSide);
+            *why = "The picture is " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                   ", larger than " + std::to_string(side) + " x " + std::to_string(side);
         return false;
     }
     return true;
+}
+
+bool WebRequest::PictureFits(const std::string& bytes, int maxSide, std::string* why) {
+    return PictureFits(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), maxSide,
+                       why);
 }
 
 void WebRequest::Decode() {
@@ -122,8 +124,8 @@ void WebRequest::Decode() {
         return;
     }
     auto texture = std::make_shared<Texture2D>();
-    if (!texture->LoadImage(body)) {
-        Fail(Result::DataProcessingError, "The picture could not be decoded (not a PNG or JPEG)");
+    if (!texture->LoadImage(body, &why)) {
+        Fail(Result::DataProcessingError, "The picture could not be decoded (" + why + ")");
         return;
     }
     texture->name = address;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -45,8 +47,10 @@ public:
     // A request for a picture: on success texture() holds the decoded PNG or JPEG.
     static std::shared_ptr<WebRequest> GetTexture(const std::string& url, const WebRequestLimits& limits = {});
 
-    // True when bytes start like a PNG or JPEG whose sides are both within
-    // maxSide; otherwise false with the reason in why.
+    // True when bytes hold a PNG or JPEG header (read by the engine's picture
+    // decoder) whose sides are both within maxSide and the build's limit;
+    // otherwise false with the reason in why. Nothing is decoded.
+    static bool PictureFits(std::span<const uint8_t> bytes, int maxSide, std::string* why = nullptr);
     static bool PictureFits(const std::string& bytes, int maxSide, std::string* why = nullptr);
 
     ~WebRequest();

@@ -91,7 +91,7 @@ void DesktopNotifications::Load(int64_t now) {
     if (file.empty()) file = Paths::Join(Paths::persistentDataPath(), "reminder.json");
     std::string text;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec) || !AtomicFile::Read(file, text)) return;
+    if (!std::filesystem::exists(file, ec) || !AtomicFile::Read(file, text, nullptr, FileLimits::reminder)) return;
     auto json = ParseJson(text);
     if (!json || !json->is_object() || !json->contains("fireTime") || !(*json)["fireTime"].is_number_integer()) {
         Log::Warning("Pending reminder in " + file + " is unreadable and was dropped");

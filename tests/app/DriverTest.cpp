@@ -44,6 +44,7 @@ TEST(Driver, BootsTheMenuAndTapsItsButton) {
         EXPECT_EQ(d.TextAt("Canvas/Nothing"), std::nullopt);
 
         Prefs::SetInt("Music", 0);
+        Prefs::Flush();
         EXPECT_TRUE(std::filesystem::exists(Prefs::FilePath()));
     }
     EXPECT_FALSE(std::filesystem::exists(folder)) << "the temporary data folder is removed";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "content/SettingsLoader.h"
 #include "engine/core/Log.h"
@@ -74,11 +75,31 @@ TEST(SettingsLoader, WrongValueNamesFileKeyAndExpectation) {
     }
 }
 
+// One setting outside its range: held at the nearer bound, with one line naming it.
+template <class Number>
+struct HeldCase {
+    const char* json;
+    const char* line;
+    Number DataManagerSettings::*member;
+    Number held;
+};
+
+template <class Number>
+void ExpectHeld(const std::vector<HeldCase<Number>>& cases) {
+    for (const auto& c : cases) {
+        DataManagerSettings s;
+        auto report = SettingsLoader::LoadText(c.json, "settings.json", s);
+        EXPECT_TRUE(report.Ok()) << c.json;
+        ASSERT_EQ(report.outOfRange.size(), 1u) << c.json;
+        EXPECT_NE(report.outOfRange[0].find(c.line), std::string::npos) << report.outOfRange[0];
+        EXPECT_EQ(s.*c.member, c.held) << c.json;
+    }
+}
+
 // Numbers the game would hang on, wrap or fill memory with are held to a range
 // the message names; the start goes on.
 TEST(SettingsLoader, WholeNumbersOutsideTheirRangeAreHeld) {
-    struct Case { const char* json; const char* line; int32_t DataManagerSettings::*member; int32_t held; };
-    const Case cases[] = {
+    ExpectHeld<int32_t>({
         {R"({"fullLettersCount": 2147483647})",
          "settings.json: fullLettersCount: 2147483647 is outside its range 0 to 48; 48 is used",
          &DataManagerSettings::fullLettersCount, 48},
@@ -93,20 +114,38 @@ TEST(SettingsLoader, WholeNumbersOutsideTheirRangeAreHeld) {
         {R"({"gridSize": 0})", "gridSize: 0 is outside its range 1 to 32; 1 is used", &DataManagerSettings::gridSize, 1},
         {R"({"fourthBet": 2000000000})", "fourthBet: 2000000000 is outside its range 0 to 1000000",
          &DataManagerSettings::fourthBet, 1000000},
-    };
-    for (const Case& c : cases) {
-        DataManagerSettings s;
-        auto report = SettingsLoader::LoadText(c.json, "settings.json", s);
-        EXPECT_TRUE(report.Ok()) << c.json;
-        ASSERT_EQ(report.outOfRange.size(), 1u) << c.json;
-        EXPECT_NE(report.outOfRange[0].find(c.line), std::string::npos) << report.outOfRange[0];
-        EXPECT_EQ(s.*c.member, c.held) << c.json;
-    }
+    });
     DataManagerSettings s;
     auto report = SettingsLoader::LoadText(R"({"AdsIapSettings": {"coinsAdReward": -1}})", "settings.json", s);
     ASSERT_EQ(report.outOfRange.size(), 1u);
     EXPECT_EQ(report.outOfRange[0], "settings.json: AdsIapSettings.coinsAdReward: -1 is outside its range 0 to 1000000; 0 is used");
     EXPECT_EQ(s.adsSettings.coinsAdReward, 0);
+}
+
+// Fractional settings are held the same way: a huge animation speed would keep
+// the pixel animation waiting for ever, a zero aim speed would freeze the crosshair.
+TEST(SettingsLoader, FractionalNumbersOutsideTheirRangeAreHeld) {
+    ExpectHeld<float>({
+        {R"({"animationSpeed": 1e30})",
+         "settings.json: animationSpeed: 1e+30 is outside its range 0 to 40; 40 is used",
+         &DataManagerSettings::animationSpeed, 40},
+        {R"({"animationSpeed": -4})", "animationSpeed: -4 is outside its range 0 to 40; 0 is used",
+         &DataManagerSettings::animationSpeed, 0},
+        {R"({"penSpeed": 0.001})", "penSpeed: 0.001 is outside its range 0.01 to 1; 0.01 is used",
+         &DataManagerSettings::penSpeed, 0.01f},
+        {R"({"penSpeed": 7.5})", "penSpeed: 7.5 is outside its range 0.01 to 1; 1 is used",
+         &DataManagerSettings::penSpeed, 1},
+        {R"({"aimSpeed": 0})", "aimSpeed: 0 is outside its range 0.1 to 100; 0.1 is used",
+         &DataManagerSettings::aimSpeed, 0.1f},
+        {R"({"aimSpeed": 3e38})", "aimSpeed: 3e+38 is outside its range 0.1 to 100; 100 is used",
+         &DataManagerSettings::aimSpeed, 100},
+    });
+    // The bounds themselves are inside, written as a player would write them.
+    DataManagerSettings s;
+    auto report = SettingsLoader::LoadText(R"({"animationSpeed": 0, "penSpeed": 0.01, "aimSpeed": 0.1})",
+                                           "settings.json", s);
+    EXPECT_TRUE(report.outOfRange.empty()) << report.outOfRange[0];
+    EXPECT_FLOAT_EQ(s.penSpeed, 0.01f);
 }
 
 TEST(SettingsLoader, OneLinePerProblem) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "promo/PromotionList.h"
 
 namespace fuzz {
 
@@ -99,6 +101,30 @@ void Picture(const uint8_t* data, size_t size) {
     Require(texture.Data() != nullptr, "a picture was read without its pixels");
 }
 
+// The list is split as it came: the lines joined again give the text back, and
+// every record has its picture line.
+void PromotionListText(const uint8_t* data, size_t size) {
+    constexpr int32_t maxRecords = 300;
+    const std::string_view text = Text(data, size);
+    auto list = promo::PromotionList::Parse(text, maxRecords);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (!list) {
+        Require((lines + 2) / 3 > maxRecords, "a list within the record limit was refused");
+        return;
+    }
+    Require(list->RecordCount() <= maxRecords, "a list over the record limit was read");
+    Require(list->lines.size() == lines, "lines lost or made up");
+    Require(list->imageUrls.size() == (lines + 2) / 3 && list->appUrls.size() == (lines + 1) / 3 &&
+                list->names.size() == lines / 3,
+            "a line landed in the wrong field");
+    std::string joined;
+    for (size_t i = 0; i < list->lines.size(); ++i) {
+        if (i) joined += '\n';
+        joined += list->lines[i];
+    }
+    Require(joined == text, "the lines do not give the list back");
+}
+
 void ScriptFile(const uint8_t* data, size_t size) {
     app::ScriptRunner runner;
     std::string error;
@@ -111,6 +137,7 @@ const std::vector<Harness>& Harnesses() {
     static const std::vector<Harness> all = {
         {"save", SaveFile},         {"cloud", CloudString},   {"prefs", PrefsFile},  {"settings", SettingsFile},
         {"content", ContentText},   {"picture", Picture},     {"script", ScriptFile},
+        {"promolist", PromotionListText},
     };
     Quiet();
     return all;

@@ -120,6 +120,48 @@ TEST_F(WebRequestTest, APictureThatWouldUnpackTooLargeIsRefusedBeforeDecoding) {
     EXPECT_EQ(r->texture(), nullptr);
 }
 
+// Downloads and cached pictures go through the engine decoder's header check:
+// the format from the first bytes, the size from the header, nothing decoded.
+struct FitCase {
+    const char* name;
+    std::string bytes;
+    int maxSide;
+    const char* why;  // "" when the picture fits
+};
+
+std::string WithJpegSize(std::string jpeg, int width, int height) {
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    if (sof == std::string::npos) return jpeg;
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+TEST(PictureFitsTest, OneHeaderCheckForEveryPicture) {
+    const engine::Color white(1, 1, 1, 1);
+    const std::string png = TestHttpServer::Png(200, 100, white);
+    const std::vector<FitCase> cases = {
+        {"png", png, 4096, ""},
+        {"jpeg", TestHttpServer::Jpeg(8, 8, white), 4096, ""},
+        {"over the caller's limit", png, 150, "The picture is 200 x 100, larger than 150 x 150"},
+        {"jpeg claiming 5000", WithJpegSize(TestHttpServer::Jpeg(8, 8, white), 5000, 5000), 10000,
+         "The picture is 5000 x 5000, larger than 4096 x 4096"},
+        {"gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", 4096,
+         "The picture could not be decoded (a GIF file; only PNG and JPEG pictures are read)"},
+        {"png cut in its header", png.substr(0, 20), 4096,
+         "The picture could not be decoded (truncated: the file ends inside the PNG header)"},
+        {"empty", "", 4096, "The picture could not be decoded (empty file)"},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(WebRequest::PictureFits(c.bytes, c.maxSide, &why), *c.why == '\0');
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 TEST_F(WebRequestTest, ManyRequestsRunAtOnceAndPicturesDecodeOnePerFrame) {
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (int i = 0; i < 6; ++i) {

@@ -164,6 +164,7 @@ TEST_F(PromoTest, ResettingProgressKeepsTheFrameworkAndItsCache) {
 TEST_F(PromoTest, TheFrameworkKeysGetTheirDefaultsInTableOrder) {
     Boot("/list.txt", false);
     driver->Frames(2);
+    engine::Prefs::Flush();
     std::ifstream in(driver->DataDir() + "/prefs.json");
     std::stringstream text;
     text << in.rdbuf();

@@ -74,6 +74,7 @@ TEST_F(MusicManagerTest, FirstStartKeepsSceneValuesAndWritesNothing) {
     EXPECT_EQ(MusicManager::instance(), m);
     EXPECT_TRUE(m->isMusic);
     EXPECT_TRUE(m->isSounds);
+    Prefs::Flush();
     EXPECT_FALSE(fs::exists(Prefs::FilePath()));
     EXPECT_EQ(m->soundsBag.size(), 2u);
 }
