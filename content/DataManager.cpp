@@ -1,6 +1,7 @@
 #include "content/DataManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "content/CommonResources.h"
 #include "content/SceneNames.h"
@@ -78,11 +79,11 @@ void DataManager::HoldToTasks(LevelInfo& record, int32_t count) {
 CurrentTask DataManager::GetData(const std::string& dirName) {
     currentDir = dirName;
     const TasksDictionary* category = nullptr;
-    for (const auto& c : levelsData) {
-        if (c.name != dirName) continue;
-        dictionary.gameType = c.gameType;
-        dictionary.localizedDir = c.localizedName;
-        if (!category) category = &c;
+    // Of several categories with the name, the levels are the first one's and the type and title the last one's.
+    if (const auto* found = categoryIndex.Find(levelsData, dirName)) {
+        category = &levelsData[found->first];
+        dictionary.gameType = levelsData[found->last].gameType;
+        dictionary.localizedDir = levelsData[found->last].localizedName;
     }
     if (saveStore) dictionary.savedData = saveStore->GetDirectoryState(dirName);
     dictionary.currentDir = dirName;
@@ -103,10 +104,14 @@ CurrentTask DataManager::GetData(const std::string& dirName) {
     return dictionary;
 }
 
+const TasksDictionary* DataManager::FindCategory(const std::string& name) const {
+    const auto* found = categoryIndex.Find(levelsData, name);
+    return found ? &levelsData[found->first] : nullptr;
+}
+
 const std::vector<TaskExample>* DataManager::GetTasksInfo(const std::string& dirname) const {
-    for (const auto& c : levelsData)
-        if (c.name == dirname) return &c.Levels;
-    return nullptr;
+    const TasksDictionary* category = FindCategory(dirname);
+    return category ? &category->Levels : nullptr;
 }
 
 void DataManager::SpendCoins(int32_t price) {
@@ -141,11 +146,9 @@ void DataManager::UnlockNextLevels(const std::vector<std::string>& opened,
                                    const std::vector<TasksDictionary>& sorted) {
     if (!saveStore) return;
     std::vector<std::string> next;
-    for (const auto& c : sorted) {
-        bool seen = std::find(next.begin(), next.end(), c.name) != next.end();
-        bool open = std::find(opened.begin(), opened.end(), c.name) != opened.end();
-        if (!seen && !open) next.push_back(c.name);
-    }
+    std::unordered_set<std::string> skip(opened.begin(), opened.end());
+    for (const auto& c : sorted)
+        if (skip.insert(c.name).second) next.push_back(c.name);
     const size_t step = unlockStep > 0 ? static_cast<size_t>(unlockStep) : 0;
     if (next.size() > step) next.resize(step);
     for (const auto& name : next) saveStore->SetDirectoryState(saveStore->GetDirectoryState(name));

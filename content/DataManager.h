@@ -11,6 +11,7 @@
 #include "content/LocalizedContent.h"
 #include "content/SaveManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/NameIndex.h"
 #include "engine/core/Event.h"
 
 namespace content {
@@ -71,6 +72,8 @@ public:
     // mode, title and task fields keep the previous call's values.
     CurrentTask GetData(const std::string& dirName);
     CurrentTask GetData() { return GetData(currentDir); }
+    // The first category of the name, or nullptr.
+    const TasksDictionary* FindCategory(const std::string& name) const;
     // The tasks of the category, or null when no category has that name.
     const std::vector<TaskExample>* GetTasksInfo(const std::string& dirname) const;
 
@@ -110,6 +113,8 @@ protected:
 private:
     static inline DataManager* instance = nullptr;
     std::unique_ptr<SaveManager> saveStore;
+    static const std::string& NameOf(const TasksDictionary& category) { return category.name; }
+    mutable engine::NameIndex<TasksDictionary> categoryIndex{NameOf};
 
     // Holds a saved task number to the category's count tasks, with a warning; the
     // record is the store's own, so the next save writes the held value.

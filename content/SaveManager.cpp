@@ -118,9 +118,13 @@ void SaveManager::SetDirectoryState(std::shared_ptr<LevelInfo> current) {
     list.push_back(std::move(current));
 }
 
+const std::string& SaveManager::NameOf(const std::shared_ptr<LevelInfo>& info) {
+    static const std::string none;
+    return info ? info->directoryName : none;
+}
+
 std::shared_ptr<LevelInfo> SaveManager::GetDirectoryState(const std::string& dirName) const {
-    for (const auto& info : saveData.levelsInfo)
-        if (info->directoryName == dirName) return info;
+    if (const auto* found = stateIndex.Find(saveData.levelsInfo, dirName)) return saveData.levelsInfo[found->first];
     return std::make_shared<LevelInfo>(dirName, 1);
 }
 

@@ -10,6 +10,7 @@
 
 #include "content/DataToSave.h"
 #include "content/LevelInfo.h"
+#include "engine/core/NameIndex.h"
 
 namespace content {
 
@@ -66,6 +67,9 @@ public:
 
 private:
     int32_t startCoins;
+    // The browser asks for every card's state.
+    static const std::string& NameOf(const std::shared_ptr<LevelInfo>& info);
+    mutable engine::NameIndex<std::shared_ptr<LevelInfo>> stateIndex{NameOf};
 
     // Moves an unreadable file aside and says why.
     static void SetAside(const std::string& path, const std::string& reason);

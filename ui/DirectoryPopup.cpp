@@ -194,9 +194,7 @@ bool DirectoryPopup::CheckIsLocked(const std::string& name) const {
 }
 
 const content::TasksDictionary* DirectoryPopup::Category(const std::string& name) const {
-    for (const auto& c : DataManager::Instance()->levelsData)
-        if (c.name == name) return &c;
-    return nullptr;
+    return DataManager::Instance()->FindCategory(name);
 }
 
 bool DirectoryPopup::ShowsIcon(const content::TasksDictionary& category) const {

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -55,13 +55,16 @@ DeviceState& State() {
     return state;
 }
 
+// Only called once the device is open, so the library is there.
+const MixerLibrary& Mixer() { return *MixerLibrary::Get(); }
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 Mix_Chunk* ChunkFor(const AudioClip& clip) {
     DeviceState& s = State();
     auto it = s.chunks.find(clip.path);
     if (it != s.chunks.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+    Mix_Chunk* chunk = Mixer().LoadWAV(clip.path.c_str());
     if (!chunk) Log::Warning("Unreadable sound: " + clip.path);
     // A failed file is remembered as null so it is not decoded again every play.
     s.chunks.emplace(clip.path, chunk);
@@ -98,9 +101,10 @@ private:
 
 // Probes the sound card and opens the mixer on it (either thread).
 bool OpenMixer() {
+    if (!MixerLibrary::Get()) return false;
     QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -108,9 +112,9 @@ bool OpenMixer() {
 }
 
 int PlayOn(int channel, Mix_Chunk* chunk, bool loop, float volume, bool muted) {
-    channel = Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    channel = Mixer().PlayChannel(channel, chunk, loop ? -1 : 0);
     if (!ValidChannel(channel)) return -1;
-    Mix_Volume(channel, muted ? 0 : MixVolume(volume));
+    Mixer().Volume(channel, muted ? 0 : MixVolume(volume));
     return channel;
 }
 
@@ -120,12 +124,14 @@ bool Finish(bool ok) {
     std::vector<HeldSound> held;
     held.swap(s.held);
     if (!ok) {
+        std::string why;
+        if (!s.warned && !MixerLibrary::Get(&why)) Log::Warning(why);
         if (!s.warned) Log::Warning("No sound device, playing silently");
         s.warned = true;
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    Mix_AllocateChannels(channelCount);
+    Mixer().Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    Mixer().AllocateChannels(channelCount);
     s.open = true;
     for (const HeldSound& h : held) {
         AudioClip clip;
@@ -183,12 +189,12 @@ void AudioDevice::Close() {
     Collect(true);
     s.held.clear();
     if (!s.open) return;
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     for (auto& [path, chunk] : s.chunks)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) Mixer().FreeChunk(chunk);
     s.chunks.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer().CloseAudio();
+    Mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.open = false;
 }
@@ -203,7 +209,7 @@ void AudioDevice::ClearPlayed() { State().played.clear(); }
 
 void AudioDevice::Reset() {
     Collect(false);
-    if (State().open) Mix_HaltChannel(-1);
+    if (State().open) Mixer().HaltChannel(-1);
     State().held.clear();
     State().played.clear();
 }
@@ -236,18 +242,18 @@ bool AudioDevice::IsPlaying(int channel, unsigned playId) {
     DeviceState& s = State();
     if (!ValidChannel(channel) || s.playIds[channel] != playId) return false;
     if (!s.open) return HeldOn(channel, playId) != nullptr;
-    return Mix_Playing(channel);
+    return Mixer().Playing(channel);
 }
 
 void AudioDevice::SetChannelVolume(int channel, unsigned playId, float volume) {
     if (HeldSound* h = HeldOn(channel, playId)) h->volume = volume;
-    else if (State().open && IsPlaying(channel, playId)) Mix_Volume(channel, MixVolume(volume));
+    else if (State().open && IsPlaying(channel, playId)) Mixer().Volume(channel, MixVolume(volume));
 }
 
 void AudioDevice::Stop(int channel, unsigned playId) {
     auto& held = State().held;
     std::erase_if(held, [&](const HeldSound& h) { return h.channel == channel && h.playId == playId; });
-    if (State().open && IsPlaying(channel, playId)) Mix_HaltChannel(channel);
+    if (State().open && IsPlaying(channel, playId)) Mixer().HaltChannel(channel);
 }
 
 unsigned AudioDevice::PlayIdOf(int channel) { return ValidChannel(channel) ? State().playIds[channel] : 0; }

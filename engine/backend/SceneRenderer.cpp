@@ -15,7 +15,6 @@
 #include "engine/gfx/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -133,20 +132,20 @@ std::uint64_t SceneRenderer::Fingerprint(int width, int height) const {
     for (const DrawItem& item : items) {
         GameObject* o = item.object;
         h.Add(item.component);
-        Matrix2D m = o->LocalToWorld();
+        const Matrix2D& m = item.world;
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h.Add(v);
         if (item.clipped)
             for (float v : {item.clip.x, item.clip.y, item.clip.width, item.clip.height}) h.Add(v);
-        float alpha = item.inCanvas ? CanvasGroup::AlphaOf(o) : 1;
+        float alpha = item.inCanvas ? item.alpha : 1;
         h.Add(alpha);
         switch (item.kind) {
             case DrawItem::Kind::Image: {
                 auto* image = static_cast<Image*>(item.component);
-                Vector2 lo = o->RectMin(), size = o->RectSize();
+                Vector2 lo = item.rectMin, size = item.rectSize;
                 for (float v : {lo.x, lo.y, size.x, size.y, image->fillAmount}) h.Add(v);
                 AddColor(h, image->color);
-                if (auto* button = o->GetComponent<Button>(); button && button->targetGraphic.get() == image)
-                    AddColor(h, button->CurrentTint());
+                if (Button* button = item.button; button && button->targetGraphic.get() == image)
+                    AddColor(h, button->TintWithin(item.interactable));
                 AddSprite(h, image->sprite.get());
                 h.Add(image->material.get());
                 if (image->material) h.Add(image->material->Fingerprint());
@@ -158,7 +157,7 @@ std::uint64_t SceneRenderer::Fingerprint(int width, int height) const {
             }
             case DrawItem::Kind::Text: {
                 auto* text = static_cast<Text*>(item.component);
-                Vector2 lo = o->RectMin(), size = o->RectSize();
+                Vector2 lo = item.rectMin, size = item.rectSize;
                 for (float v : {lo.x, lo.y, size.x, size.y, text->lineSpacing}) h.Add(v);
                 AddColor(h, text->color);
                 h.Add(text->text);
@@ -710,15 +709,17 @@ void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const 
 void SceneRenderer::DrawImage(const DrawItem& item) {
     auto* image = static_cast<Image*>(item.component);
     GameObject* o = item.object;
-    Color tint = image->color;
-    if (auto* button = o->GetComponent<Button>(); button && button->targetGraphic.get() == image)
-        tint = tint * button->CurrentTint();
-    tint.a *= CanvasGroup::AlphaOf(o);
-    if (tint.a <= 0) return;
-    Vector2 lo = o->RectMin(), size = o->RectSize();
+    if (image->color.a <= 0) return;
+    Vector2 lo = item.rectMin, size = item.rectSize;
     if (size.x <= 0 || size.y <= 0) return;
-    Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
+    Quad q = QuadOf(item.world, lo, lo + size);
+    // Off-screen items cost no look-up of their button and groups.
     if (!Visible(item, q)) return;
+    Color tint = image->color;
+    if (Button* button = item.button; button && button->targetGraphic.get() == image)
+        tint = tint * button->TintWithin(item.interactable);
+    tint.a *= item.alpha;
+    if (tint.a <= 0) return;
     if (!image->sprite) {
         FillQuad(q, tint);
         return;
@@ -735,7 +736,7 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
         if (size.x / size.y > aspect) fit.x = size.y * aspect;
         else fit.y = size.x / aspect;
         Vector2 fitLo = lo + (size - fit) * 0.5f;
-        q = QuadOf(o->LocalToWorld(), fitLo, fitLo + fit);
+        q = QuadOf(item.world, fitLo, fitLo + fit);
     }
     if (sliced) DrawSliced(texture, src, sprite, q, q.w / size.x, tint);
     else if (image->type == Image::Type::Filled) DrawFilled(texture, src, q, *image, tint);
@@ -746,14 +747,15 @@ void SceneRenderer::DrawText(const DrawItem& item) {
     auto* text = static_cast<Text*>(item.component);
     if (text->text.empty()) return;
     GameObject* o = item.object;
-    Color tint = text->color;
-    tint.a *= CanvasGroup::AlphaOf(o);
-    if (tint.a <= 0) return;
-    Vector2 lo = o->RectMin(), size = o->RectSize();
+    if (text->color.a <= 0) return;
+    Vector2 lo = item.rectMin, size = item.rectSize;
     if (size.x <= 0 || size.y <= 0) return;
-    Quad q = QuadOf(o->LocalToWorld(), lo, lo + size);
+    Quad q = QuadOf(item.world, lo, lo + size);
     // A label may spill over its box by up to a box's size (a long word, best fit's floor).
     if (!Visible(item, q, std::max(q.w, q.h))) return;
+    Color tint = text->color;
+    tint.a *= item.alpha;
+    if (tint.a <= 0) return;
     // Device pixels per canvas unit here, scaling animations included.
     float scale = q.w / size.x;
     int boxW = static_cast<int>(std::lround(q.w)), boxH = static_cast<int>(std::lround(q.h));
@@ -791,11 +793,11 @@ void SceneRenderer::DrawSprite(const DrawItem& item) {
     if (!r->sprite || !r->sprite->texture) return;
     const Sprite& sprite = *r->sprite;
     Color tint = r->color;
-    if (item.inCanvas) tint.a *= CanvasGroup::AlphaOf(item.object);
+    if (item.inCanvas) tint.a *= item.alpha;
     if (tint.a <= 0) return;
     Vector2 size = sprite.WorldSize();
     Vector2 lo{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
-    Quad q = QuadOf(item.object->LocalToWorld(), lo, lo + size);
+    Quad q = QuadOf(item.world, lo, lo + size);
     if (r->flipX) q.flipX = !q.flipX;
     if (r->flipY) q.flipY = !q.flipY;
     if (!Visible(item, q)) return;
@@ -813,9 +815,9 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
     if (!texture) return;
     SDL_Rect src{0, 0, dot->texture->width(), dot->texture->height()};
     sourceOpaque = false;
-    float groupAlpha = item.inCanvas ? CanvasGroup::AlphaOf(item.object) : 1;
+    float groupAlpha = item.inCanvas ? item.alpha : 1;
     if (clipOn) SetClip(false, {});
-    Matrix2D toWorld = item.object->LocalToWorld();
+    const Matrix2D& toWorld = item.world;
     for (const ParticleSystem::Particle& p : particles) {
         Color tint = p.color;
         tint.a *= groupAlpha;

@@ -164,7 +164,10 @@ int TextRenderer::FitSize(const Text& text, const std::string& path, float scale
         LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
         return layout.width <= boxWidth && layout.height <= boxHeight;
     };
-    // The largest size that fits; the smallest allowed one when none does.
+    // The largest size that fits; the smallest allowed one when none does. Most
+    // labels fit at their largest size, which then costs one font and one layout.
+    if (fits(hi)) return hi;
+    --hi;
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
         if (fits(mid)) lo = mid;

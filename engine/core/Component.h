@@ -30,6 +30,8 @@ public:
     bool CompareTag(const std::string& t) const;
 
     bool enabled() const { return enabledSelf; }
+    // Destroy was called on it: it goes at the end of the frame and searches skip it.
+    bool IsDestroying() const { return destroying; }
     // Turning a component off calls OnDisable and stops its Update; its routines go on.
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;

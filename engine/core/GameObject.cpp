@@ -205,11 +205,16 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-Vector2 GameObject::RectSize() const {
+Vector2 GameObject::ParentSize() const {
+    return parentObject && parentObject->transform.isRect ? parentObject->RectSize() : Vector2{0, 0};
+}
+
+Vector2 GameObject::RectSize() const { return RectSizeIn(ParentSize()); }
+
+Vector2 GameObject::RectSizeIn(Vector2 p) const {
     if (!transform.isRect) return {0, 0};
     Vector2 size = transform.sizeDelta;
     if (parentObject && parentObject->transform.isRect) {
-        Vector2 p = parentObject->RectSize();
         size.x += p.x * (transform.anchorMax.x - transform.anchorMin.x);
         size.y += p.y * (transform.anchorMax.y - transform.anchorMin.y);
     }
@@ -221,13 +226,15 @@ Vector2 GameObject::RectMin() const {
     return {-transform.pivot.x * size.x, -transform.pivot.y * size.y};
 }
 
-Vector2 GameObject::LocalTranslation() const {
+Vector2 GameObject::LocalTranslation() const { return LocalTranslationIn(ParentSize()); }
+
+Vector2 GameObject::LocalTranslationIn(Vector2 pSize) const {
     Vector2 t = transform.localPosition.xy();
     if (!transform.isRect) return t;
     t += transform.anchoredPosition;
     if (parentObject && parentObject->transform.isRect) {
-        Vector2 pSize = parentObject->RectSize();
-        Vector2 pMin = parentObject->RectMin();
+        const Vector2 parentPivot = parentObject->transform.pivot;
+        Vector2 pMin{-parentPivot.x * pSize.x, -parentPivot.y * pSize.y};
         Vector2 lo{pMin.x + pSize.x * transform.anchorMin.x, pMin.y + pSize.y * transform.anchorMin.y};
         Vector2 hi{pMin.x + pSize.x * transform.anchorMax.x, pMin.y + pSize.y * transform.anchorMax.y};
         t.x += lo.x + (hi.x - lo.x) * transform.pivot.x;
@@ -236,8 +243,10 @@ Vector2 GameObject::LocalTranslation() const {
     return t;
 }
 
-Matrix2D GameObject::LocalMatrix() const {
-    return Matrix2D::TRS(LocalTranslation(), transform.localRotation,
+Matrix2D GameObject::LocalMatrix() const { return LocalMatrixIn(ParentSize()); }
+
+Matrix2D GameObject::LocalMatrixIn(Vector2 parentSize) const {
+    return Matrix2D::TRS(LocalTranslationIn(parentSize), transform.localRotation,
                          {transform.localScale.x, transform.localScale.y});
 }
 

@@ -100,6 +100,10 @@ public:
     // zero size for world objects.
     Vector2 RectSize() const;
     Vector2 RectMin() const;
+    // The same, for a walk down the tree that already knows the parent's rectangle
+    // size (what RectSize of the parent returns): no climb to the root.
+    Vector2 RectSizeIn(Vector2 parentSize) const;
+    Matrix2D LocalMatrixIn(Vector2 parentSize) const;
     Vector3 position() const;
     // Moves the object so that its pivot lands on the world point.
     void SetPosition(Vector3 world);
@@ -116,7 +120,10 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
     // The parent-space placement of the pivot (before scale and rotation).
     Vector2 LocalTranslation() const;
+    Vector2 LocalTranslationIn(Vector2 parentSize) const;
     Matrix2D LocalMatrix() const;
+    // The parent's rectangle size, zero when it has none.
+    Vector2 ParentSize() const;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     bool activeFlag = true;

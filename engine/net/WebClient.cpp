@@ -1,7 +1,7 @@
 #include "engine/net/WebClient.h"
 
 #ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 #endif
 
 #include <algorithm>
@@ -21,6 +21,7 @@ struct ClientState {
     CURLM* multi = nullptr;
 #endif
     bool hooked = false;
+    bool warned = false;
     std::vector<WebRequest*> running;
     // Finished picture requests whose bytes still wait to be decoded.
     std::deque<WebRequest*> toDecode;
@@ -87,6 +88,9 @@ namespace {
 enum FetchState { fetchRunning = 0, fetchAnswered = 1, fetchFailed = 2, fetchCutOff = 3 };
 }
 
+// The browser opens nothing ahead: fetch is always there.
+void WebClient::Prepare() {}
+
 bool WebClient::Start(WebRequest& r) {
     Hook();
     r.fetch = pq_fetch_start(r.address.c_str(), r.limits.connectTimeoutMs, r.limits.totalTimeoutMs, r.limits.maxBytes);
@@ -135,8 +139,14 @@ namespace {
 CURLM* Multi() {
     ClientState& s = S();
     if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s.multi = curl_multi_init();
+        std::string why;
+        const CurlLibrary* curl = CurlLibrary::Get(&why);
+        if (!curl) {
+            if (!s.warned) Log::Warning(why);
+            s.warned = true;
+            return nullptr;
+        }
+        s.multi = curl->multi_init();
         Hook();
     }
     return s.multi;
@@ -144,33 +154,35 @@ CURLM* Multi() {
 
 }  // namespace
 
+void WebClient::Prepare() { CurlLibrary::OpenInBackground(); }
+
 bool WebClient::Start(WebRequest& r) {
     CURLM* multi = Multi();
-    CURL* easy = curl_easy_init();
+    CURL* easy = multi ? Curl().easy_init() : nullptr;
     if (!easy) {
         r.Fail(WebRequest::Result::ConnectionError, "The network library could not start a request");
         return false;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, r.address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &r);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_URL, r.address.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, &r);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Only web addresses, also where a redirect points: never file:, ftp: or the like.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(r.limits.maxRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.limits.totalTimeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(r.limits.maxRedirects));
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectTimeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.limits.totalTimeoutMs);
     // A declared length over the limit fails before any byte; the write callback catches the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.limits.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WebRequest::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WebRequest::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "PictureQuiz");
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.limits.maxBytes));
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, WebRequest::OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &r);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, WebRequest::OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &r);
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, "PictureQuiz");
+    if (Curl().multi_add_handle(multi, easy) != CURLM_OK) {
+        Curl().easy_cleanup(easy);
         r.Fail(WebRequest::Result::ConnectionError, "The network library could not start a request");
         return false;
     }
@@ -182,8 +194,8 @@ bool WebClient::Start(WebRequest& r) {
 void WebClient::Stop(WebRequest& r) {
     ClientState& s = S();
     if (r.handle) {
-        curl_multi_remove_handle(s.multi, static_cast<CURL*>(r.handle));
-        curl_easy_cleanup(static_cast<CURL*>(r.handle));
+        Curl().multi_remove_handle(s.multi, static_cast<CURL*>(r.handle));
+        Curl().easy_cleanup(static_cast<CURL*>(r.handle));
         r.handle = nullptr;
     }
     Forget(s.running, &r);
@@ -193,18 +205,18 @@ void WebClient::Stop(WebRequest& r) {
 void WebClient::Collect() {
     ClientState& s = S();
     int still = 0;
-    if (curl_multi_perform(s.multi, &still) != CURLM_OK) Log::Warning("Network step failed");
+    if (Curl().multi_perform(s.multi, &still) != CURLM_OK) Log::Warning("Network step failed");
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(s.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;
         WebRequest* r = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+        Curl().easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(s.multi, easy);
-        curl_easy_cleanup(easy);
+        Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().multi_remove_handle(s.multi, easy);
+        Curl().easy_cleanup(easy);
         if (!r) continue;
         r->handle = nullptr;
         r->status = status;

@@ -13,6 +13,9 @@ class WebRequest;
 // spread over frames.
 class WebClient {
 public:
+    // Starts opening libcurl on a thread of its own, so the first request of the
+    // run does not wait for it.
+    static void Prepare();
     // Adds the request's transfer; false (and the request failed) when libcurl refuses it.
     static bool Start(WebRequest& request);
     // Drops the request's transfer if it is still running (the request is going away).

@@ -1,7 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 #endif
 #include <algorithm>
 #include <optional>
@@ -83,7 +83,7 @@ void WebRequest::Finish(int curlCode) {
         return;
     }
     if (code != CURLE_OK) {
-        Fail(Result::ConnectionError, curlError[0] ? std::string(curlError) : std::string(curl_easy_strerror(code)));
+        Fail(Result::ConnectionError, curlError[0] ? std::string(curlError) : std::string(Curl().easy_strerror(code)));
         return;
     }
     Answered();

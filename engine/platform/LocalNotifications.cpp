@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 #else
 #include <libnotify/notify.h>
+
+#include "engine/core/SharedLibrary.h"
 #endif
 
 #include <chrono>
@@ -36,6 +38,36 @@ bool HasSessionBus() {
     std::error_code ec;
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
+
+// libnotify and the GLib it stands on are opened when the first reminder is
+// posted, not by the loader at every start.
+struct NotifyFunctions {
+    decltype(&::notify_init) init = nullptr;
+    decltype(&::notify_is_initted) is_initted = nullptr;
+    decltype(&::notify_uninit) uninit = nullptr;
+    decltype(&::notify_get_server_info) get_server_info = nullptr;
+    decltype(&::notify_notification_new) notification_new = nullptr;
+    decltype(&::notify_notification_show) notification_show = nullptr;
+    decltype(&::g_error_free) error_free = nullptr;
+    decltype(&::g_object_unref) object_unref = nullptr;
+};
+
+// The functions, or nullptr (logged once) when the library is missing.
+const NotifyFunctions* Notify() {
+    static const NotifyFunctions* bound = [] () -> const NotifyFunctions* {
+        static SharedLibrary library("libnotify.so.4");
+        static NotifyFunctions f;
+        const bool ok = library.Bind(f.init, "notify_init") && library.Bind(f.is_initted, "notify_is_initted") &&
+                        library.Bind(f.uninit, "notify_uninit") &&
+                        library.Bind(f.get_server_info, "notify_get_server_info") &&
+                        library.Bind(f.notification_new, "notify_notification_new") &&
+                        library.Bind(f.notification_show, "notify_notification_show") &&
+                        library.Bind(f.error_free, "g_error_free") && library.Bind(f.object_unref, "g_object_unref");
+        if (!ok) Log::Warning(library.Problem());
+        return ok ? &f : nullptr;
+    }();
+    return bound;
+}
 #endif
 
 }  // namespace
@@ -49,7 +81,7 @@ DesktopNotifications::DesktopNotifications(std::string reminderFile) : file(std:
 
 DesktopNotifications::~DesktopNotifications() {
 #ifndef __EMSCRIPTEN__
-    if (serviceAvailable && notify_is_initted()) notify_uninit();
+    if (serviceAvailable && Notify()->is_initted()) Notify()->uninit();
 #endif
 }
 
@@ -139,19 +171,21 @@ bool DesktopNotifications::Post(const LocalNotification& n) {
 bool DesktopNotifications::Post(const LocalNotification& n) {
     if (!serviceChecked) {
         serviceChecked = true;
-        serviceAvailable = HasSessionBus() && notify_init("Picture Quiz") &&
-                           notify_get_server_info(nullptr, nullptr, nullptr, nullptr);
+        const NotifyFunctions* notify = HasSessionBus() ? Notify() : nullptr;
+        serviceAvailable = notify && notify->init("Picture Quiz") &&
+                           notify->get_server_info(nullptr, nullptr, nullptr, nullptr);
         if (!serviceAvailable) Log::Warning("No desktop notification service: reminders are not shown");
     }
     if (!serviceAvailable) return false;
-    NotifyNotification* note = notify_notification_new(n.title.c_str(), n.text.c_str(), nullptr);
+    const NotifyFunctions& notify = *Notify();
+    NotifyNotification* note = notify.notification_new(n.title.c_str(), n.text.c_str(), nullptr);
     GError* error = nullptr;
-    const bool shown = notify_notification_show(note, &error);
+    const bool shown = notify.notification_show(note, &error);
     if (!shown) {
         Log::Warning(std::string("Reminder not shown: ") + (error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
+        if (error) notify.error_free(error);
     }
-    g_object_unref(G_OBJECT(note));
+    notify.object_unref(note);
     return shown;
 }
 #endif

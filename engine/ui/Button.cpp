@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -12,8 +13,12 @@ void ButtonClickedEvent::Invoke() {
     for (auto& listener : now) listener();
 }
 
-Color Button::CurrentTint() const {
-    if (!interactable || !CanvasGroup::Interactable(gameObject())) return disabledColor;
+Button::Button() { SetDrawTag(static_cast<int>(DrawTag::Button)); }
+
+Color Button::CurrentTint() const { return TintWithin(CanvasGroup::Interactable(gameObject())); }
+
+Color Button::TintWithin(bool groupsInteractable) const {
+    if (!interactable || !groupsInteractable) return disabledColor;
     return pressed ? pressedColor : normalColor;
 }
 

@@ -30,6 +30,7 @@ private:
 class Button : public Component, public IPointerClickHandler, public IPointerDownHandler,
                public IPointerUpHandler {
 public:
+    Button();
     ButtonClickedEvent onClick;
     bool interactable = true;
     Ref<Graphic> targetGraphic;
@@ -40,6 +41,8 @@ public:
     bool IsPressed() const { return pressed; }
     // The tint the target graphic is drawn with now.
     Color CurrentTint() const;
+    // The same, when whether the groups above let it be used is known already.
+    Color TintWithin(bool groupsInteractable) const;
 
     void OnPointerClick(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override;

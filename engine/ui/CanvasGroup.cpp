@@ -1,8 +1,11 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine {
+
+CanvasGroup::CanvasGroup() { SetDrawTag(static_cast<int>(DrawTag::Group)); }
 
 float CanvasGroup::AlphaOf(const GameObject* object) {
     float a = 1;

@@ -7,6 +7,7 @@ namespace engine {
 // Fades and blocks a whole UI subtree at once (popups fading in, a frozen panel).
 class CanvasGroup : public Component {
 public:
+    CanvasGroup();
     float alpha = 1;
     // False: buttons below ignore clicks (they still show).
     bool interactable = true;

@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PopupMotion.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -18,10 +20,16 @@ struct Walk {
     int sequence = 0;
 };
 
-// The clip the walk passes down: none, or the intersection of the masks above.
+// What the walk passes down: the clip (none, or the intersection of the masks
+// above), the parent's placement and the groups' alpha and interactable so far.
 struct Clip {
     bool on = false;
     Rect rect;
+    bool placed = false;
+    Matrix2D world;
+    Vector2 size;
+    float alpha = 1;
+    bool interactable = true;
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -41,6 +49,28 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         lingering = true;
     }
     const auto& components = o->Components();
+    // As LocalToWorld and RectSize work it out, from the parent's values.
+    const Vector2 size = o->RectSizeIn(clip.size);
+    const Matrix2D local = o->LocalMatrixIn(clip.size);
+    clip.world = clip.placed ? clip.world * local : local;
+    clip.placed = true;
+    clip.size = size;
+    Button* button = nullptr;
+    bool groupSeen = false;
+    for (const auto& owned : components) {
+        Component* c = owned.get();
+        if (c->IsDestroying()) continue;
+        // The first of each, as GetComponent finds it.
+        if (c->drawTag() == static_cast<int>(DrawTag::Group) && !groupSeen) {
+            groupSeen = true;
+            auto* g = static_cast<CanvasGroup*>(c);
+            if (g->enabled()) {
+                clip.alpha *= g->alpha;
+                clip.interactable = clip.interactable && g->interactable;
+            }
+        }
+        if (c->drawTag() == static_cast<int>(DrawTag::Button) && !button) button = static_cast<Button*>(c);
+    }
     for (const auto& owned : components) {
         Component* c = owned.get();
         if (c->drawTag() != static_cast<int>(DrawTag::Canvas) || !c->enabled()) continue;
@@ -61,7 +91,9 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
     for (const auto& owned : components) {
         Component* c = owned.get();
         auto tag = static_cast<DrawTag>(c->drawTag());
-        if (tag == DrawTag::None || tag == DrawTag::Canvas || tag == DrawTag::Mask || !c->enabled()) continue;
+        if (tag == DrawTag::None || tag == DrawTag::Canvas || tag == DrawTag::Mask || tag == DrawTag::Group ||
+            tag == DrawTag::Button || !c->enabled())
+            continue;
         DrawItem::Kind kind = tag == DrawTag::Sprite  ? DrawItem::Kind::Sprite
                               : tag == DrawTag::Image ? DrawItem::Kind::Image
                               : tag == DrawTag::Text  ? DrawItem::Kind::Text
@@ -70,8 +102,14 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         if (!inCanvas && (kind == DrawItem::Kind::Image || kind == DrawItem::Kind::Text)) continue;
         int itemOrder = order;
         if (kind == DrawItem::Kind::Sprite && !inCanvas) itemOrder = static_cast<SpriteRenderer*>(c)->sortingOrder;
-        w.out.push_back(
-            {kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect, lingering});
+        DrawItem& item = w.out.emplace_back(
+            DrawItem{kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect, lingering});
+        item.world = clip.world;
+        item.rectSize = size;
+        item.rectMin = {-o->transform.pivot.x * size.x, -o->transform.pivot.y * size.y};
+        item.alpha = clip.alpha;
+        item.interactable = clip.interactable;
+        item.button = button;
     }
     for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip, lingering);
 }

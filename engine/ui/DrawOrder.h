@@ -3,14 +3,16 @@
 #include <vector>
 
 #include "engine/core/Rect.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
+class Button;
 class Component;
 class GameObject;
 
 // The drawTag() of the component types the drawing order looks at.
-enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas, Mask };
+enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas, Mask, Group, Button };
 
 // One thing to draw, in the order the screen shows it (later on top).
 struct DrawItem {
@@ -28,6 +30,15 @@ struct DrawItem {
     Rect clip;
     // The picture of a closed popup fading out: drawn, never hit.
     bool lingering = false;
+    // Worked out once on the walk down instead of by a climb to the root per item:
+    // the object's LocalToWorld, RectMin and RectSize, the CanvasGroup alpha and
+    // interactable of it and its parents, and the Button on the object (or null).
+    Matrix2D world;
+    Vector2 rectMin;
+    Vector2 rectSize;
+    float alpha = 1;
+    bool interactable = true;
+    Button* button = nullptr;
 
     // Whether the screen point is inside the item's clip (always, unclipped).
     bool Shows(Vector2 screenPoint) const { return !clipped || clip.Contains(screenPoint); }
