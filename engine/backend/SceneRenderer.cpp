@@ -130,7 +130,6 @@ std::uint64_t SceneRenderer::Fingerprint(int width, int height) const {
     h.Add(cam.position.x);
     h.Add(cam.position.y);
     for (const DrawItem& item : items) {
-        GameObject* o = item.object;
         h.Add(item.component);
         const Matrix2D& m = item.world;
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h.Add(v);
@@ -708,7 +707,6 @@ void SceneRenderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const 
 
 void SceneRenderer::DrawImage(const DrawItem& item) {
     auto* image = static_cast<Image*>(item.component);
-    GameObject* o = item.object;
     if (image->color.a <= 0) return;
     Vector2 lo = item.rectMin, size = item.rectSize;
     if (size.x <= 0 || size.y <= 0) return;
@@ -746,7 +744,6 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
 void SceneRenderer::DrawText(const DrawItem& item) {
     auto* text = static_cast<Text*>(item.component);
     if (text->text.empty()) return;
-    GameObject* o = item.object;
     if (text->color.a <= 0) return;
     Vector2 lo = item.rectMin, size = item.rectSize;
     if (size.x <= 0 || size.y <= 0) return;

@@ -52,7 +52,9 @@ TEST_P(BrowserHeaderTest, TheTitleIsOneLine) {
         ReloadMenu();
     }
     OpenBrowser();
-    if (!c.group.empty()) ASSERT_TRUE(driver->Tap("Content/Group " + c.group));
+    if (!c.group.empty()) {
+        ASSERT_TRUE(driver->Tap("Content/Group " + c.group));
+    }
     driver->Seconds(0.4f);
     engine::Texture2D shot;
     ASSERT_TRUE(engine::Application::GetBackend()->Capture(shot));
