@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiBuilders.h"
 #include "engine/ui/PopupMotion.h"
 #include "ui/ButtonAnim.h"
 #include "ui/SwitchMark.h"
@@ -36,34 +37,14 @@ float CanvasWidth() { return static_cast<float>(engine::Screen::width) / Scale()
 using namespace engine;
 
 GameObject* Element(GameObject* parent, const std::string& name, Vector2 point, Vector2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.isRect = true;
-    o->transform.SetAnchors(point);
-    o->transform.pivot = point;
-    o->transform.sizeDelta = size;
-    return o;
+    return build::Element(parent, name, point, size);
 }
 
-Image* Panel(GameObject* object, Color color, int radius) {
-    auto* image = object->AddComponent<Image>();
-    image->sprite = ShapeSprites::RoundedPanel(radius);
-    image->type = Image::Type::Sliced;
-    image->color = color;
-    return image;
-}
+Image* Panel(GameObject* object, Color color, int radius) { return build::Panel(object, color, radius); }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color,
             TextAnchor alignment, bool bold) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.isRect = true;
-    o->transform.Stretch();
-    auto* label = o->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->bold = bold;
-    return label;
+    return build::Label(parent, name, text, fontSize, color, alignment, bold);
 }
 
 Image* Icon(GameObject* object, const std::string& resource) {

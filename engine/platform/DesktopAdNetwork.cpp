@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilders.h"
 
 namespace engine {
 
@@ -38,35 +39,12 @@ constexpr Color rewardedColour = Color::FromBytes(0, 137, 123);
 constexpr Color quiet = Color::FromBytes(255, 255, 255, 170);
 constexpr Color faint = Color::FromBytes(255, 255, 255, 60);
 
-GameObject* Element(GameObject* parent, const std::string& name, Vector2 point, Vector2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.isRect = true;
-    o->transform.SetAnchors(point);
-    o->transform.pivot = point;
-    o->transform.sizeDelta = size;
-    return o;
-}
-
-Image* Panel(GameObject* o, Color color, int radius) {
-    auto* image = o->AddComponent<Image>();
-    image->sprite = ShapeSprites::RoundedPanel(radius);
-    image->type = Image::Type::Sliced;
-    image->color = color;
-    return image;
-}
+using build::Element;
+using build::Panel;
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
             bool bold = true, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.isRect = true;
-    o->transform.Stretch();
-    auto* label = o->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->bold = bold;
-    label->alignment = alignment;
-    return label;
+    return build::Label(parent, name, text, size, color, alignment, bold);
 }
 
 // The yellow "AD" mark every sample ad carries.
