@@ -82,16 +82,20 @@ void CpuRows(std::vector<Row>& rows) {
         const char* name;
         std::string script;
         double settle;
+        bool still = true;
     } screens[] = {
-        {"menu", "wait 10\n", 3},
+        // Play breathes three times after the last touch (the first 15 s), then the menu rests.
+        {"menu while Play breathes", "wait 10\n", 3, false},
+        {"menu", "wait 22\n", 15},
         {"browser", toBrowser + "wait 10\n", 4},
         {"level", toBrowser + "tap Content/Group World\nwait 1\ntap Content/flags\nwait 10\n", 5},
     };
     for (const Screen& s : screens) {
-        std::string script = WriteScript(dir, std::string(s.name) + ".txt", s.script);
+        const std::string name = "screen" + std::to_string(&s - screens);
+        std::string script = WriteScript(dir, name + ".txt", s.script);
         // A returning player: the first start's language and consent questions
         // would stand over the screen and keep the taps from reaching it.
-        const std::string data = dir + "/" + s.name;
+        const std::string data = dir + "/" + name;
         fs::create_directories(data);
         WriteScript(data, "prefs.json",
                     "{\"language\": \"english\", \"confirmed\": 1, \"ZK_GDPR\": 1, \"education_hints\": 1, "
@@ -99,8 +103,8 @@ void CpuRows(std::vector<Row>& rows) {
         Started game = Start({PQ_GAME_BINARY, "--script", script, "--data-dir", data});
         double cpu = IdleCpu(game.pid, s.settle);
         Wait(game.pid);
-        rows.push_back({std::string("CPU, ") + s.name + " still in a window, 5 s", Fixed(cpu, 2, " %"),
-                        Fixed(bareCpu, 2, " %"), "", "<= 2 %"});
+        rows.push_back({std::string("CPU, ") + s.name + (s.still ? " still" : "") + " in a window, 5 s",
+                        Fixed(cpu, 2, " %"), Fixed(bareCpu, 2, " %"), "", s.still ? "<= 2 %" : "-"});
     }
     fs::remove_all(dir);
 }

@@ -78,3 +78,32 @@ TEST_F(MenuTest, IdleMenuDrawsOnlyWhilePlayBreathes) {
     for (const auto& [frames, moved] : tenths) drawnWhileBreathing += moved ? frames : 0;
     EXPECT_GT(drawnWhileBreathing, 0);
 }
+
+// Left alone, Play breathes a few times and then rests: the menu presents no
+// frame at all until a key or a touch, which starts the breathing again.
+TEST_F(MenuTest, IdleMenuRestsAfterAFewBreathsUntilTheNextKey) {
+    Boot(std::string(PQ_FIXTURES_DIR) + "/menu", 1080, 1920, true);
+    engine::GameObject* play = driver->Find("Canvas/Buttons/Play");
+    ASSERT_NE(play, nullptr);
+    // Breaths begun within the given seconds, counted in steps of a tenth.
+    auto Breaths = [&](float seconds) {
+        int breaths = 0;
+        bool was = false;
+        for (int i = 0; i < static_cast<int>(seconds * 10); ++i) {
+            bool moved = false;
+            for (int f = 0; f < 6; ++f) {
+                driver->Frames(1);
+                moved = moved || play->transform.localScale.x != 1;
+            }
+            breaths += moved && !was;
+            was = moved;
+        }
+        return breaths;
+    };
+    EXPECT_EQ(Breaths(20), 3);
+    int before = engine::Application::PresentedFrames();
+    EXPECT_EQ(Breaths(15), 0);
+    EXPECT_EQ(engine::Application::PresentedFrames(), before) << "a resting menu draws nothing";
+    driver->Key("a");
+    EXPECT_EQ(Breaths(15), 3);
+}
