@@ -85,7 +85,9 @@ std::shared_ptr<Sprite> ShapeSprites::Circle(int radius, int outline) {
         int size = radius * 2;
         auto tex = DrawShape(size, size, static_cast<float>(radius), outline);
         tex->name = "Circle";
-        return Sprite::Create(tex);
+        auto sprite = Sprite::Create(tex);
+        sprite->circle = Sprite::Panel{radius, outline};
+        return sprite;
     });
 }
 
