@@ -617,7 +617,10 @@ bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, f
     left = top = std::min(left, top);
     const int x0 = static_cast<int>(std::lround(q.x)), x1 = static_cast<int>(std::lround(q.x + q.w));
     const int y0 = static_cast<int>(std::lround(q.y)), y1 = static_cast<int>(std::lround(q.y + q.h));
-    const int r = static_cast<int>(std::lround(left));
+    // A pill's radius is half its height; rounding the two apart may leave it a
+    // pixel too big, which the smaller side takes back.
+    int r = static_cast<int>(std::lround(left));
+    if (r - std::min(x1 - x0, y1 - y0) / 2 == 1) r = std::min(x1 - x0, y1 - y0) / 2;
     if (r < 1 || 2 * r > x1 - x0 || 2 * r > y1 - y0) return false;
     int outline = 0;
     if (sprite.panel->outline > 0)
