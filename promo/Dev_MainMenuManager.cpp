@@ -7,10 +7,12 @@
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/InternetReachability.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Image.h"
 #include "promo/Dev_ServerManager.h"
 
@@ -38,11 +40,11 @@ void Dev_MainMenuManager::Start() {
     engine::Log::Message(std::string("Main Meu Started - ") + (server && server->moreGamesPopupShown ? "True" : "False"));
     if (!server) return;
 
-    // The framework's consent panel shows at most once per run until it is accepted.
-    if (Prefs::GetInt("ZK_GDPR", 0) == 0 && !server->gdprPopupShown && gdprPanel) {
-        Show(gdprPanel, true);
-        server->gdprPopupShown = true;
-    }
+    // The framework's consent panel shows at most once per run until it is accepted;
+    // it waits for the game's own first-start questions (language, consent) to be answered.
+    // The menu opens those during the frame it starts in, so the card looks from the next one.
+    consentWaiting = Prefs::GetInt("ZK_GDPR", 0) == 0 && !server->gdprPopupShown && gdprPanel;
+    startFrame = engine::Time::frameCount;
     const int cached = Prefs::GetInt("ZK_OfflineImages", 0);
     if (cached >= 0 && cached >= server->RecordCount()) {
         if (Prefs::HasKey("language")) {
@@ -68,6 +70,17 @@ void Dev_MainMenuManager::Start() {
         engine::Log::Message("Main Menu Manager SHOW MORE GAMES POPUP 2");
         server->moreGamesPopupShown = true;
     }
+}
+
+void Dev_MainMenuManager::Update() { ShowWaitingConsent(); }
+
+void Dev_MainMenuManager::ShowWaitingConsent() {
+    if (!consentWaiting || engine::Time::frameCount <= startFrame || engine::BackKey::Topmost()) return;
+    consentWaiting = false;
+    Dev_ServerManager* server = serverManager.get();
+    if (!server || server->gdprPopupShown || !gdprPanel) return;
+    Show(gdprPanel, true);
+    server->gdprPopupShown = true;
 }
 
 void Dev_MainMenuManager::OpenMoreGamesPanel() {

@@ -45,6 +45,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
+
+private:
+    // Shows the consent panel asked for at start once no popup is open.
+    void ShowWaitingConsent();
+    bool consentWaiting = false;
+    int startFrame = 0;
 };
 
 }  // namespace promo

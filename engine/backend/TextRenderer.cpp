@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Font.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Text.h"
@@ -74,6 +74,16 @@ const std::string& TextRenderer::FontPathOf(const Text& text) {
 }
 
 TTF_Font* TextRenderer::FontFor(const std::string& path, int pixelSize, bool bold) {
+    TTF_Font* font = OpenFace(path, pixelSize, bold);
+    // A label whose font cannot be read is still shown, in the default face.
+    if (!font) {
+        const std::string fallback = DefaultFontPath(bold);
+        if (fallback != path) font = OpenFace(fallback, pixelSize, bold);
+    }
+    return font;
+}
+
+TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bold) {
     pixelSize = std::max(1, pixelSize);
     FaceKey key{path, pixelSize, bold};
     auto it = faces.find(key);
@@ -83,14 +93,15 @@ TTF_Font* TextRenderer::FontFor(const std::string& path, int pixelSize, bool bol
     }
     auto& bytes = fontFiles[path];
     bool firstRead = !bytes;
+    bool readFailed = false;
     if (firstRead) {
-        // In one read: a font is most of a megabyte.
-        auto data = std::make_shared<std::vector<char>>();
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (in) {
-            data->resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-            in.seekg(0);
-            if (!in.read(data->data(), static_cast<std::streamsize>(data->size()))) data->clear();
+        // In one read: a font is most of a megabyte, and SDL_ttf reads it from memory.
+        auto data = std::make_shared<std::string>();
+        std::string error;
+        if (!AtomicFile::Read(path, *data, &error, FileLimits::font)) {
+            Log::Error("Unreadable font: " + error);
+            readFailed = true;
+            data->clear();
         }
         bytes = std::move(data);
     }
@@ -101,7 +112,7 @@ TTF_Font* TextRenderer::FontFor(const std::string& path, int pixelSize, bool bol
     }
     if (!font) {
         // Logged once per file, however many sizes are asked for.
-        if (firstRead) Log::Error("Unreadable font: " + path);
+        if (firstRead && !readFailed) Log::Error("Unreadable font: " + path);
     } else {
         // A face that is bold by itself needs no synthetic bold.
         bool boldFace = path.find("Bold") != std::string::npos;

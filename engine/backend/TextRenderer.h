@@ -75,6 +75,8 @@ private:
     // The face of the file at the pixel size, opened once from the file's bytes
     // read once; resizing one shared face would drop its glyph cache every time.
     TTF_Font* FontFor(const std::string& path, int pixelSize, bool bold);
+    // The face itself, or nullptr (remembered) when the file cannot be read as a font.
+    TTF_Font* OpenFace(const std::string& path, int pixelSize, bool bold);
     const std::string& FontPathOf(const Text& text);
     void LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out);
     // The pixel size that fits the box, searched between the label's min and max.
@@ -97,7 +99,7 @@ private:
         TTF_Font* font = nullptr;
         std::uint64_t lastUse = 0;
     };
-    std::unordered_map<std::string, std::shared_ptr<const std::vector<char>>> fontFiles;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> fontFiles;
     std::unordered_map<FaceKey, Face, FaceKeyHash> faces;
     std::uint64_t faceUses = 0;
     std::unordered_map<const Text*, Entry> entries;

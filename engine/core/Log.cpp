@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 namespace engine {
 
@@ -12,6 +15,9 @@ struct LogState {
     int nextId = 1;
     bool toStderr = true;
     std::FILE* file = nullptr;
+    std::string filePath;
+    std::size_t fileBytes = 0;
+    std::size_t fileLimit = 0;
 };
 
 LogState& State() {
@@ -39,8 +45,10 @@ void Log::Write(Level level, std::string_view text) {
     Entry entry{level, std::string(text)};
     if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LevelName(level), entry.text.c_str());
     if (s.file) {
-        std::fprintf(s.file, "[%s] %s\n", LevelName(level), entry.text.c_str());
+        int n = std::fprintf(s.file, "[%s] %s\n", LevelName(level), entry.text.c_str());
         std::fflush(s.file);
+        if (n > 0) s.fileBytes += static_cast<std::size_t>(n);
+        if (s.fileBytes >= s.fileLimit) RotateFile();
     }
     // A sink may remove itself while it runs, so walk a snapshot of the ids.
     std::vector<int> ids;
@@ -61,10 +69,28 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::size_t maxBytes) {
     CloseFile();
-    State().file = std::fopen(path.c_str(), "a");
-    return State().file != nullptr;
+    LogState& s = State();
+    s.filePath = path;
+    s.fileLimit = std::max<std::size_t>(maxBytes, 1);
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    s.fileBytes = ec ? 0 : static_cast<std::size_t>(size);
+    if (s.fileBytes >= s.fileLimit) return RotateFile();
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+bool Log::RotateFile() {
+    LogState& s = State();
+    if (s.file) std::fclose(s.file);
+    // One older file is kept: the log never holds more than twice its limit.
+    std::error_code ec;
+    std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
+    s.file = std::fopen(s.filePath.c_str(), ec ? "w" : "a");
+    s.fileBytes = 0;
+    return s.file != nullptr;
 }
 
 void Log::CloseFile() {

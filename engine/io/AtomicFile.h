@@ -18,6 +18,8 @@ inline constexpr std::size_t content = 32u << 20;
 inline constexpr std::size_t picture = 68u << 20;
 inline constexpr std::size_t script = 1u << 20;
 inline constexpr std::size_t reminder = 64u << 10;
+// The largest fonts in use (whole CJK families) stay under 30 MiB.
+inline constexpr std::size_t font = 40u << 20;
 // Any other file the game reads whole.
 inline constexpr std::size_t any = 68u << 20;
 }  // namespace FileLimits

@@ -1,5 +1,14 @@
 #include "RenderFixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -105,4 +114,62 @@ TEST_F(RenderTest, AnUnchangedFrameRendersNoText) {
     t->text = "Coins: 90";
     Frame();
     EXPECT_EQ(texts.renderCount, rendered + 1);
+}
+
+// A font file that cannot be used (too large to read, empty, not a font) is
+// reported once, naming the file, and its labels are drawn in the default face.
+TEST_F(RenderTest, AnUnreadableFontIsReportedAndItsLabelsUseTheDefaultFace) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"over the limit",
+         [](const std::string& file) {
+             std::ofstream(file) << "\x00\x01\x00\x00";
+             fs::resize_file(file, engine::FileLimits::font + 1);
+         },
+         "larger than the limit of"},
+        {"empty", [](const std::string& file) { std::ofstream{file}; }, "Unreadable font"},
+        {"not a font", [](const std::string& file) { std::ofstream(file) << "hello, I am text"; }, "Unreadable font"},
+    };
+    const std::string root = Paths::MakeTempFolder("pq-font-");
+    ASSERT_FALSE(root.empty());
+    const std::string oldData = Paths::dataPath();
+    Paths::SetDataPath(root);
+    fs::create_directories(root + "/Resources/fonts");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "broken" + std::to_string(n++);
+        c.make(root + "/Resources/fonts/" + name + ".ttf");
+        Resources::Clear();
+        // A fresh renderer remembers no face; the old one goes first (it shuts SDL_ttf down).
+        Application::Reset();
+        Application::SetBackend(nullptr);
+        backend.reset();
+        UiModule::Install();
+        backend = std::make_unique<HeadlessBackend>(1080, 1920);
+        Application::SetBackend(backend.get());
+        LogCapture log;
+        GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+        Text* t = Label(canvas, {0.5f, 0.5f}, {600, 200}, "Hello");
+        t->font = "fonts/" + name;
+        Frame();
+        Frame();
+        Rect r = RectTransformUtility::ScreenRect(t->gameObject());
+        EXPECT_GT(Count(r, Dark), 200) << "drawn in the default face";
+        int reports = 0;
+        for (const auto& e : log.Entries())
+            if (e.level == Log::Level::Error && e.text.find(name + ".ttf") != std::string::npos) {
+                ++reports;
+                EXPECT_NE(e.text.find(c.message), std::string::npos) << e.text;
+            }
+        EXPECT_EQ(reports, 1);
+    }
+    Paths::SetDataPath(oldData);
+    Resources::Clear();
+    fs::remove_all(root);
 }

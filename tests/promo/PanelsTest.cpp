@@ -82,6 +82,31 @@ TEST_F(PromoTest, AcceptingTheConsentAndLeavingOnceAllowsThePanelToOpenByItself)
     EXPECT_EQ(Prefs::GetInt("ZK_Download"), 1);
 }
 
+// On a first start the game's own consent dialog comes first; the framework's
+// card appears once that is answered, not stacked with it.
+TEST_F(PromoTest, TheConsentCardWaitsForTheGamesConsentDialog) {
+    firstStart = true;
+    Boot("/list.txt", false, {}, [](engine::Json& s) {
+        s["AdsIapSettings"]["GDPRconsent"] = true;
+        s["AdsIapSettings"]["consentOnStart"] = true;
+    });
+    driver->Frames(3);
+    ASSERT_TRUE(driver->IsActive("Canvas/GDPR_dialog"));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DevGdprPanel"));
+    ASSERT_TRUE(driver->Tap("Canvas/GDPR_dialog/Card/Confirm"));
+    driver->Frames(2);
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DevGdprPanel")) << "the dialog's second page is still open";
+    ASSERT_TRUE(driver->Tap("Canvas/GDPR_dialog/Card/Confirm"));
+    driver->Seconds(0.5f);
+    EXPECT_EQ(driver->Find("Canvas/GDPR_dialog"), nullptr);
+    EXPECT_TRUE(driver->IsActive("Canvas/Buttons/DevGdprPanel"));
+    // Shown once: leaving the menu and coming back does not ask again this run.
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/DevGdprPanel/Card/Decline"));
+    engine::SceneManager::LoadScene(scenes::menu);
+    driver->Frames(3);
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DevGdprPanel"));
+}
+
 TEST_F(PromoTest, DecliningHidesTheConsentForTheRunAndNeverAllowsOpening) {
     Boot("/list.txt", false);
     driver->Frames(2);

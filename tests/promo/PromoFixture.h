@@ -56,6 +56,9 @@ protected:
 
     // Boots the game with the list at listPath; online unless told otherwise.
     // prepare runs after the boot and before the first frame (the data folder exists).
+    // Boot as the very first start of the game (nothing chosen or confirmed yet).
+    bool firstStart = false;
+
     void Boot(const std::string& listPath, bool online = true, const std::function<void()>& prepare = {},
               const std::function<void(engine::Json&)>& settings = {}) {
         namespace fs = std::filesystem;
@@ -77,6 +80,7 @@ protected:
         options.assetsDir = pack;
         options.seed = 5;
         options.offline = !online;
+        if (firstStart) options.language.clear();
         driver = std::make_unique<app::Driver>(std::move(options));
         ASSERT_TRUE(driver->Booted()) << driver->BootError();
         if (online) engine::InternetReachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
