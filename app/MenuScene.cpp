@@ -286,14 +286,13 @@ public:
     std::vector<std::shared_ptr<Texture2D>> pictures;
 };
 
-// The menu's pictures (its own, the promotion's, the language flags), decoded
-// side by side before the builders ask for them one by one.
+// The menu's pictures (its own and the language flags), decoded side by side
+// before the builders ask for them one by one.
 std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
     std::vector<std::string> paths{"Characters/menuman", "UI/coin", "UI/default_picture"};
-    const auto& games = BuildSettings().listOfGameSprites;
-    paths.insert(paths.end(), games.begin(), games.end());
-    if (content::DataManager* data = content::DataManager::Instance())
-        paths.insert(paths.end(), data->Languages.begin(), data->Languages.end());
+    // The language list's flags; it is made on the menu's first frame.
+    const auto& languages = BuildSettings().Languages;
+    paths.insert(paths.end(), languages.begin(), languages.end());
     return Resources::LoadTextures(paths);
 }
 
