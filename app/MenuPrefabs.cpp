@@ -9,10 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
 #include "ui/CategoryComplete.h"
-#include "ui/ProgressFill.h"
 
 namespace app {
 
@@ -61,24 +61,15 @@ void BuildDirectoryButton(GameObject& root) {
     label->resizeTextMinSize = 14;
     label->resizeTextMaxSize = 28;
 
+    // The track's rounded shape cuts the fill, a rounded bar of the track's size
+    // that the browser slides in from the left by the progress.
     GameObject* bar = theme::Element(&root, "Bar", {0, 0}, {barWidth, 18});
     bar->transform.anchoredPosition = {24, 28};
     theme::Panel(bar, theme::track, 9)->raycastTarget = false;
-    GameObject* fill = GameObject::Create("Fill", bar);
-    fill->transform.Stretch();
-    auto* fillImage = fill->AddComponent<Image>();
-    fillImage->sprite = ShapeSprites::RoundedRect(static_cast<int>(barWidth), 18, 9);
-    fillImage->type = Image::Type::Filled;
-    fillImage->fillMethod = Image::FillMethod::Horizontal;
-    fillImage->fillAmount = 0;
-    fillImage->color = theme::fill;
-    fillImage->raycastTarget = false;
-    // The moving rectangle the browser shifts by the progress; the fill draws it.
+    bar->AddComponent<Mask>();
     GameObject* moving = theme::Element(bar, "ProgressBar", {0, 0.5f}, {barWidth, 18});
     moving->transform.anchoredPosition = {-barWidth, 0};
-    auto* progress = bar->AddComponent<ui::ProgressFill>();
-    progress->progressBar = moving;
-    progress->fill = fillImage;
+    theme::Panel(moving, theme::fill, 9)->raycastTarget = false;
 
     GameObject* count = theme::Element(&root, "Text2", {1, 0}, {128, 40});
     count->transform.anchoredPosition = {-14, 17};

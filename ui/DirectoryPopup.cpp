@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
@@ -62,48 +63,87 @@ void DirectoryPopup::OnDisable() {
 }
 
 bool DirectoryPopup::NearView(const engine::Image* image, float screens) {
-    if (!image) return false;
-    // A card of a closed group has no place yet; its group is a tap away.
-    if (!image->isActiveAndEnabled()) return true;
+    if (!image || !image->isActiveAndEnabled()) return false;
     engine::Rect r = engine::RectTransformUtility::ScreenRect(image->gameObject());
     const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
     return r.xMax() > -screens * w && r.xMin() < (1 + screens) * w && r.yMax() > -screens * h &&
            r.yMin() < (1 + screens) * h;
 }
 
+void DirectoryPopup::PlacePictures() {
+    std::erase_if(pendingPictures, [](const PendingPicture& p) { return !p.image; });
+    placed.clear();
+    holding.clear();
+    for (std::size_t i = 0; i < pendingPictures.size(); ++i) {
+        PendingPicture& p = pendingPictures[i];
+        const bool shown = p.image->isActiveAndEnabled();
+        if (shown) placed.push_back(i);
+        // A card of a closed group gives its picture back; it comes again when the group opens.
+        if (p.loaded && !shown) Release(p);
+        if (p.loaded) holding.push_back(i);
+    }
+    placementChanged = false;
+}
+
+std::pair<std::size_t, std::size_t> DirectoryPopup::NearRange(float screens) const {
+    // The grid places cards row by row downwards, so along `placed` the screen
+    // rectangles only go down: the band is found by halving, whatever the length.
+    const float h = static_cast<float>(engine::Screen::height);
+    auto rect = [&](std::size_t i) {
+        return engine::RectTransformUtility::ScreenRect(pendingPictures[i].image->gameObject());
+    };
+    auto above = std::partition_point(placed.begin(), placed.end(),
+                                      [&](std::size_t i) { return rect(i).yMin() >= (1 + screens) * h; });
+    auto below = std::partition_point(above, placed.end(), [&](std::size_t i) { return rect(i).yMax() > -screens * h; });
+    return {static_cast<std::size_t>(above - placed.begin()), static_cast<std::size_t>(below - placed.begin())};
+}
+
+void DirectoryPopup::Release(PendingPicture& p) {
+    if (p.image) p.image->sprite = nullptr;
+    p.loaded = false;
+}
+
+bool DirectoryPopup::LoadPicture(PendingPicture& p) {
+    // A card's picture is decoded at the size it is shown in device pixels, and
+    // only that small copy is kept.
+    engine::Rect r = engine::RectTransformUtility::ScreenRect(p.image->gameObject());
+    const int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
+    if (w < 1 || h < 1) return false;
+    p.image->sprite = engine::Resources::LoadThumbnail(p.path, w, h);
+    p.loaded = true;
+    return true;
+}
+
 int DirectoryPopup::PendingPictures() const {
+    if (placementChanged)
+        return static_cast<int>(std::count_if(pendingPictures.begin(), pendingPictures.end(), [](const PendingPicture& p) {
+            return !p.loaded && NearView(p.image.get(), nearScreens);
+        }));
+    auto [first, last] = NearRange(nearScreens);
     int n = 0;
-    for (const PendingPicture& p : pendingPictures) n += !p.loaded && NearView(p.image.get(), nearScreens);
+    for (std::size_t k = first; k < last; ++k) {
+        const PendingPicture& p = pendingPictures[placed[k]];
+        n += !p.loaded && NearView(p.image.get(), nearScreens);
+    }
     return n;
 }
 
 void DirectoryPopup::Update() {
+    if (placementChanged) PlacePictures();
+    // A card scrolled far away gives its picture back; it comes again when near.
+    std::erase_if(holding, [&](std::size_t i) {
+        PendingPicture& p = pendingPictures[i];
+        if (p.loaded && NearView(p.image.get(), farScreens)) return false;
+        Release(p);
+        return true;
+    });
     const auto start = std::chrono::steady_clock::now();
-    bool budgetLeft = true;
-    for (PendingPicture& p : pendingPictures) {
-        engine::Image* image = p.image.get();
-        if (!image) continue;
-        if (p.loaded) {
-            // A card scrolled far away gives its picture back; it comes again when near.
-            if (!NearView(image, farScreens)) {
-                image->sprite = nullptr;
-                p.loaded = false;
-            }
-            continue;
-        }
-        if (!budgetLeft || !NearView(image, nearScreens)) continue;
-        image->sprite = Common::CreateSprite(p.path);
-        p.loaded = true;
-        budgetLeft = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < pictureBudgetSeconds;
-    }
-    std::erase_if(pendingPictures, [](const PendingPicture& p) { return !p.image; });
-}
-
-void DirectoryPopup::LoadPendingPictures() {
-    for (PendingPicture& p : pendingPictures) {
-        if (!p.image || p.loaded) continue;
-        p.image->sprite = Common::CreateSprite(p.path);
-        p.loaded = true;
+    auto [first, last] = NearRange(nearScreens);
+    for (std::size_t k = first; k < last; ++k) {
+        PendingPicture& p = pendingPictures[placed[k]];
+        if (p.loaded || !NearView(p.image.get(), nearScreens) || !LoadPicture(p)) continue;
+        holding.push_back(placed[k]);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= pictureBudgetSeconds) break;
     }
 }
 
@@ -223,7 +263,9 @@ void DirectoryPopup::RequestPicture(engine::Image* image, const std::string& nam
         engine::Log::Error("No sprite (" + std::to_string(solved) + ") or (icon) founded in " + name);
         return;
     }
-    if (image) pendingPictures.push_back({image, path});
+    if (!image) return;
+    pendingPictures.push_back({image, path});
+    placementChanged = true;
 }
 
 std::shared_ptr<engine::Sprite> DirectoryPopup::CreateIcon(const std::string& iconName) {
@@ -361,6 +403,7 @@ void DirectoryPopup::HandleButton(engine::Button* button, bool enabled) {
         content.sizeDelta = {0, 0};
     }
     button->gameObject()->SetActive(enabled);
+    placementChanged = true;
 }
 
 void DirectoryPopup::CheckResolution() {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,9 @@ public:
     void CheckResolution();
 
     // Pictures of cards in or near view still waiting to be decoded (the browser
-    // decodes them a few per frame; cards far from view wait until they come near).
+    // decodes them a few per frame, as thumbnails at the size they are shown;
+    // cards far from view, or of a closed group, wait until they come near).
     int PendingPictures() const;
-    // Decodes every waiting picture now, near or not.
-    void LoadPendingPictures();
 
     static void ResetStatics() { currentState = "main"; }
 
@@ -99,9 +99,15 @@ private:
         bool loaded = false;
     };
 
-    // Whether the image lies within this many screens of the visible one (a
-    // hidden card, of a closed group, counts as near).
+    // Whether the image is shown and lies within this many screens of the visible one.
     static bool NearView(const engine::Image* image, float screens);
+    // Rebuilds `placed` and `holding` after cards were shown, hidden or added.
+    void PlacePictures();
+    // The cards of `placed` whose rows lie within this many screens of the visible one.
+    std::pair<std::size_t, std::size_t> NearRange(float screens) const;
+    static void Release(PendingPicture& p);
+    // Decodes the card's thumbnail; false while the card has no size yet.
+    static bool LoadPicture(PendingPicture& p);
 
     // Whether the category shows its icon instead of a task picture.
     bool ShowsIcon(const content::TasksDictionary& category) const;
@@ -113,8 +119,12 @@ private:
     std::vector<content::TasksDictionary> Ordered() const;
     static void SetProgressBar(engine::GameObject* button, float progress);
 
-    // Every card picture the browser asked for, decoded or not.
+    // Every card picture the browser asked for, decoded or not, in card order.
     std::vector<PendingPicture> pendingPictures;
+    // Indices into pendingPictures: of the cards shown (in the grid's order), and of those holding a picture.
+    std::vector<std::size_t> placed;
+    std::vector<std::size_t> holding;
+    bool placementChanged = false;
     // The locked-card note on screen, if any.
     engine::Ref<engine::GameObject> lockedNote;
 };

@@ -60,6 +60,8 @@ SceneRenderer::~SceneRenderer() {
         if (p.copy) SDL_DestroyTexture(p.copy);
     for (auto& [k, p] : scaled)
         if (p.copy) SDL_DestroyTexture(p.copy);
+    if (maskTarget) SDL_DestroyTexture(maskTarget);
+    if (maskResult) SDL_DestroyTexture(maskResult);
 }
 
 void SceneRenderer::DrawOnto(SDL_Surface* surface) { screen = ScreenPixels::Supports(surface) ? surface : nullptr; }
@@ -90,18 +92,133 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (const DrawItem& item : items) {
-        switch (item.kind) {
-            case DrawItem::Kind::Image: DrawImage(item); break;
-            case DrawItem::Kind::Text: DrawText(item); break;
-            case DrawItem::Kind::Sprite: DrawSprite(item); break;
-            case DrawItem::Kind::Particles: DrawParticles(item); break;
+    for (std::size_t i = 0; i < items.size();) {
+        if (items[i].shape.image) {
+            i = DrawMasked(i);
+        } else {
+            DrawItemOf(items[i]);
+            ++i;
         }
     }
     if (clipOn) SetClip(false, {});
     texts.EndFrame();
     if (++frame % sweepEvery == 0) Sweep();
     return true;
+}
+
+void SceneRenderer::DrawItemOf(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawItem::Kind::Image: DrawImage(item); break;
+        case DrawItem::Kind::Text: DrawText(item); break;
+        case DrawItem::Kind::Sprite: DrawSprite(item); break;
+        case DrawItem::Kind::Particles: DrawParticles(item); break;
+    }
+}
+
+SDL_Texture* SceneRenderer::Scratch(SDL_Texture*& texture, int& width, int& height, int w, int h,
+                                    SDL_TextureAccess access) {
+    if (texture && width >= w && height >= h) return texture;
+    if (texture) SDL_DestroyTexture(texture);
+    width = std::max(w, width);
+    height = std::max(h, height);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    if (!texture) width = height = 0;
+    return texture;
+}
+
+std::size_t SceneRenderer::DrawMasked(std::size_t first) {
+    const ShapeClip shape = items[first].shape;
+    std::size_t end = first;
+    while (end < items.size() && items[end].shape.image == shape.image) ++end;
+    // The mask's box on screen in whole pixels, cut by its clip and the screen.
+    const Quad mq = QuadOf(shape.world, shape.rectMin, shape.rectMin + shape.rectSize);
+    float fx0 = static_cast<float>(screenWidth), fy0 = static_cast<float>(screenHeight), fx1 = 0, fy1 = 0;
+    for (Vector2 c : {mq.At(0, 0), mq.At(1, 0), mq.At(1, 1), mq.At(0, 1)}) {
+        fx0 = std::min(fx0, c.x);
+        fx1 = std::max(fx1, c.x);
+        fy0 = std::min(fy0, c.y);
+        fy1 = std::max(fy1, c.y);
+    }
+    int x0 = std::max(0, static_cast<int>(std::floor(fx0))), y0 = std::max(0, static_cast<int>(std::floor(fy0)));
+    int x1 = std::min(screenWidth, static_cast<int>(std::ceil(fx1)));
+    int y1 = std::min(screenHeight, static_cast<int>(std::ceil(fy1)));
+    if (const DrawItem& item = items[first]; item.clipped) {
+        x0 = std::max(x0, static_cast<int>(std::round(item.clip.xMin())));
+        x1 = std::min(x1, static_cast<int>(std::round(item.clip.xMax())));
+        y0 = std::max(y0, static_cast<int>(std::round(screenHeight - item.clip.yMax())));
+        y1 = std::min(y1, static_cast<int>(std::round(screenHeight - item.clip.yMin())));
+    }
+    if (x1 <= x0 || y1 <= y0) {
+        culled += static_cast<int>(end - first);
+        return end;
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (clipOn) SetClip(false, {});
+    if (!Scratch(maskTarget, maskTargetW, maskTargetH, w, h, SDL_TEXTUREACCESS_TARGET) ||
+        !Scratch(maskResult, maskResultW, maskResultH, w, h, SDL_TEXTUREACCESS_STREAMING) ||
+        SDL_SetRenderTarget(renderer, maskTarget) != 0) {
+        // A renderer without offscreen targets still cuts to the rectangle.
+        for (std::size_t i = first; i < end; ++i) DrawItemOf(items[i]);
+        return end;
+    }
+    // The offscreen passes are not calls of the screen: a replay sees their result.
+    std::vector<Call>* recording = record;
+    record = nullptr;
+    offsetX = static_cast<float>(x0);
+    offsetY = static_cast<float>(y0);
+    const SDL_Rect box{0, 0, w, h};
+    auto pass = [&](auto draw, std::vector<Uint32>& out) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer, &box);
+        draw();
+        if (clipOn) SetClip(false, {});
+        out.resize(static_cast<std::size_t>(w) * h);
+        SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    };
+    pass(
+        [&] {
+            DrawItem m = items[first];
+            m.kind = DrawItem::Kind::Image;
+            m.component = const_cast<Image*>(shape.image);
+            m.object = shape.image->gameObject();
+            m.world = shape.world;
+            m.rectMin = shape.rectMin;
+            m.rectSize = shape.rectSize;
+            m.clipped = false;
+            m.alpha = 1;
+            m.button = nullptr;
+            coverage = true;
+            DrawImage(m);
+            coverage = false;
+        },
+        maskShape);
+    pass([&] { for (std::size_t i = first; i < end; ++i) DrawItemOf(items[i]); }, maskPixels);
+    offsetX = offsetY = 0;
+    SDL_SetRenderTarget(renderer, previous);
+    // Drawn onto transparent black, the content's colours came out multiplied by
+    // their alpha: they are divided back, and the alpha is cut by the shape's.
+    for (std::size_t i = 0; i < maskPixels.size(); ++i) {
+        const Uint32 c = maskPixels[i];
+        const Uint32 a = c >> 24, cut = (a * (maskShape[i] >> 24) + 127) / 255;
+        if (cut == 0) {
+            maskPixels[i] = 0;
+            continue;
+        }
+        auto straight = [&](int shift) { return std::min<Uint32>(255, (((c >> shift) & 255) * 255 + a / 2) / a) << shift; };
+        maskPixels[i] = cut << 24 | straight(16) | straight(8) | straight(0);
+    }
+    SDL_UpdateTexture(maskResult, &box, maskPixels.data(), w * 4);
+    SDL_SetTextureBlendMode(maskResult, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(maskResult, 255, 255, 255);
+    SDL_SetTextureAlphaMod(maskResult, 255);
+    record = recording;
+    const SDL_Rect dst{x0, y0, w, h};
+    ++drawCalls;
+    if (record) RecordCopy(maskResult, box, dst, SDL_FLIP_NONE);
+    SDL_RenderCopy(renderer, maskResult, &box, &dst);
+    return end;
 }
 
 namespace {
@@ -136,6 +253,7 @@ std::uint64_t SceneRenderer::Fingerprint(int width, int height) const {
     h.Add(cam.position.y);
     for (const DrawItem& item : items) {
         h.Add(item.component);
+        h.Add(item.shape.image);
         const Matrix2D& m = item.world;
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h.Add(v);
         if (item.clipped)
@@ -216,6 +334,11 @@ bool SceneRenderer::Visible(const DrawItem& item, const Quad& q, float margin) {
         cy0 = std::max(cy0, std::round(screenHeight - item.clip.yMax()));
         cy1 = std::min(cy1, std::round(screenHeight - item.clip.yMin()));
     }
+    // Drawn offscreen below a Mask, the clip moves with the target's origin.
+    cx0 -= offsetX;
+    cx1 -= offsetX;
+    cy0 -= offsetY;
+    cy1 -= offsetY;
     if (x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1 || cx1 <= cx0 || cy1 <= cy0) {
         ++culled;
         return false;
@@ -231,7 +354,7 @@ SceneRenderer::Quad SceneRenderer::QuadOf(const Matrix2D& toWorld, Vector2 lo, V
     const Camera& cam = Camera::main();
     auto screen = [&](Vector2 local) {
         Vector2 p = cam.WorldToScreenPoint(toWorld.Apply(local)).xy();
-        return Vector2{p.x, screenHeight - p.y};
+        return Vector2{p.x - offsetX, screenHeight - p.y - offsetY};
     };
     Quad q;
     q.origin = screen(lo);
@@ -753,6 +876,8 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
         tint = tint * button->TintWithin(item.interactable);
     tint.a *= item.alpha;
     if (tint.a <= 0) return;
+    // A Mask's shape is its sprite's alpha alone.
+    if (coverage) tint = Color::White();
     if (!image->sprite) {
         FillQuad(q, tint);
         return;

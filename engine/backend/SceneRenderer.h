@@ -108,6 +108,12 @@ private:
     // False when the quad (grown by margin pixels) cannot touch the screen or
     // the item's clip; otherwise sets the renderer's clip for it.
     bool Visible(const DrawItem& item, const Quad& quad, float margin = 0);
+    void DrawItemOf(const DrawItem& item);
+    // Draws the run of items below one Mask from first on: offscreen, cut to the
+    // mask image's shape, then onto the screen. Returns the index after the run.
+    std::size_t DrawMasked(std::size_t first);
+    // A texture of at least w x h pixels (recreated larger when it is smaller).
+    SDL_Texture* Scratch(SDL_Texture*& texture, int& width, int& height, int w, int h, SDL_TextureAccess access);
     void DrawImage(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
@@ -209,6 +215,16 @@ private:
     std::vector<Column> scaledColumns;
     std::unordered_map<DerivedKey, Pixelated, DerivedKeyHash> pixelated;
     std::unordered_map<DerivedKey, Masked, DerivedKeyHash> masked;
+    // Drawing below a Mask: the offscreen target (its origin is at offsetX,
+    // offsetY of the screen), the shape and content read back from it, and the
+    // texture the cut result goes on; coverage draws an image as pure shape.
+    float offsetX = 0, offsetY = 0;
+    bool coverage = false;
+    SDL_Texture* maskTarget = nullptr;
+    int maskTargetW = 0, maskTargetH = 0;
+    SDL_Texture* maskResult = nullptr;
+    int maskResultW = 0, maskResultH = 0;
+    std::vector<Uint32> maskShape, maskPixels;
     // The radial fill's triangle fan, kept so a steady frame does not allocate.
     std::vector<SDL_Vertex> fan;
     std::vector<int> fanIndex;

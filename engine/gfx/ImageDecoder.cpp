@@ -1,6 +1,7 @@
 #include "engine/gfx/ImageDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -207,9 +208,14 @@ void JpegProgress(j_common_ptr info) {
     if (decoder->input_scan_number > maxJpegScans) JpegExit(info);
 }
 
-bool DecodeJpeg(std::span<const uint8_t> bytes, const ImageHeader& header, std::vector<Color32>& out,
-                std::string* why) {
-    std::vector<Color32> pixels(static_cast<size_t>(header.width) * header.height);
+// Decodes at 1/eighth of the size when eighth is 2, 4 or 8 (libjpeg's own scaled
+// inverse transform, far cheaper than decoding whole and shrinking); the output
+// sides are rounded up, as libjpeg rounds them.
+bool DecodeJpeg(std::span<const uint8_t> bytes, const ImageHeader& header, std::vector<Color32>& out, int& outWidth,
+                int& outHeight, std::string* why, int scaleDenom = 1) {
+    const int width = (header.width + scaleDenom - 1) / scaleDenom;
+    const int height = (header.height + scaleDenom - 1) / scaleDenom;
+    std::vector<Color32> pixels(static_cast<size_t>(width) * height);
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     jpeg_progress_mgr progress{};
@@ -232,18 +238,20 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, const ImageHeader& header, std::
     info.mem->max_memory_to_use = 512L * 1024 * 1024;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(scaleDenom);
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    if (static_cast<int>(info.output_width) != header.width || static_cast<int>(info.output_height) != header.height ||
+    if (static_cast<int>(info.output_width) != width || static_cast<int>(info.output_height) != height ||
         info.output_components != 4) {
         jpeg_destroy_decompress(&info);
         return Fail(why, "damaged JPEG: two different sizes");
     }
     while (info.output_scanline < info.output_height && !errors.endedEarly) {
         // Row y from the top lands in row height-1-y from the bottom.
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[static_cast<size_t>(header.height - 1 - info.output_scanline) *
-                                                           header.width]);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(&pixels[static_cast<size_t>(height - 1 - info.output_scanline) * width]);
         jpeg_read_scanlines(&info, &row, 1);
     }
     if (!errors.endedEarly) jpeg_finish_decompress(&info);
@@ -258,7 +266,86 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, const ImageHeader& header, std::
         }
     }
     out = std::move(pixels);
+    outWidth = width;
+    outHeight = height;
     return true;
+}
+
+// For each destination pixel along one axis, the source pixels its span covers
+// and by how much (the shares add up to one): an area filter, so every source
+// pixel counts and fine detail averages out instead of flickering as a
+// nearest or bilinear pick would.
+struct Spans {
+    std::vector<int> first;  // per destination pixel, its first entry in source/weight
+    std::vector<int> source;
+    std::vector<float> weight;
+};
+
+Spans CoverSpans(int from, int to) {
+    Spans s;
+    const double step = static_cast<double>(from) / to;
+    s.first.reserve(static_cast<size_t>(to) + 1);
+    for (int i = 0; i < to; ++i) {
+        s.first.push_back(static_cast<int>(s.source.size()));
+        const double lo = i * step, hi = std::min<double>(from, (i + 1) * step);
+        for (int j = static_cast<int>(lo); j < from && j < hi; ++j) {
+            const double share = std::min<double>(hi, j + 1) - std::max<double>(lo, j);
+            if (share <= 0) continue;
+            s.source.push_back(j);
+            s.weight.push_back(static_cast<float>(share / step));
+        }
+    }
+    s.first.push_back(static_cast<int>(s.source.size()));
+    return s;
+}
+
+// Shrinks width x height pixels to toWidth x toHeight (each no larger), rows then
+// columns. Colours are weighted by their alpha, so the transparent pixels around
+// a cut-out add no dark fringe.
+std::vector<Color32> Shrink(const std::vector<Color32>& pixels, int width, int height, int toWidth, int toHeight) {
+    const Spans across = CoverSpans(width, toWidth), down = CoverSpans(height, toHeight);
+    struct Sum {
+        float r = 0, g = 0, b = 0, a = 0;
+    };
+    std::vector<Sum> rows(static_cast<size_t>(toWidth) * height);
+    for (int y = 0; y < height; ++y) {
+        const Color32* in = &pixels[static_cast<size_t>(y) * width];
+        Sum* out = &rows[static_cast<size_t>(y) * toWidth];
+        for (int x = 0; x < toWidth; ++x) {
+            Sum s;
+            for (int k = across.first[x]; k < across.first[x + 1]; ++k) {
+                const Color32 p = in[across.source[k]];
+                const float wa = across.weight[k] * p.a;
+                s.r += p.r * wa;
+                s.g += p.g * wa;
+                s.b += p.b * wa;
+                s.a += wa;
+            }
+            out[x] = s;
+        }
+    }
+    std::vector<Color32> shrunk(static_cast<size_t>(toWidth) * toHeight);
+    std::vector<Sum> line(static_cast<size_t>(toWidth));
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    for (int y = 0; y < toHeight; ++y) {
+        std::fill(line.begin(), line.end(), Sum{});
+        for (int k = down.first[y]; k < down.first[y + 1]; ++k) {
+            const Sum* in = &rows[static_cast<size_t>(down.source[k]) * toWidth];
+            const float w = down.weight[k];
+            for (int x = 0; x < toWidth; ++x) {
+                line[x].r += in[x].r * w;
+                line[x].g += in[x].g * w;
+                line[x].b += in[x].b * w;
+                line[x].a += in[x].a * w;
+            }
+        }
+        Color32* out = &shrunk[static_cast<size_t>(y) * toWidth];
+        for (int x = 0; x < toWidth; ++x) {
+            const Sum& s = line[x];
+            out[x] = s.a > 0 ? Color32{byte(s.r / s.a), byte(s.g / s.a), byte(s.b / s.a), byte(s.a)} : Color32{};
+        }
+    }
+    return shrunk;
 }
 
 }  // namespace
@@ -290,11 +377,37 @@ bool ImageDecoder::Decode(std::span<const uint8_t> bytes, std::vector<Color32>& 
                           std::string* why) {
     auto header = ReadHeader(bytes, why);
     if (!header) return false;
-    bool ok = header->format == ImageFormat::Png ? DecodePng(bytes, *header, pixels, why)
-                                                 : DecodeJpeg(bytes, *header, pixels, why);
-    if (!ok) return false;
+    if (header->format == ImageFormat::Jpeg) return DecodeJpeg(bytes, *header, pixels, width, height, why);
+    if (!DecodePng(bytes, *header, pixels, why)) return false;
     width = header->width;
     height = header->height;
+    return true;
+}
+
+bool ImageDecoder::DecodeToFit(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
+                               std::vector<Color32>& pixels, int& width, int& height, std::string* why) {
+    auto header = ReadHeader(bytes, why);
+    if (!header) return false;
+    if (maxWidth < 1 || maxHeight < 1) return Fail(why, "no room for the picture");
+    const double scale = std::min({1.0, static_cast<double>(maxWidth) / header->width,
+                                   static_cast<double>(maxHeight) / header->height});
+    const int toWidth = std::clamp(static_cast<int>(std::lround(header->width * scale)), 1, maxWidth);
+    const int toHeight = std::clamp(static_cast<int>(std::lround(header->height * scale)), 1, maxHeight);
+    std::vector<Color32> full;
+    int fullWidth = header->width, fullHeight = header->height;
+    if (header->format == ImageFormat::Jpeg) {
+        // The smallest eighth that is still no smaller than the thumbnail.
+        int denom = 8;
+        while (denom > 1 && ((header->width + denom - 1) / denom < toWidth || (header->height + denom - 1) / denom < toHeight))
+            denom /= 2;
+        if (!DecodeJpeg(bytes, *header, full, fullWidth, fullHeight, why, denom)) return false;
+    } else if (!DecodePng(bytes, *header, full, why)) {
+        return false;
+    }
+    pixels = fullWidth == toWidth && fullHeight == toHeight ? std::move(full)
+                                                            : Shrink(full, fullWidth, fullHeight, toWidth, toHeight);
+    width = toWidth;
+    height = toHeight;
     return true;
 }
 

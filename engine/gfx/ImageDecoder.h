@@ -46,6 +46,12 @@ public:
     // "truncated" among them when the file ends inside the picture.
     static bool Decode(std::span<const uint8_t> bytes, std::vector<Color32>& pixels, int& width, int& height,
                        std::string* why = nullptr);
+    // Decodes a thumbnail: the picture scaled down to fit within maxWidth x
+    // maxHeight, its shape kept and never enlarged, each pixel the average of the
+    // pixels it covers. A JPEG is decoded at the smallest eighth that still covers
+    // the thumbnail; only the thumbnail is kept. The same checks as Decode.
+    static bool DecodeToFit(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::vector<Color32>& pixels,
+                            int& width, int& height, std::string* why = nullptr);
 };
 
 }  // namespace engine

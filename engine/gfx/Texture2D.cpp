@@ -133,6 +133,15 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* why) {
     return true;
 }
 
+bool Texture2D::LoadThumbnail(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string* why) {
+    int iw = 0, ih = 0;
+    if (!ImageDecoder::DecodeToFit(bytes, maxWidth, maxHeight, pixels, iw, ih, why)) return false;
+    w = iw;
+    h = ih;
+    MarkReplaced();
+    return true;
+}
+
 bool Texture2D::LoadImage(const std::string& bytes, std::string* why) {
     return LoadImage(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), why);
 }

@@ -61,6 +61,9 @@ public:
     // truncated picture, or one over the size limit.
     bool LoadImage(std::span<const uint8_t> bytes, std::string* why = nullptr);
     bool LoadImage(const std::string& bytes, std::string* why = nullptr);
+    // Decodes the picture as a thumbnail that fits within maxWidth x maxHeight
+    // (ImageDecoder::DecodeToFit); the same checks and failures as LoadImage.
+    bool LoadThumbnail(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string* why = nullptr);
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 90) const;
 

@@ -54,18 +54,20 @@ void KeepRecent(std::shared_ptr<const void> resource) {
 // returns a file from the old one.
 std::string KeyFor(const std::string& normalized) { return Paths::resourcesPath() + "|" + normalized; }
 
+// variant tells apart several resources made from one file (a thumbnail's size);
+// recent says whether the resource counts among the few kept after their last use.
 template <class T, class Load>
-std::shared_ptr<T> Cached(std::string_view path, Load load) {
+std::shared_ptr<T> Cached(std::string_view path, Load load, const std::string& variant = {}, bool recent = true) {
     std::string normalized = Resources::Normalize(path);
     if (normalized.empty()) return nullptr;
-    std::string key = KeyFor(normalized);
+    std::string key = KeyFor(normalized) + variant;
     auto& cache = Cache<T>();
     auto it = cache.find(key);
     if (it != cache.end()) {
         std::shared_ptr<T> held;
         if constexpr (watched<T>) {
             held = it->second.lock();
-            if (held) KeepRecent(held);
+            if (held && recent) KeepRecent(held);
         } else {
             held = it->second;
         }
@@ -76,7 +78,7 @@ std::shared_ptr<T> Cached(std::string_view path, Load load) {
     // Misses are not remembered: a file written later (a downloaded picture) is found then.
     if (!loaded) return loaded;
     if constexpr (watched<T>) {
-        KeepRecent(loaded);
+        if (recent) KeepRecent(loaded);
         // Entries of pictures that went are dropped now and then, so the map stays small.
         if (cache.size() > 64) std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     }
@@ -123,19 +125,30 @@ std::string Resources::FindFile(std::string_view path, std::initializer_list<con
     return {};
 }
 
+namespace {
+// The picture file at a normalised path read and decoded by decode(texture, bytes, why);
+// null when there is none, null and a warning when it cannot be read.
+template <class Decode>
+std::shared_ptr<Texture2D> ReadPicture(const std::string& normalized, Decode decode) {
+    std::string file = Resources::FindFile(normalized, {".png", ".jpg", ".jpeg"});
+    if (file.empty()) return nullptr;
+    std::string bytes;
+    std::string why;
+    auto texture = std::make_shared<Texture2D>();
+    if (!AtomicFile::Read(file, bytes, &why, FileLimits::picture) || !decode(*texture, bytes, why)) {
+        Log::Warning("Unreadable picture: " + file + ": " + why);
+        return nullptr;
+    }
+    texture->name = fs::path(normalized).filename().string();
+    return texture;
+}
+}  // namespace
+
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
-    return Cached<Texture2D>(path, [](const std::string& normalized) -> std::shared_ptr<Texture2D> {
-        std::string file = FindFile(normalized, {".png", ".jpg", ".jpeg"});
-        if (file.empty()) return nullptr;
-        std::string bytes;
-        std::string why;
-        auto texture = std::make_shared<Texture2D>();
-        if (!AtomicFile::Read(file, bytes, &why, FileLimits::picture) || !texture->LoadImage(bytes, &why)) {
-            Log::Warning("Unreadable picture: " + file + ": " + why);
-            return nullptr;
-        }
-        texture->name = fs::path(normalized).filename().string();
-        return texture;
+    return Cached<Texture2D>(path, [](const std::string& normalized) {
+        return ReadPicture(normalized, [](Texture2D& t, const std::string& bytes, std::string& why) {
+            return t.LoadImage(bytes, &why);
+        });
     });
 }
 
@@ -167,6 +180,21 @@ std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vecto
                          : LoadTexture(normalized[i]);
     }
     return out;
+}
+
+std::shared_ptr<Sprite> Resources::LoadThumbnail(std::string_view path, int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    const std::string size = "@" + std::to_string(width) + "x" + std::to_string(height);
+    return Cached<Sprite>(
+        path,
+        [width, height](const std::string& normalized) -> std::shared_ptr<Sprite> {
+            auto texture = ReadPicture(normalized, [&](Texture2D& t, const std::string& bytes, std::string& why) {
+                auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+                return t.LoadThumbnail(data, width, height, &why);
+            });
+            return texture ? Sprite::Create(texture) : nullptr;
+        },
+        size, false);
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {

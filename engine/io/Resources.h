@@ -29,6 +29,11 @@ public:
     static std::vector<std::shared_ptr<Texture2D>> LoadTextures(const std::vector<std::string>& paths);
     // A sprite over the whole picture at path, pivot at its centre.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+    // The picture at path scaled down to fit within width x height pixels, for a
+    // small place on screen (a card of a long list): only the small copy is kept,
+    // shared per path and size while in use. Null for a missing or unreadable
+    // picture, as LoadTexture.
+    static std::shared_ptr<Sprite> LoadThumbnail(std::string_view path, int width, int height);
     // A sound (".wav", ".ogg", ".mp3"); the clip's name is the file name without extension.
     static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
     // A font (".ttf", ".otf").

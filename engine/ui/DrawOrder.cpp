@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PopupMotion.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -25,6 +26,7 @@ struct Walk {
 struct Clip {
     bool on = false;
     Rect rect;
+    ShapeClip shape;
     bool placed = false;
     Matrix2D world;
     Vector2 size;
@@ -81,18 +83,27 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         group = ++w.groups;
         break;
     }
+    // A Mask's shape cuts what is below it, not its own image.
+    ShapeClip below = clip.shape;
     for (const auto& owned : components) {
         Component* c = owned.get();
-        if (c->drawTag() != static_cast<int>(DrawTag::Mask) || !c->enabled() || !inCanvas) continue;
+        const auto tag = static_cast<DrawTag>(c->drawTag());
+        if ((tag != DrawTag::Mask && tag != DrawTag::ShapeMask) || !c->enabled() || !inCanvas) continue;
         Rect r = RectTransformUtility::ScreenRect(o);
         clip.rect = clip.on ? Intersect(clip.rect, r) : r;
         clip.on = true;
+        if (tag != DrawTag::ShapeMask) continue;
+        for (const auto& other : components)
+            if (other->drawTag() == static_cast<int>(DrawTag::Image) && other->enabled() && !other->IsDestroying()) {
+                below = {static_cast<const Image*>(other.get()), clip.world, {-o->transform.pivot.x * size.x, -o->transform.pivot.y * size.y}, size};
+                break;
+            }
     }
     for (const auto& owned : components) {
         Component* c = owned.get();
         auto tag = static_cast<DrawTag>(c->drawTag());
         if (tag == DrawTag::None || tag == DrawTag::Canvas || tag == DrawTag::Mask || tag == DrawTag::Group ||
-            tag == DrawTag::Button || !c->enabled())
+            tag == DrawTag::Button || tag == DrawTag::ShapeMask || !c->enabled())
             continue;
         DrawItem::Kind kind = tag == DrawTag::Sprite  ? DrawItem::Kind::Sprite
                               : tag == DrawTag::Image ? DrawItem::Kind::Image
@@ -102,15 +113,26 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         if (!inCanvas && (kind == DrawItem::Kind::Image || kind == DrawItem::Kind::Text)) continue;
         int itemOrder = order;
         if (kind == DrawItem::Kind::Sprite && !inCanvas) itemOrder = static_cast<SpriteRenderer*>(c)->sortingOrder;
-        DrawItem& item = w.out.emplace_back(
-            DrawItem{kind, o, c, itemOrder, inCanvas, inCanvas ? group : 0, w.sequence++, clip.on, clip.rect, lingering});
+        DrawItem& item = w.out.emplace_back();
+        item.kind = kind;
+        item.object = o;
+        item.component = c;
+        item.sortingOrder = itemOrder;
+        item.inCanvas = inCanvas;
+        item.group = inCanvas ? group : 0;
+        item.sequence = w.sequence++;
+        item.clipped = clip.on;
+        item.clip = clip.rect;
+        item.lingering = lingering;
         item.world = clip.world;
         item.rectSize = size;
         item.rectMin = {-o->transform.pivot.x * size.x, -o->transform.pivot.y * size.y};
         item.alpha = clip.alpha;
         item.interactable = clip.interactable;
         item.button = button;
+        item.shape = clip.shape;
     }
+    clip.shape = below;
     for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip, lingering);
 }
 }  // namespace

@@ -10,9 +10,18 @@ namespace engine {
 class Button;
 class Component;
 class GameObject;
+class Image;
+
+// The shape of the innermost Mask above an item: its image and where it is drawn.
+struct ShapeClip {
+    const Image* image = nullptr;
+    Matrix2D world;
+    Vector2 rectMin;
+    Vector2 rectSize;
+};
 
 // The drawTag() of the component types the drawing order looks at.
-enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas, Mask, Group, Button };
+enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas, Mask, Group, Button, ShapeMask };
 
 // One thing to draw, in the order the screen shows it (later on top).
 struct DrawItem {
@@ -39,6 +48,8 @@ struct DrawItem {
     float alpha = 1;
     bool interactable = true;
     Button* button = nullptr;
+    // Below a Mask, also its image's shape (image null when there is none).
+    ShapeClip shape;
 
     // Whether the screen point is inside the item's clip (always, unclipped).
     bool Shows(Vector2 screenPoint) const { return !clipped || clip.Contains(screenPoint); }
@@ -48,7 +59,7 @@ struct DrawItem {
 // (by sortingOrder, then scene order), then each canvas group by sorting order
 // (root canvases, and nested canvases that override sorting), each in hierarchy
 // order. Only active objects with enabled components appear; those below a
-// RectMask2D carry its rectangle. The renderer draws
+// RectMask2D or a Mask carry its rectangle (and a Mask's shape). The renderer draws
 // this list; the event system hit-tests it from the end.
 class DrawOrder {
 public:

@@ -2,7 +2,9 @@
 
 #include "RenderFixture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiBuilders.h"
 
 using namespace engine;
 
@@ -57,4 +59,59 @@ TEST_F(MaskRenderTest, MaskedPartsAreNotHit) {
     EXPECT_EQ(EventSystem::RaycastTop({element.center().x, element.yMax() - 4}), red);
     EXPECT_NE(EventSystem::RaycastTop({element.center().x, element.yMin() + 4}), red);
     EXPECT_LT(element.yMin() + 4, mask.yMin());
+}
+
+namespace {
+
+struct Progress {
+    const char* what;
+    float shown;  // share of the track the sliding fill covers
+};
+
+}  // namespace
+
+// A rounded track with a Mask and a red bar of its size slid in from the left:
+// the bar shows only inside the track's rounded shape, at every progress, and
+// nothing of it outside the track.
+TEST_F(MaskRenderTest, AMaskCutsToItsImagesShape) {
+    const Progress cases[] = {{"empty", 0}, {"a sliver", 0.03f}, {"half", 0.5f}, {"full", 1}};
+    for (const Progress& c : cases) {
+        Application::Reset();
+        UiModule::Install();
+        Application::SetBackend(backend.get());
+        GameObject* canvas = MakeCanvas(Color::Black());
+        GameObject* track = Element(canvas, {0.5f, 0.5f}, {600, 100});
+        build::Panel(track, Color(0, 0, 1), 50);
+        track->AddComponent<Mask>();
+        GameObject* bar = Element(track, {0, 0.5f}, {600, 100});
+        bar->transform.pivot = {0, 0.5f};
+        bar->transform.anchoredPosition = {-600 + 600 * c.shown, 0};
+        bar->AddComponent<Image>()->color = Color(1, 0, 0);
+        Frame();
+        Rect t = RectTransformUtility::ScreenRect(track);
+        auto red = [](Color32 p) { return p.r > 128 && p.b < 128; };
+        const float mid = t.center().y;
+        // Just inside the rectangle's corners the rounded track is not drawn: no red.
+        for (Vector2 corner : {Vector2{t.xMin() + 3, t.yMin() + 3}, Vector2{t.xMin() + 3, t.yMax() - 4},
+                               Vector2{t.xMax() - 4, t.yMin() + 3}, Vector2{t.xMax() - 4, t.yMax() - 4}})
+            EXPECT_TRUE(Near(At(corner.x, corner.y), Color32{0, 0, 0, 255})) << c.what;
+        Rect left{0, 0, t.xMin() - 1, static_cast<float>(shot.height())};
+        EXPECT_EQ(Count(left, red), 0) << c.what << ": nothing of the bar outside the track";
+        const float end = t.xMin() + c.shown * t.width;
+        if (c.shown > 0) {
+            EXPECT_TRUE(red(At(t.xMin() + 1, mid))) << c.what << ": the round end is filled";
+            EXPECT_TRUE(red(At(end - 2, mid))) << c.what;
+        }
+        if (c.shown < 1) {
+            EXPECT_TRUE(Near(At(end + 3, mid), Color32{0, 0, 255, 255})) << c.what << ": the track after it";
+        }
+        const int redPixels = Count(t, red);
+        if (c.shown == 0) {
+            EXPECT_EQ(redPixels, 0);
+        }
+        // The sliver lies inside the round end, which holds far less than its rectangle.
+        if (c.shown == 0.03f) {
+            EXPECT_LT(redPixels, 0.75f * 0.03f * t.width * t.height) << c.what;
+        }
+    }
 }

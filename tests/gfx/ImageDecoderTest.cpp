@@ -111,6 +111,12 @@ TEST(ImageDecoderTest, RefusesWithAReason) {
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
         EXPECT_EQ(pixels.size(), 1u) << c.what << ": nothing is changed";
         EXPECT_EQ(w, -1) << c.what;
+        // A thumbnail goes through the same checks.
+        why.clear();
+        EXPECT_FALSE(ImageDecoder::DecodeToFit(c.bytes, 64, 64, pixels, w, h, &why)) << c.what;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << " (thumbnail): " << why;
+        EXPECT_EQ(pixels.size(), 1u) << c.what;
+        EXPECT_EQ(w, -1) << c.what;
     }
 }
 
@@ -144,6 +150,95 @@ TEST(ImageDecoderTest, DecodesPngAndJpegBottomRowFirst) {
             EXPECT_NEAR(got.g, want.g, 6) << x << "," << y;
             EXPECT_EQ(got.a, 255);
         }
+    }
+}
+
+// Pixels of one colour, every other one (by column and row) of another.
+std::unique_ptr<Texture2D> Checkers(int w, int h, Color a, Color b) {
+    auto t = std::make_unique<Texture2D>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t->SetPixel(x, y, (x + y) % 2 ? a : b);
+    return t;
+}
+
+struct Fit {
+    const char* what;
+    int width, height;
+    bool jpeg;
+    int maxWidth, maxHeight;
+    int wantWidth, wantHeight;
+};
+
+// A thumbnail fits the box with the picture's shape, whatever the format; a JPEG
+// decoded at an eighth comes out at the size asked, not libjpeg's.
+TEST(ImageDecoderTest, ThumbnailsFitTheirBoxKeepingTheShape) {
+    const Fit cases[] = {
+        {"square png into a card", 512, 512, false, 260, 260, 260, 260},
+        {"square jpeg into a card", 512, 512, true, 260, 260, 260, 260},
+        {"wide into a square", 400, 200, false, 100, 100, 100, 50},
+        {"tall jpeg into a wide box", 300, 600, true, 200, 100, 50, 100},
+        {"an exact eighth", 400, 304, true, 50, 38, 50, 38},
+        {"small is never enlarged", 40, 30, false, 200, 200, 40, 30},
+        {"a sliver keeps one pixel", 1000, 4, false, 50, 50, 50, 1},
+    };
+    for (const Fit& c : cases) {
+        auto source = Gradient(c.width, c.height);
+        Bytes bytes = c.jpeg ? source->EncodeToJPG(90) : source->EncodeToPNG();
+        std::vector<Color32> pixels;
+        int w = 0, h = 0;
+        std::string why;
+        ASSERT_TRUE(ImageDecoder::DecodeToFit(bytes, c.maxWidth, c.maxHeight, pixels, w, h, &why)) << c.what << why;
+        EXPECT_EQ(w, c.wantWidth) << c.what;
+        EXPECT_EQ(h, c.wantHeight) << c.what;
+        EXPECT_EQ(pixels.size(), static_cast<size_t>(w) * h) << c.what;
+    }
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    std::string why;
+    EXPECT_FALSE(ImageDecoder::DecodeToFit(Gradient(8, 8)->EncodeToPNG(), 0, 10, pixels, w, h, &why));
+    EXPECT_EQ(why, "no room for the picture");
+}
+
+// Each thumbnail pixel is the average of what it covers: fine checkers turn an
+// even grey (a nearest pick would keep black or white), colours are weighted by
+// alpha (no dark fringe from transparent black), and the rows stay bottom first.
+TEST(ImageDecoderTest, ThumbnailsAverageTheAreaEachPixelCovers) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<Texture2D> source;
+        int box;
+        Color32 want;
+        int tolerance;
+    } cases[] = {
+        {"checkers by four", Checkers(64, 64, Color::White(), Color::Black()), 16, {128, 128, 128, 255}, 1},
+        {"checkers by 2.67", Checkers(64, 64, Color::White(), Color::Black()), 24, {128, 128, 128, 255}, 12},
+        {"half see-through red", Checkers(64, 64, Color(1, 0, 0), Color(0, 0, 0, 0)), 16, {255, 0, 0, 128}, 1},
+    };
+    for (Case& c : cases) {
+        std::vector<Color32> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(ImageDecoder::DecodeToFit(c.source->EncodeToPNG(), c.box, c.box, pixels, w, h)) << c.what;
+        ASSERT_EQ(w, c.box);
+        for (Color32 p : pixels) {
+            ASSERT_NEAR(p.r, c.want.r, c.tolerance) << c.what;
+            ASSERT_NEAR(p.g, c.want.g, c.tolerance) << c.what;
+            ASSERT_NEAR(p.b, c.want.b, c.tolerance) << c.what;
+            ASSERT_NEAR(p.a, c.want.a, c.tolerance) << c.what;
+        }
+    }
+    // The bottom half red, the top half blue: so are the thumbnail's halves.
+    Texture2D halves(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) halves.SetPixel(x, y, y < 16 ? Color(1, 0, 0) : Color(0, 0, 1));
+    for (const Bytes& bytes : {halves.EncodeToPNG(), halves.EncodeToJPG(95)}) {
+        Texture2D small;
+        ASSERT_TRUE(small.LoadThumbnail(bytes, 16, 16));
+        ASSERT_EQ(small.width(), 16);
+        ASSERT_EQ(small.height(), 8);
+        EXPECT_GT(small.GetPixel32(8, 1).r, 200);
+        EXPECT_LT(small.GetPixel32(8, 1).b, 60);
+        EXPECT_GT(small.GetPixel32(8, 6).b, 200);
+        EXPECT_LT(small.GetPixel32(8, 6).r, 60);
     }
 }
 

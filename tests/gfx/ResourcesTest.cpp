@@ -110,3 +110,35 @@ TEST_F(ResourcesTest, PicturesLiveWhileHeld) {
     // Loaded again after it went: a new picture from the file.
     EXPECT_NE(Resources::LoadTexture("Animals/10"), nullptr);
 }
+
+// A thumbnail is its own small picture, shared per path and size, and gone with
+// its last holder; the full picture is not loaded for it.
+TEST_F(ResourcesTest, ThumbnailsAreSharedPerPathAndSize) {
+    Texture2D big(120, 80);
+    big.Fill(Color(0, 1, 0));
+    Write("Resources/Animals/big.png", big.EncodeToPNG());
+    auto small = Resources::LoadThumbnail("Animals/big", 30, 30);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->texture->width(), 30);
+    EXPECT_EQ(small->texture->height(), 20);
+    EXPECT_EQ(small->texture->GetPixel(15, 10), Color(0, 1, 0));
+    EXPECT_EQ(Resources::LoadThumbnail("Animals\\big", 30, 30), small);
+    auto other = Resources::LoadThumbnail("Animals/big", 60, 60);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, small);
+    EXPECT_EQ(other->texture->width(), 60);
+    auto full = Resources::LoadTexture("Animals/big");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->width(), 120);
+
+    std::weak_ptr<Sprite> gone = small;
+    small.reset();
+    EXPECT_TRUE(gone.expired()) << "a thumbnail is not kept among the recent pictures";
+
+    EXPECT_EQ(Resources::LoadThumbnail("Animals/none", 30, 30), nullptr);
+    EXPECT_EQ(Resources::LoadThumbnail("Animals/big", 0, 30), nullptr);
+    EXPECT_EQ(Resources::LoadThumbnail("../big", 30, 30), nullptr);
+    LogCapture logs;
+    EXPECT_EQ(Resources::LoadThumbnail("Animals/broken", 30, 30), nullptr);
+    EXPECT_TRUE(logs.Contains(Log::Level::Warning, "Unreadable picture"));
+}

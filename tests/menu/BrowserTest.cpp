@@ -4,16 +4,18 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
 #include "sound/MusicManager.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/MainMenuManager.h"
-#include "ui/ProgressFill.h"
 #include "ui/ScrollContent.h"
 
 using engine::GameObject;
@@ -29,7 +31,23 @@ protected:
         auto* t = c ? c->GetComponent<engine::Text>() : nullptr;
         return t ? t->text : "<none>";
     }
-    float Fill(const std::string& name) { return Card(name)->Find("Bar")->GetComponent<ui::ProgressFill>()->Fraction(); }
+    // The side in device pixels of the square the card shows its picture in.
+    int CardPictureSize(const std::string& name) {
+        return static_cast<int>(std::lround(engine::RectTransformUtility::ScreenRect(Card(name)->Find("Image")).width));
+    }
+    std::shared_ptr<engine::Sprite> Thumbnail(const std::string& path, const std::string& name) {
+        return engine::Resources::LoadThumbnail(path, CardPictureSize(name), CardPictureSize(name));
+    }
+    // The share of a card's track its fill shows: the part of the sliding fill
+    // inside the track, which is all its mask lets through.
+    float Fill(const std::string& name) {
+        GameObject* bar = Card(name)->Find("Bar");
+        EXPECT_NE(bar->GetComponent<engine::Mask>(), nullptr);
+        engine::Rect track = engine::RectTransformUtility::ScreenRect(bar);
+        engine::Rect fill = engine::RectTransformUtility::ScreenRect(bar->Find("ProgressBar"));
+        float inside = std::min(track.xMax(), fill.xMax()) - std::max(track.xMin(), fill.xMin());
+        return std::max(0.0f, inside) / track.width;
+    }
 };
 
 TEST_F(BrowserTest, TopLevelShowsOnlyGroupsWithTheirCompletedAndTotalCounts) {
@@ -188,14 +206,25 @@ TEST_F(BrowserTest, PicturesFollowTheLastSolvedTaskAndMissingOnesAreLogged) {
     auto picture = [&](const char* name) { return Card(name)->Find("Image")->GetComponent<engine::Image>(); };
     EXPECT_EQ(picture("shapes")->sprite, engine::Resources::LoadSprite("UI/default_picture"));
     driver->Frames(2);
+    EXPECT_EQ(picture("colors")->sprite, nullptr) << "a card of a closed group holds no picture";
+    ASSERT_TRUE(driver->Tap("Content/Group Second"));
+    driver->Frames(2);
     EXPECT_EQ(Browser()->PendingPictures(), 0);
     ASSERT_NE(picture("colors")->sprite, nullptr);
-    EXPECT_EQ(picture("colors")->sprite->texture, engine::Resources::LoadTexture("colors/1"));
+    // The 512 x 512 picture as a thumbnail of the card's size in device pixels.
+    EXPECT_EQ(picture("colors")->sprite, Thumbnail("colors/1", "colors"));
+    EXPECT_EQ(picture("colors")->sprite->texture->width(), CardPictureSize("colors"));
+    EXPECT_LT(CardPictureSize("colors"), 512);
     EXPECT_EQ(picture("numbers")->sprite, nullptr);
     EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Error, "No sprite (2) or (icon) founded in numbers"));
     EXPECT_EQ(CardText("numbers", "Text2"), "2/2");
     EXPECT_FLOAT_EQ(Fill("numbers"), 1.0f);
     EXPECT_FLOAT_EQ(Fill("colors"), 0.5f);
+
+    // Leaving the group gives the pictures back.
+    ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
+    driver->Frames(1);
+    EXPECT_EQ(picture("colors")->sprite, nullptr);
 }
 
 TEST_F(BrowserTest, CompletedCategoryOpensItsGalleryButATextOnlyOnePlaysWrong) {
@@ -206,8 +235,7 @@ TEST_F(BrowserTest, CompletedCategoryOpensItsGalleryButATextOnlyOnePlaysWrong) {
     OpenBrowser();
     driver->Tap("Content/Group Second");
     driver->Frames(2);
-    EXPECT_EQ(Card("riddles")->Find("Image")->GetComponent<engine::Image>()->sprite,
-              engine::Resources::LoadSprite("riddles/icon"));
+    EXPECT_EQ(Card("riddles")->Find("Image")->GetComponent<engine::Image>()->sprite, Thumbnail("riddles/icon", "riddles"));
     engine::AudioDevice::ClearPlayed();
     ASSERT_TRUE(driver->Tap("Content/riddles"));
     driver->Frames(1);
