@@ -66,6 +66,8 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::DrawOnto(SDL_Surface* surface) { screen = ScreenPixels::Supports(surface) ? surface : nullptr; }
 
+SDL_Surface* SceneRenderer::DirectScreen() const { return screen && !SDL_GetRenderTarget(renderer) ? screen : nullptr; }
+
 SDL_Rect SceneRenderer::ClipArea() const { return clipOn ? clipRect : SDL_Rect{0, 0, screenWidth, screenHeight}; }
 
 bool SceneRenderer::Draw(int width, int height, bool force) {
@@ -480,12 +482,12 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
             c.area = r;
             record->push_back(std::move(c));
         }
-        if (screen && tint.a < 1) {
+        if (SDL_Surface* direct = DirectScreen(); direct && tint.a < 1) {
             // The rectangle SDL's software renderer fills for this one.
             SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
                           std::max(static_cast<int>(r.h), 1)};
             SDL_RenderFlush(renderer);
-            ScreenPixels::BlendRect(screen, ClipArea(), area, SdlColor(tint));
+            ScreenPixels::BlendRect(direct, ClipArea(), area, SdlColor(tint));
             return;
         }
         SDL_RenderFillRectF(renderer, &r);
@@ -778,13 +780,14 @@ bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, f
 }
 
 bool SceneRenderer::DrawCircle(const Sprite& sprite, const Quad& q, Color tint) {
-    if (!screen || std::abs(q.w - q.h) > 1 || sprite.circle->radius <= 0) return false;
+    SDL_Surface* direct = DirectScreen();
+    if (!direct || std::abs(q.w - q.h) > 1 || sprite.circle->radius <= 0) return false;
     // A disc looks the same turned or mirrored: only its centre and size count.
     float radius = q.w / 2;
     float outline = static_cast<float>(sprite.circle->outline) * radius / static_cast<float>(sprite.circle->radius);
     ++drawCalls;
     SDL_RenderFlush(renderer);
-    ScreenPixels::BlendDisc(screen, ClipArea(), q.x + q.w / 2, q.y + q.h / 2, radius, outline, SdlColor(tint));
+    ScreenPixels::BlendDisc(direct, ClipArea(), q.x + q.w / 2, q.y + q.h / 2, radius, outline, SdlColor(tint));
     return true;
 }
 

@@ -140,6 +140,8 @@ private:
     // A code-drawn circle straight onto the screen's pixels; false when it has to
     // be drawn from its sprite (no such screen, or squeezed out of round).
     bool DrawCircle(const Sprite& sprite, const Quad& quad, Color tint);
+    // The screen surface while drawing onto it (not onto an offscreen target).
+    SDL_Surface* DirectScreen() const;
     // The clip in force, the whole screen when none.
     SDL_Rect ClipArea() const;
     void FillRect(const SDL_Rect& r, Color tint);
