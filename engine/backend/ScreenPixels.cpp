@@ -12,10 +12,17 @@ namespace {
 // macros divide, in a form the compiler turns into vector code.
 inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 
+// On x86 the run is also built for AVX2, picked at load time where the CPU has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PQ_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PQ_VECTOR_CLONES
+#endif
+
 // One run of pixels blended with the same premultiplied colour and inverse
 // alpha; the fourth byte (unused on this screen) is kept, multiplied by 255/255.
 // Eight pixels at a time, in 16-bit lanes the compiler turns into vector code.
-void BlendRun(std::uint32_t* p, int n, unsigned r, unsigned g, unsigned b, unsigned inverse) {
+PQ_VECTOR_CLONES void BlendRun(std::uint32_t* p, int n, unsigned r, unsigned g, unsigned b, unsigned inverse) {
     constexpr int lanes = 32;
     std::uint16_t keep[lanes], add[lanes];
     for (int k = 0; k < lanes; k += 4) {
