@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_set>
 
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
@@ -167,11 +168,11 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
     if (data.enableLevelLocking) {
         openedDirs = data.GetUnlockedDirs();
         if (CheckIsCompleted()) {
-            const std::vector<std::string> before = *openedDirs;
+            const std::unordered_set<std::string> before(openedDirs->begin(), openedDirs->end());
             data.UnlockNextLevels(*openedDirs, ordered);
             openedDirs = data.GetUnlockedDirs();
             for (const auto& name : *openedDirs)
-                if (std::find(before.begin(), before.end(), name) == before.end()) unlockedNow.push_back(name);
+                if (!before.contains(name)) unlockedNow.push_back(name);
         }
     } else {
         openedDirs.reset();
@@ -230,7 +231,7 @@ bool DirectoryPopup::CheckIsCompleted() {
 bool DirectoryPopup::CheckIsLocked(const std::string& name) const {
     if (!openedDirs) return false;
     if (openedDirs->empty()) return true;
-    return std::find(openedDirs->begin(), openedDirs->end(), name) == openedDirs->end();
+    return openedIndex.Find(*openedDirs, name) == nullptr;
 }
 
 const content::TasksDictionary* DirectoryPopup::Category(const std::string& name) const {

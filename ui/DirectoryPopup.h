@@ -11,6 +11,7 @@
 #include "content/LevelInfo.h"
 #include "content/TasksDictionary.h"
 #include "engine/core/Component.h"
+#include "engine/core/NameIndex.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
@@ -125,6 +126,8 @@ private:
     std::vector<std::size_t> placed;
     std::vector<std::size_t> holding;
     bool placementChanged = false;
+    // Where each unlocked name is in openedDirs, so a thousand cards ask in one pass.
+    mutable engine::NameIndex<std::string> openedIndex{[](const std::string& name) -> const std::string& { return name; }};
     // The locked-card note on screen, if any.
     engine::Ref<engine::GameObject> lockedNote;
 };

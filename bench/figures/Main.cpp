@@ -89,7 +89,14 @@ void CpuRows(std::vector<Row>& rows) {
     };
     for (const Screen& s : screens) {
         std::string script = WriteScript(dir, std::string(s.name) + ".txt", s.script);
-        Started game = Start({PQ_GAME_BINARY, "--script", script, "--data-dir", dir + "/" + s.name});
+        // A returning player: the first start's language and consent questions
+        // would stand over the screen and keep the taps from reaching it.
+        const std::string data = dir + "/" + s.name;
+        fs::create_directories(data);
+        WriteScript(data, "prefs.json",
+                    "{\"language\": \"english\", \"confirmed\": 1, \"ZK_GDPR\": 1, \"education_hints\": 1, "
+                    "\"education_description\": 1}\n");
+        Started game = Start({PQ_GAME_BINARY, "--script", script, "--data-dir", data});
         double cpu = IdleCpu(game.pid, s.settle);
         Wait(game.pid);
         rows.push_back({std::string("CPU, ") + s.name + " still in a window, 5 s", Fixed(cpu, 2, " %"),
@@ -151,6 +158,7 @@ void MemoryRows(std::vector<Row>& rows) {
     Values browser = Child("browser");
     rows.push_back({"Browser of 1,000: first frame after Play", Fixed(browser["first_frame_ms"], 1, " ms"), "", "",
                     "<= 100 ms"});
+    rows.push_back({"Browser of 1,000: pictures of the screen in", Fixed(browser["pictures_ms"], 1, " ms"), "", "", ""});
     rows.push_back({"Browser of 1,000: peak memory", Fixed(browser["peak_mb"], 1, " MB"),
                     Fixed(browser["before_play_mb"], 1, " MB before Play"), "", "<= 150 MB"});
     Values gallery = Child("gallery");

@@ -216,18 +216,25 @@ Values MeasureBigBrowser() {
     Game game(MakePack("browser", count, 1));
     for (int c = 0; c < count; ++c) game.Solved("c" + std::to_string(c), 2);
     out["before_play_mb"] = ResidentMb();
-    // From the tap to the first frame presented with the cards on it.
-    auto t0 = Clock::now();
-    game.driver->Tap("Canvas/Buttons/Play");
-    for (int frame = 0; frame < 600; ++frame) {
-        int presented = engine::Application::PresentedFrames();
-        engine::Application::Step();
+    // From the tap to the first frame presented with the cards on it (the tap's
+    // own frames count: the browser is built and drawn in the frame it opens).
+    auto cardsShown = [&](int presentedBefore) {
         auto* browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>();
-        if (browser && browser->gameObject()->childCount() >= count &&
-            engine::Application::PresentedFrames() > presented)
-            break;
+        return browser && browser->gameObject()->childCount() >= count &&
+               engine::Application::PresentedFrames() > presentedBefore;
+    };
+    auto t0 = Clock::now();
+    int presented = engine::Application::PresentedFrames();
+    game.driver->Tap("Canvas/Buttons/Play");
+    for (int frame = 0; frame < 600 && !cardsShown(presented); ++frame) {
+        presented = engine::Application::PresentedFrames();
+        engine::Application::Step();
     }
     out["first_frame_ms"] = Ms(Clock::now() - t0);
+    // Then until a frame shows every card on screen with its picture.
+    auto* browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>();
+    for (int frame = 0; frame < 600 && browser && browser->PendingPictures() > 0; ++frame) engine::Application::Step();
+    out["pictures_ms"] = Ms(Clock::now() - t0);
     game.driver->Seconds(3);
     out["peak_mb"] = PeakMb();
     return out;

@@ -616,7 +616,14 @@ void SceneRenderer::DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const 
     if (picture && q.angle == 0 && !q.flipX && !q.flipY) {
         int w = static_cast<int>(std::lround(q.x + q.w)) - static_cast<int>(std::lround(q.x));
         int h = static_cast<int>(std::lround(q.y + q.h)) - static_cast<int>(std::lround(q.y));
-        if ((w != src.w || h != src.h) && w > 0 && h > 0)
+        // A picture made for its place (a card's thumbnail) can land a pixel
+        // wider or taller as its edges round: it is copied 1:1, not rescaled.
+        if (std::abs(w - src.w) <= 1 && std::abs(h - src.h) <= 1) {
+            SetTint(texture, tint);
+            Blit(texture, src, q, 0, 0, static_cast<float>(src.w), static_cast<float>(src.h));
+            return;
+        }
+        if (w > 0 && h > 0)
             if (SDL_Texture* copy = ScaledCopy(*picture, src, w, h, SdlColor(tint))) {
                 // The tint is in the copy: SDL blends unmodulated pixels on its fast path.
                 SDL_SetTextureBlendMode(copy, sourceOpaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -275,3 +275,25 @@ TEST_F(RenderTest, TheDeviceScreenFollowsTheResolution) {
     EXPECT_TRUE(Near(At(700, 1270), green));
     Screen::Reset();
 }
+
+// A picture made for its place that comes out a pixel wider or taller than the
+// rounded place (a card's thumbnail) is copied pixel for pixel: fine checkers
+// stay black and white instead of being resampled to grey.
+TEST_F(RenderTest, APictureAPixelOffItsPlaceIsCopiedOneToOne) {
+    GameObject* canvas = MakeCanvas(Color(1, 0, 0));
+    GameObject* box = Element(canvas, {0.5f, 0.5f}, {200, 200});
+    auto* image = box->AddComponent<Image>();
+    Frame();
+    const Rect r = RectTransformUtility::ScreenRect(box);
+    for (int extra : {-1, 1}) {
+        const int w = static_cast<int>(std::lround(r.width)) + extra, h = static_cast<int>(std::lround(r.height));
+        auto checkers = std::make_shared<Texture2D>(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) checkers->SetPixel(x, y, (x + y) % 2 ? Color::White() : Color::Black());
+        checkers->Apply();
+        image->sprite = Sprite::Create(checkers);
+        for (int i = 0; i < 3; ++i) Frame();
+        Rect inside{r.x + 2, r.y + 2, r.width - 4, r.height - 4};
+        EXPECT_EQ(Count(inside, [](Color32 c) { return c.r > 20 && c.r < 235; }), 0) << extra;
+    }
+}
