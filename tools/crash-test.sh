@@ -7,13 +7,36 @@
 #     the one level in play.
 # Each run starts on a fresh data folder; after a kill the game restarts on the
 # same folder and goes on from its save; a run that finishes starts a new folder.
-# Usage: tools/crash-test.sh [N]   (PQ_EXE names the program, default build/release/picture-quiz)
+# Usage: tools/crash-test.sh [N]   (PQ_EXE names the program, default build/release/picture-quiz;
+#        CRASH_JOBS=K shares the N kills among K runs side by side, each on folders of its own)
 # Prints "N kills, 0 bad saves, 0 levels lost", or the first failure and keeps its folder.
 set -uo pipefail
 
 kills=${1:-100}
 exe=${PQ_EXE:-build/release/picture-quiz}
 [ -x "$exe" ] || { echo "crash-test: $exe is not built (make build-release)" >&2; exit 2; }
+jobs=${CRASH_JOBS:-1}
+
+if [ "$jobs" -gt 1 ]; then
+  results=$(mktemp -d "${TMPDIR:-/tmp}/pq-crash-jobs-XXXXXX")
+  for ((j = 0; j < jobs; j++)); do
+    share=$(( kills / jobs + (j < kills % jobs ? 1 : 0) ))
+    CRASH_JOBS=1 "$0" "$share" >"$results/$j.out" 2>"$results/$j.err" &
+  done
+  failed=0
+  for job in $(jobs -p); do wait "$job" || failed=1; done
+  total=0 bad=0 lost=0 runs=0
+  for ((j = 0; j < jobs; j++)); do
+    cat "$results/$j.err" >&2
+    read -r k _ b _ _ l _ <<<"$(head -1 "$results/$j.out")"
+    total=$((total + ${k:-0})) bad=$((bad + ${b:-0})) lost=$((lost + ${l:-0}))
+    r=$(sed -n 's/.*(\([0-9]*\) runs.*/\1/p' "$results/$j.out")
+    runs=$((runs + ${r:-0}))
+  done
+  rm -rf "$results"
+  echo "$total kills, $bad bad saves, $lost levels lost ($runs runs in $jobs side by side)"
+  exit $failed
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/pq-crash-XXXXXX")
 data="$work/data"
 

@@ -236,6 +236,12 @@ Values MeasureBigBrowser() {
     for (int frame = 0; frame < 600 && browser && browser->PendingPictures() > 0; ++frame) engine::Application::Step();
     out["pictures_ms"] = Ms(Clock::now() - t0);
     game.driver->Seconds(3);
+    // A step of the still browser: nothing changed, so nothing is drawn, but the
+    // scene is still walked to find that out.
+    auto s0 = Clock::now();
+    constexpr int stillSteps = 60;
+    for (int i = 0; i < stillSteps; ++i) engine::Application::Step();
+    out["still_step_ms"] = Ms(Clock::now() - s0) / stillSteps;
     out["peak_mb"] = PeakMb();
     return out;
 }

@@ -40,7 +40,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip clip, bool lingering = false) {
+bool FarOutside(const Rect& r, const Rect& clip) {
+    return r.xMax() + r.width < clip.xMin() || r.xMin() - r.width > clip.xMax() || r.yMax() + r.height < clip.yMin() ||
+           r.yMin() - r.height > clip.yMax();
+}
+
+// cell: o is a child of a layout group, placed in a cell of its own.
+void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip clip, bool lingering = false,
+           bool cell = false) {
     // A closed popup's picture lingers while it fades: its turned-off root and
     // what is switched on below it are still drawn, though nothing can hit them.
     if (lingering) {
@@ -50,6 +57,9 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         if (o->parent() && !o->parent()->activeInHierarchy()) return;
         lingering = true;
     }
+    // A cell of a scrolling list far outside its mask (a card many rows away) is
+    // not walked at all: what is on a cell stays within about its size.
+    if (cell && clip.on && o->transform.isRect && FarOutside(RectTransformUtility::ScreenRect(o), clip.rect)) return;
     const auto& components = o->Components();
     // As LocalToWorld and RectSize work it out, from the parent's values.
     const Vector2 size = o->RectSizeIn(clip.size);
@@ -59,6 +69,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
     clip.size = size;
     Button* button = nullptr;
     bool groupSeen = false;
+    bool laysOut = false;
     for (const auto& owned : components) {
         Component* c = owned.get();
         if (c->IsDestroying()) continue;
@@ -72,6 +83,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
             }
         }
         if (c->drawTag() == static_cast<int>(DrawTag::Button) && !button) button = static_cast<Button*>(c);
+        if (c->drawTag() == static_cast<int>(DrawTag::Layout) && c->enabled()) laysOut = true;
     }
     for (const auto& owned : components) {
         Component* c = owned.get();
@@ -103,7 +115,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         Component* c = owned.get();
         auto tag = static_cast<DrawTag>(c->drawTag());
         if (tag == DrawTag::None || tag == DrawTag::Canvas || tag == DrawTag::Mask || tag == DrawTag::Group ||
-            tag == DrawTag::Button || tag == DrawTag::ShapeMask || !c->enabled())
+            tag == DrawTag::Button || tag == DrawTag::ShapeMask || tag == DrawTag::Layout || !c->enabled())
             continue;
         DrawItem::Kind kind = tag == DrawTag::Sprite  ? DrawItem::Kind::Sprite
                               : tag == DrawTag::Image ? DrawItem::Kind::Image
@@ -133,7 +145,8 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         item.shape = clip.shape;
     }
     clip.shape = below;
-    for (int i = 0; i < o->childCount(); ++i) Visit(w, o->GetChild(i), inCanvas, order, group, clip, lingering);
+    for (int i = 0; i < o->childCount(); ++i)
+        Visit(w, o->GetChild(i), inCanvas, order, group, clip, lingering, laysOut);
 }
 }  // namespace
 

@@ -21,7 +21,7 @@ struct ShapeClip {
 };
 
 // The drawTag() of the component types the drawing order looks at.
-enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas, Mask, Group, Button, ShapeMask };
+enum class DrawTag { None, Sprite, Image, Text, Particles, Canvas, Mask, Group, Button, ShapeMask, Layout };
 
 // One thing to draw, in the order the screen shows it (later on top).
 struct DrawItem {
@@ -59,7 +59,8 @@ struct DrawItem {
 // (by sortingOrder, then scene order), then each canvas group by sorting order
 // (root canvases, and nested canvases that override sorting), each in hierarchy
 // order. Only active objects with enabled components appear; those below a
-// RectMask2D or a Mask carry its rectangle (and a Mask's shape). The renderer draws
+// RectMask2D or a Mask carry its rectangle (and a Mask's shape); a cell of a layout
+// group lying outside its mask by more than its own size is left out whole. The renderer draws
 // this list; the event system hit-tests it from the end.
 class DrawOrder {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/gfx/Vector.h"
 #include "engine/ui/Text.h"
 
@@ -21,6 +22,8 @@ class LayoutGroup : public Component {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    LayoutGroup() { SetDrawTag(static_cast<int>(DrawTag::Layout)); }
 
     // Places the children now (the layout pass calls it every frame).
     virtual void SetLayout() = 0;

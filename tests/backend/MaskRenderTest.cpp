@@ -2,6 +2,8 @@
 
 #include "RenderFixture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiBuilders.h"
@@ -113,5 +115,49 @@ TEST_F(MaskRenderTest, AMaskCutsToItsImagesShape) {
         if (c.shown == 0.03f) {
             EXPECT_LT(redPixels, 0.75f * 0.03f * t.width * t.height) << c.what;
         }
+    }
+}
+
+// A long list in a scrolling window: the cells far outside the window are not
+// even walked for drawing (nothing of them, labels included, is in the drawing
+// order), those in or next to it are; scrolled, the others come in. Without a
+// mask nothing is left out.
+TEST_F(MaskRenderTest, CellsFarOutsideTheirMaskAreLeftOutWhole) {
+    for (bool masked : {true, false}) {
+        Application::Reset();
+        UiModule::Install();
+        Application::SetBackend(backend.get());
+        GameObject* canvas = MakeCanvas(Color::Black());
+        GameObject* view = Element(canvas, {0.5f, 0.5f}, {400, 400});
+        if (masked) view->AddComponent<RectMask2D>();
+        GameObject* content = Element(view, {0.5f, 1}, {400, 3000});
+        content->transform.pivot = {0.5f, 1};
+        auto* grid = content->AddComponent<GridLayoutGroup>();
+        grid->cellSize = {100, 100};
+        grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = 1;
+        std::vector<GameObject*> cells;
+        for (int i = 0; i < 30; ++i) {
+            GameObject* cell = Element(content, {0, 1}, {100, 100});
+            cell->AddComponent<Image>()->color = Color(1, 0, 0);
+            Element(cell, {0.5f, 0.5f}, {100, 40})->AddComponent<Text>()->text = std::to_string(i);
+            cells.push_back(cell);
+        }
+        auto drawn = [&](int i) {
+            std::vector<DrawItem> items;
+            DrawOrder::Collect(items);
+            int n = 0;
+            for (const DrawItem& item : items) n += item.object == cells[i] || item.object->parent() == cells[i];
+            return n;
+        };
+        Frame();
+        for (int i : {0, 3, 4}) EXPECT_EQ(drawn(i), 2) << i << (masked ? " masked" : "");
+        for (int i : {6, 29}) EXPECT_EQ(drawn(i), masked ? 0 : 2) << i << (masked ? " masked" : "");
+        content->transform.anchoredPosition.y += 1000;
+        Frame();
+        for (int i : {10, 13}) EXPECT_EQ(drawn(i), 2) << i;
+        EXPECT_EQ(drawn(0), masked ? 0 : 2);
+        Rect inside = RectTransformUtility::ScreenRect(view);
+        EXPECT_GT(Count(inside, [](Color32 c) { return c.r > 200; }), 0) << "the cells in view are drawn";
     }
 }
