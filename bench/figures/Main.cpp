@@ -159,7 +159,8 @@ void MemoryRows(std::vector<Row>& rows) {
     rows.push_back({"Browser of 1,000: first frame after Play", Fixed(browser["first_frame_ms"], 1, " ms"), "", "",
                     "<= 100 ms"});
     rows.push_back({"Browser of 1,000: a step while it sits still", Fixed(browser["still_step_ms"], 2, " ms"), "", "", ""});
-    rows.push_back({"Browser of 1,000: pictures of the screen in", Fixed(browser["pictures_ms"], 1, " ms"), "", "", ""});
+    rows.push_back({"Browser of 1,000: pictures on screen / near it in", Fixed(browser["pictures_ms"], 1, " ms"),
+                    Fixed(browser["near_pictures_ms"], 1, " ms near"), "", ""});
     rows.push_back({"Browser of 1,000: peak memory", Fixed(browser["peak_mb"], 1, " MB"),
                     Fixed(browser["before_play_mb"], 1, " MB before Play"), "", "<= 150 MB"});
     Values gallery = Child("gallery");

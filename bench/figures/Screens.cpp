@@ -23,6 +23,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "ui/DirectoryPopup.h"
 
 namespace bench {
@@ -231,10 +234,23 @@ Values MeasureBigBrowser() {
         engine::Application::Step();
     }
     out["first_frame_ms"] = Ms(Clock::now() - t0);
-    // Then until a frame shows every card on screen with its picture.
+    // Then until a frame shows every card on screen with its picture, and until
+    // those a screen above and below have theirs too.
     auto* browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>();
-    for (int frame = 0; frame < 600 && browser && browser->PendingPictures() > 0; ++frame) engine::Application::Step();
+    auto onScreenWaiting = [&] {
+        for (int i = 0; i < browser->gameObject()->childCount(); ++i) {
+            engine::GameObject* card = browser->gameObject()->GetChild(i);
+            engine::Rect r = engine::RectTransformUtility::ScreenRect(card);
+            if (!card->activeSelf() || r.yMax() < 0 || r.yMin() > engine::Screen::height) continue;
+            engine::GameObject* picture = card->Find("Image");
+            if (picture && !picture->GetComponent<engine::Image>()->sprite) return true;
+        }
+        return false;
+    };
+    for (int frame = 0; frame < 600 && browser && onScreenWaiting(); ++frame) engine::Application::Step();
     out["pictures_ms"] = Ms(Clock::now() - t0);
+    for (int frame = 0; frame < 600 && browser && browser->PendingPictures() > 0; ++frame) engine::Application::Step();
+    out["near_pictures_ms"] = Ms(Clock::now() - t0);
     game.driver->Seconds(3);
     // A step of the still browser: nothing changed, so nothing is drawn, but the
     // scene is still walked to find that out.
