@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
@@ -279,10 +280,27 @@ protected:
     }
 };
 
+// Keeps the pictures decoded ahead for the menu while it is loaded.
+class MenuPictures : public Component {
+public:
+    std::vector<std::shared_ptr<Texture2D>> pictures;
+};
+
+// The menu's pictures (its own and the language flags), decoded side by side
+// before the builders ask for them one by one.
+std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
+    std::vector<std::string> paths{"Characters/menuman", "UI/coin", "UI/default_picture"};
+    // The language list's flags; it is made on the menu's first frame.
+    const auto& languages = BuildSettings().Languages;
+    paths.insert(paths.end(), languages.begin(), languages.end());
+    return Resources::LoadTextures(paths);
+}
+
 }  // namespace
 
 void BuildMenuScene() {
     CreateSurvivors();
+    auto pictures = LoadMenuPictures();
     const float height = theme::CanvasHeight();
 
     GameObject* canvas = theme::MainCanvas(theme::night);
@@ -308,6 +326,7 @@ void BuildMenuScene() {
     }
     BuildPromotionFramework(canvas, *menu);
     menuObject->AddComponent<CloudCheck>();
+    menuObject->AddComponent<MenuPictures>()->pictures = std::move(pictures);
 }
 
 void RegisterMenuScene() {

@@ -296,7 +296,8 @@ void BuildPromotionFramework(GameObject* canvas, ui::MainMenuManager& menu) {
     promotion->igUrl = s.instagramUrl;
     promotion->listOfGameNames = s.listOfGameNames;
     promotion->listOfGameLinks = s.listOfGameLinks;
-    for (const std::string& path : s.listOfGameSprites) promotion->listOfGameSprites.push_back(Resources::LoadSprite(path));
+    promotion->gameSpritePaths = s.listOfGameSprites;
+    promotion->listOfGameSprites.resize(s.listOfGameSprites.size());
     BuildPromotionPanel(canvas, *promotion);
     menu.socialpanel = BuildSocialPanel(menu.buttons, *dev);
     // One promotion check per main-menu start: the 5th, 9th, 13th and 17th open a promotion.

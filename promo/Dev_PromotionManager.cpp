@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/LinkOpener.h"
 
 namespace promo {
@@ -31,7 +32,10 @@ void Dev_PromotionManager::OpenPromotionPanel(int rIndex) {
         return;
     }
     if (promotionPanel) promotionPanel->SetActive(true);
-    if (appIconSprite) appIconSprite->sprite = listOfGameSprites[rIndex];
+    std::shared_ptr<engine::Sprite>& sprite = listOfGameSprites[rIndex];
+    if (!sprite && rIndex < static_cast<int>(gameSpritePaths.size()))
+        sprite = engine::Resources::LoadSprite(gameSpritePaths[rIndex]);
+    if (appIconSprite) appIconSprite->sprite = sprite;
     appUrl = listOfGameLinks[rIndex];
     appName = listOfGameNames[rIndex];
     if (appNameUIText) appNameUIText->text = appName;

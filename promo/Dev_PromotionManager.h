@@ -30,6 +30,9 @@ public:
     std::string fbUrl;
     std::string igUrl;
     std::vector<std::shared_ptr<engine::Sprite>> listOfGameSprites;
+    // The resource paths of listOfGameSprites: each picture is loaded when its
+    // promotion first opens, as most starts show none.
+    std::vector<std::string> gameSpritePaths;
     std::vector<std::string> listOfGameNames;
     std::vector<std::string> listOfGameLinks;
 

@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,14 +90,30 @@ Display::Display() {
         ready = true;
         return;
     }
-    Started s = Start({"/usr/bin/Xvfb", ":87", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // Xvfb takes a free display and writes its number down the pipe once it
+    // serves it, so runs side by side never share one.
+    int numberFds[2] = {-1, -1};
+    if (pipe(numberFds) != 0) return;
+    Started s = Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(numberFds[1]), "-screen", "0", "1280x1024x24",
+                       "-nolisten", "tcp"});
+    close(numberFds[1]);
     xvfb = s.pid;
-    setenv("DISPLAY", ":87", 1);
-    // Ready once its socket is there.
-    for (int i = 0; i < 50 && !ready; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ready = std::filesystem::exists("/tmp/.X11-unix/X87");
+    std::string number;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (number.find('\n') == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{numberFds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        char buf[16];
+        ssize_t n = read(numberFds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        number.append(buf, static_cast<std::size_t>(n));
     }
+    close(numberFds[0]);
+    number.erase(std::remove_if(number.begin(), number.end(), [](char c) { return c < '0' || c > '9'; }), number.end());
+    if (number.empty()) return;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    ready = true;
 }
 
 Display::~Display() {

@@ -25,6 +25,7 @@ void HeadlessBackend::Create() {
         return;
     }
     Attach(r);
+    scene->DrawOnto(surface);
 }
 
 void HeadlessBackend::Resize(int width, int height) {

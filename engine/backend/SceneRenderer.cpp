@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/backend/ScreenPixels.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Hash.h"
 #include "engine/core/GameObject.h"
@@ -62,6 +63,12 @@ SceneRenderer::~SceneRenderer() {
     if (maskTarget) SDL_DestroyTexture(maskTarget);
     if (maskResult) SDL_DestroyTexture(maskResult);
 }
+
+void SceneRenderer::DrawOnto(SDL_Surface* surface) { screen = ScreenPixels::Supports(surface) ? surface : nullptr; }
+
+SDL_Surface* SceneRenderer::DirectScreen() const { return screen && !SDL_GetRenderTarget(renderer) ? screen : nullptr; }
+
+SDL_Rect SceneRenderer::ClipArea() const { return clipOn ? clipRect : SDL_Rect{0, 0, screenWidth, screenHeight}; }
 
 bool SceneRenderer::Draw(int width, int height, bool force) {
     // Copies of pictures that were freed go at once, drawn or not: a closed
@@ -475,6 +482,14 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
             c.area = r;
             record->push_back(std::move(c));
         }
+        if (SDL_Surface* direct = DirectScreen(); direct && tint.a < 1) {
+            // The rectangle SDL's software renderer fills for this one.
+            SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                          std::max(static_cast<int>(r.h), 1)};
+            SDL_RenderFlush(renderer);
+            ScreenPixels::BlendRect(direct, ClipArea(), area, SdlColor(tint));
+            return;
+        }
         SDL_RenderFillRectF(renderer, &r);
         return;
     }
@@ -656,34 +671,42 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
     SDL_SetTextureBlendMode(e.copy, SDL_BLENDMODE_BLEND);
     // Bilinear samples of the block at the copy's pixel centres, as SDL's linear
     // scaling takes them; src is in SDL coordinates (top row first), the picture
-    // bottom row first, and the copy is filled bottom row first for Upload.
+    // bottom row first, and the copy is filled bottom row first for Upload. The
+    // columns' sources and weights are worked out once for all rows.
     const int pw = picture.width(), ph = picture.height();
     const Color32* px = picture.Data();
     scaledPixels.resize(static_cast<std::size_t>(w) * h);
+    scaledColumns.resize(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
+        sx = std::clamp(sx, static_cast<float>(src.x), static_cast<float>(src.x + src.w - 1));
+        int x0 = static_cast<int>(sx);
+        scaledColumns[x] = {x0, std::min(x0 + 1, src.x + src.w - 1), static_cast<int>((sx - x0) * 256)};
+    }
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     for (int y = 0; y < h; ++y) {
         float sy = src.y + (y + 0.5f) * src.h / h - 0.5f;
         sy = std::clamp(sy, static_cast<float>(src.y), static_cast<float>(src.y + src.h - 1));
         int y0 = static_cast<int>(sy);
         int y1 = std::min(y0 + 1, src.y + src.h - 1);
-        int fy = static_cast<int>((sy - y0) * 256);
-        const Color32* row0 = px + static_cast<std::size_t>(ph - 1 - y0) * pw;
-        const Color32* row1 = px + static_cast<std::size_t>(ph - 1 - y1) * pw;
-        Color32* out = &scaledPixels[static_cast<std::size_t>(h - 1 - y) * w];
+        const int fy = static_cast<int>((sy - y0) * 256);
+        const auto* row0 = reinterpret_cast<const std::uint8_t*>(px + static_cast<std::size_t>(ph - 1 - y0) * pw);
+        const auto* row1 = reinterpret_cast<const std::uint8_t*>(px + static_cast<std::size_t>(ph - 1 - y1) * pw);
+        auto* out = reinterpret_cast<std::uint8_t*>(&scaledPixels[static_cast<std::size_t>(h - 1 - y) * w]);
+        const int k[4] = {tint.r, tint.g, tint.b, tint.a};
         for (int x = 0; x < w; ++x) {
-            float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
-            sx = std::clamp(sx, static_cast<float>(src.x), static_cast<float>(src.x + src.w - 1));
-            int x0 = static_cast<int>(sx);
-            int x1 = std::min(x0 + 1, src.x + src.w - 1);
-            int fx = static_cast<int>((sx - x0) * 256);
-            auto mix = [&](std::uint8_t Color32::*c, int k) {
-                int top = (row0[x0].*c * (256 - fx) + row0[x1].*c * fx);
-                int bottom = (row1[x0].*c * (256 - fx) + row1[x1].*c * fx);
+            const Column& c = scaledColumns[x];
+            const std::uint8_t* a0 = row0 + c.x0 * 4;
+            const std::uint8_t* a1 = row0 + c.x1 * 4;
+            const std::uint8_t* b0 = row1 + c.x0 * 4;
+            const std::uint8_t* b1 = row1 + c.x1 * 4;
+            for (int ch = 0; ch < 4; ++ch) {
+                int top = a0[ch] * (256 - c.fx) + a1[ch] * c.fx;
+                int bottom = b0[ch] * (256 - c.fx) + b1[ch] * c.fx;
                 int v = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
                 // Modulated as SDL modulates: v * k / 255.
-                return static_cast<std::uint8_t>(v * k / 255);
-            };
-            out[x] = {mix(&Color32::r, tint.r), mix(&Color32::g, tint.g), mix(&Color32::b, tint.b),
-                      mix(&Color32::a, tint.a)};
+                out[x * 4 + ch] = static_cast<std::uint8_t>(plain ? v : v * k[ch] / 255);
+            }
         }
     }
     textures.Upload(e.copy, scaledPixels.data(), w, h, {0, 0, w, h});
@@ -726,7 +749,10 @@ bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, f
     left = top = std::min(left, top);
     const int x0 = static_cast<int>(std::lround(q.x)), x1 = static_cast<int>(std::lround(q.x + q.w));
     const int y0 = static_cast<int>(std::lround(q.y)), y1 = static_cast<int>(std::lround(q.y + q.h));
-    const int r = static_cast<int>(std::lround(left));
+    // A pill's radius is half its height; rounding the two apart may leave it a
+    // pixel too big, which the smaller side takes back.
+    int r = static_cast<int>(std::lround(left));
+    if (r - std::min(x1 - x0, y1 - y0) / 2 == 1) r = std::min(x1 - x0, y1 - y0) / 2;
     if (r < 1 || 2 * r > x1 - x0 || 2 * r > y1 - y0) return false;
     int outline = 0;
     if (sprite.panel->outline > 0)
@@ -757,6 +783,18 @@ bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, f
         FillRect({x0, y0 + r, outline, h - 2 * r}, tint);
         FillRect({x1 - outline, y0 + r, outline, h - 2 * r}, tint);
     }
+    return true;
+}
+
+bool SceneRenderer::DrawCircle(const Sprite& sprite, const Quad& q, Color tint) {
+    SDL_Surface* direct = DirectScreen();
+    if (!direct || std::abs(q.w - q.h) > 1 || sprite.circle->radius <= 0) return false;
+    // A disc looks the same turned or mirrored: only its centre and size count.
+    float radius = q.w / 2;
+    float outline = static_cast<float>(sprite.circle->outline) * radius / static_cast<float>(sprite.circle->radius);
+    ++drawCalls;
+    SDL_RenderFlush(renderer);
+    ScreenPixels::BlendDisc(direct, ClipArea(), q.x + q.w / 2, q.y + q.h / 2, radius, outline, SdlColor(tint));
     return true;
 }
 
@@ -855,6 +893,7 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
         return;
     }
     const Sprite& sprite = *image->sprite;
+    if (sprite.circle && image->type == Image::Type::Simple && !image->material && DrawCircle(sprite, q, tint)) return;
     SDL_Rect src;
     SDL_Texture* texture = SourceFor(sprite, image->material, src);
     if (!texture) return;

@@ -42,6 +42,9 @@ public:
     // active object; false, leaving the target as it is, when the screen would
     // look exactly as it did at the last draw and force is off.
     bool Draw(int width, int height, bool force = false);
+    // The renderer's target surface, when blended fills and code-drawn circles may
+    // be drawn straight onto its pixels (an XRGB8888 screen of our own).
+    void DrawOnto(SDL_Surface* surface);
 
     // One SDL call of a drawn frame, as a bare replay issues it (benchmarks
     // compare the renderer with the calls it makes).
@@ -134,6 +137,13 @@ private:
     void DrawFilled(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
     void DrawRadial(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
     void FillQuad(const Quad& quad, Color tint);
+    // A code-drawn circle straight onto the screen's pixels; false when it has to
+    // be drawn from its sprite (no such screen, or squeezed out of round).
+    bool DrawCircle(const Sprite& sprite, const Quad& quad, Color tint);
+    // The screen surface while drawing onto it (not onto an offscreen target).
+    SDL_Surface* DirectScreen() const;
+    // The clip in force, the whole screen when none.
+    SDL_Rect ClipArea() const;
     void FillRect(const SDL_Rect& r, Color tint);
     // A code-drawn panel at device scale: corners copied 1:1 from a panel of the
     // screen's radius, edges and middle filled; false when it cannot be (turned,
@@ -146,6 +156,7 @@ private:
     void Sweep();
 
     SDL_Renderer* renderer;
+    SDL_Surface* screen = nullptr;
     // Whether the texture SourceFor returned last is fully opaque.
     bool sourceOpaque = false;
     int screenWidth = 0;
@@ -199,6 +210,11 @@ private:
     // Some picture waits for its copy: the next frame draws even if nothing changed.
     bool copiesPending = false;
     std::vector<Color32> scaledPixels;
+    // Per column of a copy: the two source columns and the weight of the second (of 256).
+    struct Column {
+        int x0, x1, fx;
+    };
+    std::vector<Column> scaledColumns;
     std::unordered_map<DerivedKey, Pixelated, DerivedKeyHash> pixelated;
     std::unordered_map<DerivedKey, Masked, DerivedKeyHash> masked;
     // Drawing below a Mask: the offscreen target (its origin is at offsetX,

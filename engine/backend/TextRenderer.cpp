@@ -165,26 +165,37 @@ void TextRenderer::LayOut(TTF_Font* font, std::string_view text, int wrapWidth, 
     out.height = n > 0 ? (n - 1) * out.lineStep + TTF_FontHeight(font) : 0;
 }
 
-int TextRenderer::FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight) {
+int TextRenderer::FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight,
+                          Layout* fitted) {
     int lo = std::max(1, text.resizeTextMinSize);
     int hi = std::max(lo, text.resizeTextMaxSize);
     Layout layout;
+    int fittedSize = 0;
     auto fits = [&](int size) {
         TTF_Font* font = FontFor(path, static_cast<int>(std::lround(size * scale)), text.bold);
         if (!font) return true;
         LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
-        return layout.width <= boxWidth && layout.height <= boxHeight;
+        bool fit = layout.width <= boxWidth && layout.height <= boxHeight;
+        if (fit && fitted) {
+            *fitted = layout;
+            fittedSize = size;
+        }
+        return fit;
+    };
+    auto chosen = [&](int size) {
+        if (fitted && fittedSize != size) *fitted = {};
+        return size;
     };
     // The largest size that fits; the smallest allowed one when none does. Most
     // labels fit at their largest size, which then costs one font and one layout.
-    if (fits(hi)) return hi;
+    if (fits(hi)) return chosen(hi);
     --hi;
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
         if (fits(mid)) lo = mid;
         else hi = mid - 1;
     }
-    return lo;
+    return chosen(lo);
 }
 
 int TextRenderer::ChosenSize(const Text& text, float scale, int boxWidth, int boxHeight) {
@@ -206,7 +217,9 @@ TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidt
                               : e.fontSize == text.fontSize);
     if (same) return e.block;
 
-    int canvasSize = text.bestFit ? FitSize(text, path, scale, boxWidth, boxHeight) : text.fontSize;
+    // Best fit hands back the layout it found fitting, so it is not worked out twice.
+    Layout layout;
+    int canvasSize = text.bestFit ? FitSize(text, path, scale, boxWidth, boxHeight, &layout) : text.fontSize;
     int pixelSize = std::max(1, static_cast<int>(std::lround(canvasSize * scale)));
     if (e.block.texture) SDL_DestroyTexture(e.block.texture);
     e.block = {};
@@ -224,8 +237,7 @@ TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidt
     e.maxSize = text.resizeTextMaxSize;
     TTF_Font* font = FontFor(path, pixelSize, text.bold);
     if (!font) return {};
-    Layout layout;
-    LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
+    if (layout.lineStep == 0) LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
     e.block = Render(layout, font, align);
     ++renderCount;
     return e.block;

@@ -79,8 +79,11 @@ private:
     TTF_Font* OpenFace(const std::string& path, int pixelSize, bool bold);
     const std::string& FontPathOf(const Text& text);
     void LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out);
-    // The pixel size that fits the box, searched between the label's min and max.
-    int FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight);
+    // The pixel size that fits the box, searched between the label's min and max;
+    // fitted, when given, gets the layout at that size (left empty when the search
+    // did not lay it out).
+    int FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight,
+                Layout* fitted = nullptr);
     Block Render(const Layout& layout, TTF_Font* font, int align);
 
     SDL_Renderer* renderer;

@@ -38,13 +38,29 @@ float RoundedRectDistance(float px, float py, float w, float h, float r) {
 std::shared_ptr<Texture2D> DrawShape(int w, int h, float radius, int outline) {
     auto tex = std::make_shared<Texture2D>(w, h);
     std::vector<Color32> px(static_cast<size_t>(w) * h);
+    // Around a corner, pixels farther than half a pixel beyond the arc are clear
+    // and (without an outline) those half a pixel inside it solid: only the
+    // ramp between needs the root.
+    const float clear = (radius + 0.5f) * (radius + 0.5f);
+    const float solid = radius >= 0.5f && outline == 0 ? (radius - 0.5f) * (radius - 0.5f) : -1.0f;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float d = RoundedRectDistance(x + 0.5f, y + 0.5f, static_cast<float>(w), static_cast<float>(h), radius);
-            float a = Coverage(d);
-            // A frame keeps only what lies less than outline pixels inside the edge.
-            if (outline > 0) a *= std::clamp(d + outline + 0.5f, 0.0f, 1.0f);
-            px[static_cast<size_t>(y) * w + x] = {255, 255, 255, static_cast<uint8_t>(std::lround(a * 255))};
+            const float fx = x + 0.5f, fy = y + 0.5f;
+            const float dx = fx - std::clamp(fx, radius, w - radius), dy = fy - std::clamp(fy, radius, h - radius);
+            const float q = dx * dx + dy * dy;
+            uint8_t alpha = 0;
+            if (q >= clear) {
+                alpha = 0;
+            } else if (q <= solid && q > 0) {
+                alpha = 255;
+            } else {
+                float d = RoundedRectDistance(fx, fy, static_cast<float>(w), static_cast<float>(h), radius);
+                float a = Coverage(d);
+                // A frame keeps only what lies less than outline pixels inside the edge.
+                if (outline > 0) a *= std::clamp(d + outline + 0.5f, 0.0f, 1.0f);
+                alpha = static_cast<uint8_t>(a * 255 + 0.5f);
+            }
+            px[static_cast<size_t>(y) * w + x] = {255, 255, 255, alpha};
         }
     tex->SetPixels32(px);
     tex->Apply();
@@ -85,7 +101,9 @@ std::shared_ptr<Sprite> ShapeSprites::Circle(int radius, int outline) {
         int size = radius * 2;
         auto tex = DrawShape(size, size, static_cast<float>(radius), outline);
         tex->name = "Circle";
-        return Sprite::Create(tex);
+        auto sprite = Sprite::Create(tex);
+        sprite->circle = Sprite::Panel{radius, outline};
+        return sprite;
     });
 }
 

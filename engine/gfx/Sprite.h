@@ -38,6 +38,9 @@ public:
         int outline = 0;
     };
     std::optional<Panel> panel;
+    // Set on code-drawn circles (radius and ring width in texture pixels): a
+    // screen that can draws them at its own resolution instead of scaling them.
+    std::optional<Panel> circle;
 
     // A sprite over rect of texture. The pivot is a fraction of rect ((0, 0) is the
     // bottom-left corner, (0.5, 0.5) the centre).

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <type_traits>
 
 #include "engine/audio/AudioClip.h"
@@ -149,6 +150,36 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
             return t.LoadImage(bytes, &why);
         });
     });
+}
+
+std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vector<std::string>& paths) {
+    std::vector<std::shared_ptr<Texture2D>> out(paths.size());
+    std::vector<std::string> normalized(paths.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        normalized[i] = Normalize(paths[i]);
+        // Pictures loaded already are only looked up.
+        out[i] = Cached<Texture2D>(normalized[i], [](const std::string&) { return nullptr; });
+        if (out[i] || normalized[i].empty()) continue;
+        workers.emplace_back([i, &normalized, &out] {
+            std::string file = FindFile(normalized[i], {".png", ".jpg", ".jpeg"});
+            std::string bytes;
+            auto texture = std::make_shared<Texture2D>();
+            if (file.empty() || !AtomicFile::Read(file, bytes, nullptr, FileLimits::picture) || !texture->LoadImage(bytes))
+                return;
+            texture->name = fs::path(normalized[i]).filename().string();
+            out[i] = std::move(texture);
+        });
+    }
+    for (std::thread& t : workers) t.join();
+    // The cache is filled on this thread; a picture that failed goes the ordinary
+    // way, which says why.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        auto decoded = std::move(out[i]);
+        out[i] = decoded ? Cached<Texture2D>(normalized[i], [&](const std::string&) { return decoded; })
+                         : LoadTexture(normalized[i]);
+    }
+    return out;
 }
 
 std::shared_ptr<Sprite> Resources::LoadThumbnail(std::string_view path, int width, int height) {

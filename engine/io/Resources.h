@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,9 @@ class Resources {
 public:
     // A PNG or JPEG picture (".png", ".jpg", ".jpeg").
     static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
+    // The pictures at paths, as LoadTexture gives them, the files read and decoded
+    // side by side on threads of their own (a screen's pictures before it is built).
+    static std::vector<std::shared_ptr<Texture2D>> LoadTextures(const std::vector<std::string>& paths);
     // A sprite over the whole picture at path, pivot at its centre.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
     // The picture at path scaled down to fit within width x height pixels, for a

@@ -142,3 +142,37 @@ TEST_F(ResourcesTest, ThumbnailsAreSharedPerPathAndSize) {
     EXPECT_EQ(Resources::LoadThumbnail("Animals/broken", 30, 30), nullptr);
     EXPECT_TRUE(logs.Contains(Log::Level::Warning, "Unreadable picture"));
 }
+
+// Each picture of a batch is the one LoadTexture gives afterwards (decoded once,
+// in the cache); what cannot be loaded is null in its place, with the reason
+// logged as for a single load; one path twice gives one picture.
+TEST_F(ResourcesTest, ABatchOfPicturesComesBackInPlaceAndIsLoadedOnce) {
+    for (int i = 1; i <= 6; ++i) {
+        Texture2D t(i, 2);
+        t.Fill(Color(0, 0, static_cast<float>(i) / 6));
+        Write("Resources/Animals/w" + std::to_string(i) + ".png", t.EncodeToPNG());
+    }
+    auto early = Resources::LoadTexture("Animals/w6");
+    ASSERT_NE(early, nullptr);
+    LogCapture logs;
+    std::vector<std::string> paths{"Animals/w1", "Animals\\w2", "Animals/missing", "Animals/broken",
+                                   "../Animals/w3", "Animals/w4", "Animals/w5", "Animals/w1", "Animals/w6", ""};
+    auto pictures = Resources::LoadTextures(paths);
+    ASSERT_EQ(pictures.size(), paths.size());
+    const int widths[] = {1, 2, 0, 0, 0, 4, 5, 1, 6, 0};  // 0: no picture
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        if (widths[i] == 0) {
+            EXPECT_EQ(pictures[i], nullptr);
+            continue;
+        }
+        ASSERT_NE(pictures[i], nullptr);
+        EXPECT_EQ(pictures[i]->width(), widths[i]);
+        EXPECT_EQ(Resources::LoadTexture(paths[i]), pictures[i]);
+    }
+    EXPECT_EQ(pictures[0], pictures[7]);
+    EXPECT_EQ(pictures[8], early);
+    EXPECT_EQ(pictures[1]->name, "w2");
+    EXPECT_EQ(logs.Count(Log::Level::Warning), 1);
+    EXPECT_TRUE(logs.Contains(Log::Level::Warning, "broken.png"));
+}

@@ -5,6 +5,8 @@
 #include "content/SceneNames.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
 #include "promo/Dev_PromotionManager.h"
 
 namespace {
@@ -256,3 +258,24 @@ TEST_F(PromoTest, APromotionButtonOpensItsStoreLinkAndRefusesAnythingButTheWeb) 
 }
 
 }  // namespace
+
+// A promotion's picture is read when that promotion opens, not with the menu;
+// one without a picture shows none.
+TEST_F(PromoTest, APromotionsPictureIsLoadedWhenItOpens) {
+    Boot("", false, {}, [](engine::Json& s) {
+        Promotions(s);
+        s["listOfGameSprites"] = {"shapes/1", "", "", ""};
+    });
+    driver->Frames(2);
+    auto* promotions = engine::Component::FindObjectOfType<promo::Dev_PromotionManager>(true);
+    ASSERT_NE(promotions, nullptr);
+    ASSERT_EQ(promotions->listOfGameSprites.size(), 4u);
+    EXPECT_EQ(promotions->listOfGameSprites[0], nullptr);
+    promotions->OpenPromotionPanel(0);
+    ASSERT_NE(promotions->appIconSprite->sprite, nullptr);
+    EXPECT_EQ(promotions->appIconSprite->sprite->texture->width(), 512);
+    EXPECT_EQ(promotions->listOfGameSprites[0], promotions->appIconSprite->sprite);
+    promotions->OpenPromotionPanel(1);
+    EXPECT_EQ(promotions->appIconSprite->sprite, nullptr);
+    EXPECT_EQ(promotions->appName, "Stacks");
+}

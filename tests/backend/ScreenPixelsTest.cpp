@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/backend/ScreenPixels.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+
+namespace {
+
+using engine::ScreenPixels;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A screen of the headless format filled with a pattern of every shade.
+Surface Screen(int w, int h) {
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888));
+    auto* p = static_cast<std::uint32_t*>(s->pixels);
+    for (int i = 0; i < w * h; ++i) p[i] = (static_cast<std::uint32_t>(i) * 2654435761u) & 0xffffff;
+    return s;
+}
+
+Surface Copy(const Surface& from) {
+    Surface s(SDL_ConvertSurfaceFormat(from.get(), SDL_PIXELFORMAT_XRGB8888, 0));
+    return s;
+}
+
+std::uint32_t Pixel(const Surface& s, int x, int y) {
+    return static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xffffff;
+}
+
+int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
+
+// Blended fills land on the same pixels with the same colours as SDL's software
+// renderer gives them, clipped where the renderer's clip is.
+TEST(ScreenPixelsTest, BlendedFillMatchesSdlPixelForPixel) {
+    struct Case {
+        SDL_FRect area;
+        SDL_Color color;
+        SDL_Rect clip;
+    } cases[] = {
+        {{0, 0, 97, 61}, {22, 27, 48, 77}, {0, 0, 97, 61}},         // the whole screen, a shade
+        {{10.6f, 5.4f, 40.7f, 20.2f}, {255, 255, 255, 38}, {0, 0, 97, 61}},  // fractional edges
+        {{-20, -8, 70, 30}, {250, 0, 128, 200}, {0, 0, 97, 61}},    // partly off the screen
+        {{5, 5, 80, 50}, {1, 2, 3, 1}, {20, 10, 30, 25}},           // inside a clip
+        {{30, 20, 0.4f, 0.4f}, {9, 200, 90, 254}, {0, 0, 97, 61}},  // under a pixel still fills one
+    };
+    for (const Case& c : cases) {
+        Surface ours = Screen(97, 61), theirs = Copy(ours);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
+        ASSERT_NE(r, nullptr);
+        SDL_RenderSetClipRect(r, &c.clip);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(r, &c.area);
+        SDL_RenderFlush(r);
+        SDL_DestroyRenderer(r);
+        SDL_Rect area{static_cast<int>(c.area.x), static_cast<int>(c.area.y), std::max(static_cast<int>(c.area.w), 1),
+                      std::max(static_cast<int>(c.area.h), 1)};
+        ScreenPixels::BlendRect(ours.get(), c.clip, area, c.color);
+        int differ = 0;
+        for (int y = 0; y < 61; ++y)
+            for (int x = 0; x < 97; ++x) differ += Pixel(ours, x, y) != Pixel(theirs, x, y);
+        EXPECT_EQ(differ, 0) << "fill at " << c.area.x << "," << c.area.y << " alpha " << int(c.color.a);
+    }
+}
+
+// A disc or ring drawn straight onto the screen looks as its circle sprite drawn
+// 1:1 by SDL with the same tint: the same edge, the same hole, colours within
+// the rounding of SDL's blitter; nothing outside the shape or the clip changes.
+TEST(ScreenPixelsTest, CirclesMatchTheirSpritesAndStayInTheClip) {
+    struct Case {
+        int radius;
+        int outline;
+        SDL_Color color;
+        SDL_Rect clip;
+    } cases[] = {
+        {40, 0, {255, 179, 0, 46}, {0, 0, 120, 120}},
+        {40, 9, {255, 255, 255, 200}, {0, 0, 120, 120}},
+        {3, 0, {90, 20, 250, 255}, {0, 0, 120, 120}},
+        {50, 0, {10, 200, 30, 128}, {30, 35, 40, 30}},
+        {33, 1, {255, 255, 255, 255}, {0, 0, 120, 120}},
+    };
+    for (const Case& c : cases) {
+        auto sprite = engine::ShapeSprites::Circle(c.radius, c.outline);
+        ASSERT_TRUE(sprite->circle.has_value());
+        const engine::Texture2D& tex = *sprite->texture;
+        Surface ours = Screen(120, 120), theirs = Copy(ours), before = Copy(ours);
+        // The sprite's pixels as SDL wants them: top row first, ARGB.
+        Surface shape(SDL_CreateRGBSurfaceWithFormat(0, tex.width(), tex.height(), 32, SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; y < tex.height(); ++y)
+            for (int x = 0; x < tex.width(); ++x) {
+                engine::Color32 p = tex.GetPixel32(x, tex.height() - 1 - y);
+                static_cast<std::uint32_t*>(shape->pixels)[y * shape->pitch / 4 + x] =
+                    static_cast<std::uint32_t>(p.a) << 24 | p.r << 16 | p.g << 8 | p.b;
+            }
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, shape.get());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t, c.color.a);
+        SDL_RenderSetClipRect(r, &c.clip);
+        const int left = 60 - c.radius, top = 60 - c.radius;
+        SDL_Rect at{left, top, 2 * c.radius, 2 * c.radius};
+        SDL_RenderCopy(r, t, nullptr, &at);
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(r);
+        ScreenPixels::BlendDisc(ours.get(), c.clip, 60, 60, static_cast<float>(c.radius),
+                                static_cast<float>(c.outline), c.color);
+        int worst = 0, changedWrongly = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                std::uint32_t a = Pixel(ours, x, y), b = Pixel(theirs, x, y);
+                for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(Channel(a, shift) - Channel(b, shift)));
+                bool inClip = x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y && y < c.clip.y + c.clip.h;
+                bool inSquare = x >= left && x < left + 2 * c.radius && y >= top && y < top + 2 * c.radius;
+                if ((!inClip || !inSquare) && a != Pixel(before, x, y)) ++changedWrongly;
+                // Where the sprite is clear (outside, or in a ring's hole) the screen stays as it was.
+                if (b == Pixel(before, x, y) && a != b && inClip && inSquare &&
+                    tex.GetPixel32(x - left, tex.height() - 1 - (y - top)).a == 0)
+                    ++changedWrongly;
+            }
+        EXPECT_LE(worst, 2) << "radius " << c.radius << " outline " << c.outline;
+        EXPECT_EQ(changedWrongly, 0) << "radius " << c.radius << " outline " << c.outline;
+    }
+    engine::ShapeSprites::Clear();
+}
+
+// Zero alpha, empty areas and shapes wholly outside the screen draw nothing.
+TEST(ScreenPixelsTest, NothingToDrawLeavesTheScreenAlone) {
+    Surface ours = Screen(50, 40), before = Copy(ours);
+    SDL_Rect all{0, 0, 50, 40};
+    ScreenPixels::BlendRect(ours.get(), all, {0, 0, 50, 40}, {255, 0, 0, 0});
+    ScreenPixels::BlendRect(ours.get(), all, {60, 10, 20, 20}, {255, 0, 0, 255});
+    ScreenPixels::BlendRect(ours.get(), {0, 0, 0, 0}, {0, 0, 50, 40}, {255, 0, 0, 255});
+    ScreenPixels::BlendDisc(ours.get(), all, 25, 20, 10, 0, {255, 0, 0, 0});
+    ScreenPixels::BlendDisc(ours.get(), all, -100, 20, 30, 0, {255, 0, 0, 255});
+    ScreenPixels::BlendDisc(ours.get(), all, 25, 20, 0, 0, {255, 0, 0, 255});
+    EXPECT_EQ(std::memcmp(ours->pixels, before->pixels, static_cast<std::size_t>(ours->pitch) * 40), 0);
+    EXPECT_FALSE(ScreenPixels::Supports(nullptr));
+    Surface rgba(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    EXPECT_FALSE(ScreenPixels::Supports(rgba.get()));
+    EXPECT_TRUE(ScreenPixels::Supports(ours.get()));
+}
+
+}  // namespace
