@@ -1,5 +1,7 @@
 #include "engine/io/Resources.h"
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -155,23 +157,36 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
 std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vector<std::string>& paths) {
     std::vector<std::shared_ptr<Texture2D>> out(paths.size());
     std::vector<std::string> normalized(paths.size());
-    std::vector<std::thread> workers;
+    std::vector<std::size_t> wanted;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         normalized[i] = Normalize(paths[i]);
         // Pictures loaded already are only looked up.
         out[i] = Cached<Texture2D>(normalized[i], [](const std::string&) { return nullptr; });
-        if (out[i] || normalized[i].empty()) continue;
-        workers.emplace_back([i, &normalized, &out] {
-            std::string file = FindFile(normalized[i], {".png", ".jpg", ".jpeg"});
-            std::string bytes;
-            auto texture = std::make_shared<Texture2D>();
-            if (file.empty() || !AtomicFile::Read(file, bytes, nullptr, FileLimits::picture) || !texture->LoadImage(bytes))
-                return;
-            texture->name = fs::path(normalized[i]).filename().string();
-            out[i] = std::move(texture);
-        });
+        if (!out[i] && !normalized[i].empty()) wanted.push_back(i);
     }
+    auto decode = [&](std::size_t i) {
+        std::string file = FindFile(normalized[i], {".png", ".jpg", ".jpeg"});
+        std::string bytes;
+        auto texture = std::make_shared<Texture2D>();
+        if (file.empty() || !AtomicFile::Read(file, bytes, nullptr, FileLimits::picture) || !texture->LoadImage(bytes))
+            return;
+        texture->name = fs::path(normalized[i]).filename().string();
+        out[i] = std::move(texture);
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: one after another.
+    for (std::size_t i : wanted) decode(i);
+#else
+    // As many workers as cores (a long list does not start a thread per picture).
+    std::atomic<std::size_t> next{0};
+    const std::size_t count = std::min<std::size_t>(wanted.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (std::size_t w = 0; w < count; ++w)
+        workers.emplace_back([&] {
+            for (std::size_t k = next++; k < wanted.size(); k = next++) decode(wanted[k]);
+        });
     for (std::thread& t : workers) t.join();
+#endif
     // The cache is filled on this thread; a picture that failed goes the ordinary
     // way, which says why.
     for (std::size_t i = 0; i < paths.size(); ++i) {
