@@ -99,6 +99,16 @@ void Picture(const uint8_t* data, size_t size) {
     if (!texture.LoadImage(std::span<const uint8_t>(data, size))) return;
     Require(texture.width() > 0 && texture.height() > 0, "a picture was read with no pixels");
     Require(texture.Data() != nullptr, "a picture was read without its pixels");
+    // The same bytes as a card's thumbnail, in a box taken from the picture's last
+    // bytes (a picture that reads is far longer than two bytes).
+    const int boxWidth = 1 + data[size - 1] % 200, boxHeight = 1 + data[size - 2] % 200;
+    engine::Texture2D thumbnail;
+    Require(thumbnail.LoadThumbnail(std::span<const uint8_t>(data, size), boxWidth, boxHeight),
+            "a picture that reads whole was refused as a thumbnail");
+    Require(thumbnail.width() > 0 && thumbnail.height() > 0, "a thumbnail with no pixels");
+    Require(thumbnail.width() <= boxWidth && thumbnail.height() <= boxHeight,
+            "a thumbnail larger than its box");
+    Require(thumbnail.width() <= texture.width() && thumbnail.height() <= texture.height(), "a thumbnail enlarged");
 }
 
 // The list is split as it came: the lines joined again give the text back, and
