@@ -7,17 +7,14 @@ namespace ui {
 
 void IdleMotion::OnEnable() {
     left = motions;
-    resting = false;
     StartCoroutine(Loop());
 }
 
 void IdleMotion::Update() {
     if (!engine::Input::GetMouseButtonDown(0) && !engine::Input::anyKeyDown()) return;
+    const bool resting = left == 0;
     left = motions;
-    if (resting) {
-        resting = false;
-        StartCoroutine(Loop());
-    }
+    if (resting) StartCoroutine(Loop());
 }
 
 engine::Routine IdleMotion::Loop() {
@@ -26,7 +23,6 @@ engine::Routine IdleMotion::Loop() {
         --left;
         if (auto* animation = GetComponent<engine::Animation>()) animation->Play(clip);
     }
-    resting = true;
 }
 
 }  // namespace ui

@@ -26,8 +26,8 @@ protected:
 
 private:
     engine::Routine Loop();
+    // Motions still to come; at 0 the loop has ended and the object rests.
     int left = 0;
-    bool resting = true;
 };
 
 }  // namespace ui

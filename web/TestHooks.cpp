@@ -59,7 +59,8 @@ json Described(engine::GameObject* o) {
     p["name"] = o->name;
     p["texts"] = texts;
     if (auto* button = o->GetComponent<engine::Button>()) p["interactable"] = button->interactable;
-    // The size of the picture the object shows, so a test tells a loaded picture from a placeholder.
+    // The size of the picture the object shows: the web test checks with it that a
+    // promotion button shows its downloaded 512 x 512 picture, not the empty look.
     if (auto* image = o->GetComponent<engine::Image>(); image && image->sprite && image->sprite->texture)
         p["picture"] = {image->sprite->texture->width(), image->sprite->texture->height()};
     return p;

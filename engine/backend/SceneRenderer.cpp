@@ -133,23 +133,12 @@ std::size_t SceneRenderer::DrawMasked(std::size_t first) {
     std::size_t end = first;
     while (end < items.size() && items[end].shape.image == shape.image) ++end;
     // The mask's box on screen in whole pixels, cut by its clip and the screen.
-    const Quad mq = QuadOf(shape.world, shape.rectMin, shape.rectMin + shape.rectSize);
-    float fx0 = static_cast<float>(screenWidth), fy0 = static_cast<float>(screenHeight), fx1 = 0, fy1 = 0;
-    for (Vector2 c : {mq.At(0, 0), mq.At(1, 0), mq.At(1, 1), mq.At(0, 1)}) {
-        fx0 = std::min(fx0, c.x);
-        fx1 = std::max(fx1, c.x);
-        fy0 = std::min(fy0, c.y);
-        fy1 = std::max(fy1, c.y);
-    }
-    int x0 = std::max(0, static_cast<int>(std::floor(fx0))), y0 = std::max(0, static_cast<int>(std::floor(fy0)));
-    int x1 = std::min(screenWidth, static_cast<int>(std::ceil(fx1)));
-    int y1 = std::min(screenHeight, static_cast<int>(std::ceil(fy1)));
-    if (const DrawItem& item = items[first]; item.clipped) {
-        x0 = std::max(x0, static_cast<int>(std::round(item.clip.xMin())));
-        x1 = std::min(x1, static_cast<int>(std::round(item.clip.xMax())));
-        y0 = std::max(y0, static_cast<int>(std::round(screenHeight - item.clip.yMax())));
-        y1 = std::min(y1, static_cast<int>(std::round(screenHeight - item.clip.yMin())));
-    }
+    const Box b = BoundsOf(QuadOf(shape.world, shape.rectMin, shape.rectMin + shape.rectSize));
+    const Box c = ClipBoxOf(items[first]);
+    const int x0 = std::max(static_cast<int>(std::floor(b.x0)), static_cast<int>(c.x0));
+    const int y0 = std::max(static_cast<int>(std::floor(b.y0)), static_cast<int>(c.y0));
+    const int x1 = std::min(static_cast<int>(std::ceil(b.x1)), static_cast<int>(c.x1));
+    const int y1 = std::min(static_cast<int>(std::ceil(b.y1)), static_cast<int>(c.y1));
     if (x1 <= x0 || y1 <= y0) {
         culled += static_cast<int>(end - first);
         return end;
@@ -315,32 +304,35 @@ std::uint64_t SceneRenderer::Fingerprint(int width, int height) const {
     return h.value;
 }
 
-bool SceneRenderer::Visible(const DrawItem& item, const Quad& q, float margin) {
+SceneRenderer::Box SceneRenderer::BoundsOf(const Quad& q) {
     Vector2 corners[4] = {q.At(0, 0), q.At(1, 0), q.At(1, 1), q.At(0, 1)};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (Vector2 c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
+        b.x0 = std::min(b.x0, c.x);
+        b.x1 = std::max(b.x1, c.x);
+        b.y0 = std::min(b.y0, c.y);
+        b.y1 = std::max(b.y1, c.y);
     }
-    x0 -= margin;
-    y0 -= margin;
-    x1 += margin;
-    y1 += margin;
-    // The clip in SDL's y-down coordinates, on whole pixels.
-    float cx0 = 0, cy0 = 0, cx1 = static_cast<float>(screenWidth), cy1 = static_cast<float>(screenHeight);
+    return b;
+}
+
+SceneRenderer::Box SceneRenderer::ClipBoxOf(const DrawItem& item) const {
+    Box c{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
     if (item.clipped) {
-        cx0 = std::max(cx0, std::round(item.clip.xMin()));
-        cx1 = std::min(cx1, std::round(item.clip.xMax()));
-        cy0 = std::max(cy0, std::round(screenHeight - item.clip.yMax()));
-        cy1 = std::min(cy1, std::round(screenHeight - item.clip.yMin()));
+        c.x0 = std::max(c.x0, std::round(item.clip.xMin()));
+        c.x1 = std::min(c.x1, std::round(item.clip.xMax()));
+        c.y0 = std::max(c.y0, std::round(screenHeight - item.clip.yMax()));
+        c.y1 = std::min(c.y1, std::round(screenHeight - item.clip.yMin()));
     }
+    return c;
+}
+
+bool SceneRenderer::Visible(const DrawItem& item, const Quad& q, float margin) {
+    const Box b = BoundsOf(q);
+    const float x0 = b.x0 - margin, y0 = b.y0 - margin, x1 = b.x1 + margin, y1 = b.y1 + margin;
     // Drawn offscreen below a Mask, the clip moves with the target's origin.
-    cx0 -= offsetX;
-    cx1 -= offsetX;
-    cy0 -= offsetY;
-    cy1 -= offsetY;
+    const Box c = ClipBoxOf(item);
+    const float cx0 = c.x0 - offsetX, cx1 = c.x1 - offsetX, cy0 = c.y0 - offsetY, cy1 = c.y1 - offsetY;
     if (x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1 || cx1 <= cx0 || cy1 <= cy0) {
         ++culled;
         return false;

@@ -84,6 +84,14 @@ private:
         Vector2 origin, axisX, axisY;
         Vector2 At(float u, float v) const { return origin + axisX * u + axisY * v; }
     };
+    // A rectangle on the screen (y-down) by its edges.
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // The smallest box holding the quad, turned or not.
+    static Box BoundsOf(const Quad& quad);
+    // The screen cut by the item's clip, on whole pixels.
+    Box ClipBoxOf(const DrawItem& item) const;
     struct Pixelated {
         std::weak_ptr<Material> owner;
         SDL_Texture* copy = nullptr;

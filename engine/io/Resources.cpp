@@ -129,34 +129,44 @@ std::string Resources::FindFile(std::string_view path, std::initializer_list<con
 
 namespace {
 // The picture file at a normalised path read and decoded by decode(texture, bytes, why);
-// null when there is none, null and a warning when it cannot be read.
+// null when there is none, null with the warning to give in failure when it cannot be
+// read (kept for the caller, so pictures decoded on other threads log on this one).
 template <class Decode>
-std::shared_ptr<Texture2D> ReadPicture(const std::string& normalized, Decode decode) {
+std::shared_ptr<Texture2D> ReadPicture(const std::string& normalized, Decode decode, std::string& failure) {
     std::string file = Resources::FindFile(normalized, {".png", ".jpg", ".jpeg"});
     if (file.empty()) return nullptr;
     std::string bytes;
     std::string why;
     auto texture = std::make_shared<Texture2D>();
     if (!AtomicFile::Read(file, bytes, &why, FileLimits::picture) || !decode(*texture, bytes, why)) {
-        Log::Warning("Unreadable picture: " + file + ": " + why);
+        failure = "Unreadable picture: " + file + ": " + why;
         return nullptr;
     }
     texture->name = fs::path(normalized).filename().string();
     return texture;
 }
+
+// ReadPicture with its warning given at once.
+template <class Decode>
+std::shared_ptr<Texture2D> ReadPicture(const std::string& normalized, Decode decode) {
+    std::string failure;
+    auto texture = ReadPicture(normalized, decode, failure);
+    if (!failure.empty()) Log::Warning(failure);
+    return texture;
+}
+
+bool DecodeWhole(Texture2D& texture, const std::string& bytes, std::string& why) {
+    return texture.LoadImage(bytes, &why);
+}
 }  // namespace
 
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
-    return Cached<Texture2D>(path, [](const std::string& normalized) {
-        return ReadPicture(normalized, [](Texture2D& t, const std::string& bytes, std::string& why) {
-            return t.LoadImage(bytes, &why);
-        });
-    });
+    return Cached<Texture2D>(path, [](const std::string& normalized) { return ReadPicture(normalized, DecodeWhole); });
 }
 
 std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vector<std::string>& paths) {
     std::vector<std::shared_ptr<Texture2D>> out(paths.size());
-    std::vector<std::string> normalized(paths.size());
+    std::vector<std::string> normalized(paths.size()), failures(paths.size());
     std::vector<std::size_t> wanted;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         normalized[i] = Normalize(paths[i]);
@@ -164,15 +174,7 @@ std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vecto
         out[i] = Cached<Texture2D>(normalized[i], [](const std::string&) { return nullptr; });
         if (!out[i] && !normalized[i].empty()) wanted.push_back(i);
     }
-    auto decode = [&](std::size_t i) {
-        std::string file = FindFile(normalized[i], {".png", ".jpg", ".jpeg"});
-        std::string bytes;
-        auto texture = std::make_shared<Texture2D>();
-        if (file.empty() || !AtomicFile::Read(file, bytes, nullptr, FileLimits::picture) || !texture->LoadImage(bytes))
-            return;
-        texture->name = fs::path(normalized[i]).filename().string();
-        out[i] = std::move(texture);
-    };
+    auto decode = [&](std::size_t i) { out[i] = ReadPicture(normalized[i], DecodeWhole, failures[i]); };
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: one after another.
     for (std::size_t i : wanted) decode(i);
@@ -187,12 +189,12 @@ std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vecto
         });
     for (std::thread& t : workers) t.join();
 #endif
-    // The cache is filled on this thread; a picture that failed goes the ordinary
-    // way, which says why.
+    // The cache is filled and failures are told on this thread. A path given twice
+    // was decoded twice; the first copy is the one cached and returned for both.
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        auto decoded = std::move(out[i]);
-        out[i] = decoded ? Cached<Texture2D>(normalized[i], [&](const std::string&) { return decoded; })
-                         : LoadTexture(normalized[i]);
+        if (!failures[i].empty()) Log::Warning(failures[i]);
+        if (auto decoded = std::move(out[i]))
+            out[i] = Cached<Texture2D>(normalized[i], [&](const std::string&) { return decoded; });
     }
     return out;
 }

@@ -63,6 +63,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
     const auto& components = o->Components();
     // As LocalToWorld and RectSize work it out, from the parent's values.
     const Vector2 size = o->RectSizeIn(clip.size);
+    const Vector2 rectMin{-o->transform.pivot.x * size.x, -o->transform.pivot.y * size.y};
     const Matrix2D local = o->LocalMatrixIn(clip.size);
     clip.world = clip.placed ? clip.world * local : local;
     clip.placed = true;
@@ -107,7 +108,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         if (tag != DrawTag::ShapeMask) continue;
         for (const auto& other : components)
             if (other->drawTag() == static_cast<int>(DrawTag::Image) && other->enabled() && !other->IsDestroying()) {
-                below = {static_cast<const Image*>(other.get()), clip.world, {-o->transform.pivot.x * size.x, -o->transform.pivot.y * size.y}, size};
+                below = {static_cast<const Image*>(other.get()), clip.world, rectMin, size};
                 break;
             }
     }
@@ -138,7 +139,7 @@ void Visit(Walk& w, GameObject* o, bool inCanvas, int order, int group, Clip cli
         item.lingering = lingering;
         item.world = clip.world;
         item.rectSize = size;
-        item.rectMin = {-o->transform.pivot.x * size.x, -o->transform.pivot.y * size.y};
+        item.rectMin = rectMin;
         item.alpha = clip.alpha;
         item.interactable = clip.interactable;
         item.button = button;

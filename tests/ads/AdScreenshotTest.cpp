@@ -7,7 +7,6 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/gfx/Texture2D.h"
-#include "engine/io/Prefs.h"
 
 namespace {
 
@@ -49,12 +48,7 @@ protected:
 
 TEST_P(AdScreenshotTest, DrawsEveryAdScreen) {
     const ShotCase& c = GetParam();
-    assets = "";
-    Boot({}, c.width, c.height, true);
-    if (!c.language.empty()) {
-        engine::Prefs::SetString("language", c.language);
-        data->Reload();
-    }
+    BootSample(c.width, c.height, c.language);
     driver->Seconds(1.2f);  // the banner has loaded
     Play("flags", 1);
     WaitForBoard();

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -62,6 +63,16 @@ protected:
         for (const char* name : {"blup", "delete", "wrong", "menus", "start", "coins"})
             music->soundsBag[name] = std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""});
         engine::AudioDevice::ClearPlayed();
+    }
+
+    // The sample build drawn at width x height, switched to the language shown
+    // after the start (empty: its first language).
+    void BootSample(int width, int height, const std::string& shown = "") {
+        assets = "";
+        Boot({}, width, height, true);
+        if (shown.empty()) return;
+        engine::Prefs::SetString("language", shown);
+        data->Reload();
     }
 
     // Opens the level scene as if it were the first scene opened: no data object.

@@ -6,7 +6,6 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/gfx/Texture2D.h"
-#include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 
 namespace {
@@ -29,12 +28,7 @@ class LevelScreenshotTest : public LevelTest, public ::testing::WithParamInterfa
 
 TEST_P(LevelScreenshotTest, DrawsTheLevelAtPhoneSizes) {
     const ShotCase& c = GetParam();
-    assets = "";
-    Boot({}, c.width, c.height, true);
-    if (!c.language.empty()) {
-        engine::Prefs::SetString("language", c.language);
-        data->Reload();
-    }
+    BootSample(c.width, c.height, c.language);
     if (!c.answer.empty())
         for (auto& category : data->levelsData)
             if (category.name == "flags") category.Levels[static_cast<size_t>(c.task - 1)].rightAnswer = c.answer;

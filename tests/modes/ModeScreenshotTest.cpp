@@ -6,7 +6,6 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/gfx/Texture2D.h"
-#include "engine/io/Prefs.h"
 #include "content/UpperCase.h"
 #include "level/LetterCase.h"
 #include "modes/BetBox.h"
@@ -28,12 +27,7 @@ struct Size {
 class ModeScreenshotTest : public LevelTest, public ::testing::WithParamInterface<Size> {
 protected:
     void SetUp() override {
-        assets = "";
-        Boot({}, GetParam().width, GetParam().height, true);
-        if (GetParam().language != "english") {
-            engine::Prefs::SetString("language", GetParam().language);
-            data->Reload();
-        }
+        BootSample(GetParam().width, GetParam().height, GetParam().language != "english" ? GetParam().language : "");
         for (const char* name : {"trill", "error", "finish", "loose"})
             sound::MusicManager::instance()->soundsBag[name] = std::make_shared<engine::AudioClip>(engine::AudioClip{name, ""});
     }
