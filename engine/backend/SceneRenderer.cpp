@@ -521,9 +521,8 @@ SDL_Texture* SceneRenderer::PixelatedCopy(const Sprite& sprite, const std::share
             p.copy = nullptr;
         }
         if (!p.copy) {
-            p.copy = SDL_CreateTexture(renderer, TextureCache::pixelFormat, SDL_TEXTUREACCESS_STATIC, u, v);
+            p.copy = textures.Create(u, v);
             if (!p.copy) return nullptr;
-            SDL_SetTextureBlendMode(p.copy, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(p.copy, SDL_ScaleModeNearest);
         }
         // Each block takes the colour at its centre, as the shader samples the
@@ -566,10 +565,8 @@ SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_p
                  pictureBlock.Empty() && mask.ChangedSince(m.maskVersion, m.maskGeneration, block);
     if (!patch) {
         if (m.copy) SDL_DestroyTexture(m.copy);
-        m.copy = SDL_CreateTexture(renderer, TextureCache::pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        m.copy = textures.Create(w, h);
         if (!m.copy) return nullptr;
-        SDL_SetTextureBlendMode(m.copy, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(m.copy, SDL_ScaleModeLinear);
         m.pixels.assign(static_cast<size_t>(w) * h, Color32{});
         m.width = w;
         m.height = h;
@@ -658,9 +655,8 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
         return nullptr;
     }
     scaledThisFrame += static_cast<long>(w) * h;
-    e.copy = SDL_CreateTexture(renderer, TextureCache::pixelFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    e.copy = textures.Create(w, h);
     if (!e.copy) return nullptr;
-    SDL_SetTextureBlendMode(e.copy, SDL_BLENDMODE_BLEND);
     // Bilinear samples of the block at the copy's pixel centres, as SDL's linear
     // scaling takes them; src is in SDL coordinates (top row first), the picture
     // bottom row first, and the copy is filled bottom row first for Upload. The

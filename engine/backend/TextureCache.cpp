@@ -2,20 +2,54 @@
 
 #include <SDL.h>
 
+#include <bit>
+#include <cstring>
 
 #include "engine/gfx/Texture2D.h"
 
 namespace engine {
 
-TextureCache::TextureCache(SDL_Renderer* r) : renderer(r) {}
+namespace {
+
+// One RGBA pixel (bytes red, green, blue, alpha) in the byte order blue, green,
+// red, alpha: red and blue trade places. On a little-endian machine that is a
+// swap of two bytes of the word, which compilers turn into vector code.
+inline std::uint32_t ToBgra(std::uint32_t p) {
+    if constexpr (std::endian::native == std::endian::little)
+        return (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+    else
+        return (p & 0x00ff00ffu) | (p >> 16 & 0xff00u) | (p & 0xff00u) << 16;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* r) : renderer(r) {
+    SDL_RendererInfo info;
+    writeInPlace = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
 bool TextureCache::AllOpaque(const Texture2D& texture, const RectInt& block) {
-    for (int y = block.y; y < block.yMax(); ++y)
-        for (int x = block.x; x < block.xMax(); ++x)
-            if (texture.GetPixel32(x, y).a != 255) return false;
+    // Row by row the alpha bytes are and-ed together, which needs no branch per pixel.
+    const Color32* pixels = texture.Data();
+    for (int y = block.y; y < block.yMax(); ++y) {
+        const Color32* row = pixels + static_cast<std::size_t>(y) * texture.width() + block.x;
+        std::uint8_t all = 255;
+        for (int x = 0; x < block.width; ++x) all &= row[x].a;
+        if (all != 255) return false;
+    }
     return true;
+}
+
+SDL_Texture* TextureCache::Create(int width, int height) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, pixelFormat,
+                                       writeInPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width,
+                                       height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
 }
 
 SDL_Texture* TextureCache::Get(const Texture2D& texture, bool* opaque) {
@@ -25,11 +59,8 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture, bool* opaque) {
     bool patchable = e.copy && texture.ChangedSince(e.version, e.generation, changed);
     if (!patchable) {
         if (e.copy) SDL_DestroyTexture(e.copy);
-        e.copy = SDL_CreateTexture(renderer, pixelFormat, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                   texture.height());
+        e.copy = Create(texture.width(), texture.height());
         if (!e.copy) return nullptr;
-        SDL_SetTextureBlendMode(e.copy, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.copy, SDL_ScaleModeLinear);
         e.life = texture.LifeToken();
         changed = {0, 0, texture.width(), texture.height()};
         e.opaque = AllOpaque(texture, changed);
@@ -45,26 +76,40 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture, bool* opaque) {
     return e.copy;
 }
 
+void TextureCache::ConvertBlock(const void* pixels, int width, const RectInt& b, void* to, int pitch) {
+    // Words are moved with memcpy, which compiles to plain loads and stores.
+    const auto* src = static_cast<const std::uint8_t*>(pixels);
+    for (int i = 0; i < b.height; ++i) {
+        const std::uint8_t* from = src + (static_cast<std::size_t>(b.y + b.height - 1 - i) * width + b.x) * 4;
+        std::uint8_t* row = static_cast<std::uint8_t*>(to) + static_cast<std::size_t>(i) * pitch;
+        for (int x = 0; x < b.width; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, from + x * 4, 4);
+            p = ToBgra(p);
+            std::memcpy(row + x * 4, &p, 4);
+        }
+    }
+}
+
 void TextureCache::Upload(SDL_Texture* target, const void* pixels, int width, int height, const RectInt& block) {
     RectInt b = block.Intersect({0, 0, width, height});
     if (b.Empty()) return;
-    size_t rowBytes = static_cast<size_t>(b.width) * 4;
-    scratch.resize(rowBytes * b.height);
-    const auto* src = static_cast<const std::uint8_t*>(pixels);
-    for (int i = 0; i < b.height; ++i) {
-        int textureRow = b.y + b.height - 1 - i;
-        const std::uint8_t* from = src + (static_cast<size_t>(textureRow) * width + b.x) * 4;
-        std::uint8_t* to = &scratch[i * rowBytes];
-        for (int x = 0; x < b.width; ++x, from += 4, to += 4) {
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            to[3] = from[3];
-        }
-    }
     SDL_Rect area{b.x, height - b.y - b.height, b.width, b.height};
-    SDL_UpdateTexture(target, &area, scratch.data(), static_cast<int>(rowBytes));
     uploadedPixels += static_cast<std::uint64_t>(b.width) * b.height;
+    void* place = nullptr;
+    int pitch = 0;
+    if (writeInPlace && SDL_LockTexture(target, &area, &place, &pitch) == 0) {
+        ConvertBlock(pixels, width, b, place, pitch);
+        SDL_UnlockTexture(target);
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(b.width) * b.height;
+    if (scratchSize < count) {
+        scratch = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+        scratchSize = count;
+    }
+    ConvertBlock(pixels, width, b, scratch.get(), b.width * 4);
+    SDL_UpdateTexture(target, &area, scratch.get(), b.width * 4);
 }
 
 void TextureCache::Sweep() {

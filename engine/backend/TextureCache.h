@@ -43,10 +43,16 @@ public:
     // Pixels uploaded since the counter was last reset (for tests and benchmarks).
     std::uint64_t uploadedPixels = 0;
 
+    // A texture of pixelFormat for Upload, blended and linearly scaled when drawn;
+    // null when the renderer cannot make it.
+    SDL_Texture* Create(int width, int height);
     // Uploads the block (bottom-left origin) of width x height RGBA pixels stored
     // bottom row first, turning it into the top-row-first layout and the byte
     // order of pixelFormat.
     void Upload(SDL_Texture* target, const void* pixels, int width, int height, const RectInt& block);
+    // The rows of the block of width-pixel RGBA rows (bottom row first) in
+    // pixelFormat, top row first, pitch bytes apart in to.
+    static void ConvertBlock(const void* pixels, int width, const RectInt& block, void* to, int pitch);
 
 private:
     struct Entry {
@@ -60,8 +66,13 @@ private:
     static bool AllOpaque(const Texture2D& texture, const RectInt& block);
 
     SDL_Renderer* renderer;
+    // A software renderer's textures are written in place (locked) instead of
+    // through a copy; others keep no second copy in memory and take an update.
+    bool writeInPlace = false;
     std::unordered_map<std::uint64_t, Entry> entries;
-    std::vector<std::uint8_t> scratch;
+    // Converted rows for an update, grown as needed and never cleared first.
+    std::unique_ptr<std::uint32_t[]> scratch;
+    std::size_t scratchSize = 0;
 };
 
 }  // namespace engine

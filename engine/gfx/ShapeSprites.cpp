@@ -36,15 +36,17 @@ float RoundedRectDistance(float px, float py, float w, float h, float r) {
 }
 
 std::shared_ptr<Texture2D> DrawShape(int w, int h, float radius, int outline) {
-    auto tex = std::make_shared<Texture2D>(w, h);
-    std::vector<Color32> px(static_cast<size_t>(w) * h);
+    // The shape is the same mirrored left-right and top-bottom (the distances
+    // are exact in floats), so one quarter is worked out and copied to the others.
+    const int qw = (w + 1) / 2, qh = (h + 1) / 2;
+    std::vector<uint8_t> quarter(static_cast<size_t>(qw) * qh);
     // Around a corner, pixels farther than half a pixel beyond the arc are clear
     // and (without an outline) those half a pixel inside it solid: only the
     // ramp between needs the root.
     const float clear = (radius + 0.5f) * (radius + 0.5f);
     const float solid = radius >= 0.5f && outline == 0 ? (radius - 0.5f) * (radius - 0.5f) : -1.0f;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < qh; ++y)
+        for (int x = 0; x < qw; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
             const float dx = fx - std::clamp(fx, radius, w - radius), dy = fy - std::clamp(fy, radius, h - radius);
             const float q = dx * dx + dy * dy;
@@ -60,11 +62,16 @@ std::shared_ptr<Texture2D> DrawShape(int w, int h, float radius, int outline) {
                 if (outline > 0) a *= std::clamp(d + outline + 0.5f, 0.0f, 1.0f);
                 alpha = static_cast<uint8_t>(a * 255 + 0.5f);
             }
-            px[static_cast<size_t>(y) * w + x] = {255, 255, 255, alpha};
+            quarter[static_cast<size_t>(y) * qw + x] = alpha;
         }
-    tex->SetPixels32(px);
-    tex->Apply();
-    return tex;
+    // Written once, in order, without clearing the pixels first.
+    std::vector<Color32> px;
+    px.reserve(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &quarter[static_cast<size_t>(std::min(y, h - 1 - y)) * qw];
+        for (int x = 0; x < w; ++x) px.push_back({255, 255, 255, row[std::min(x, w - 1 - x)]});
+    }
+    return std::make_shared<Texture2D>(w, h, std::move(px));
 }
 
 std::shared_ptr<Sprite> Cached(Key key, auto make) {

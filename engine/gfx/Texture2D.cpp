@@ -41,6 +41,18 @@ Texture2D::Texture2D(int width, int height) : Texture2D() {
     pixels.assign(static_cast<size_t>(w) * h, Color32{});
 }
 
+Texture2D::Texture2D(int width, int height, std::vector<Color32> colors) : Texture2D() {
+    w = std::max(0, width);
+    h = std::max(0, height);
+    const size_t count = static_cast<size_t>(w) * h;
+    if (colors.size() == count) {
+        pixels = std::move(colors);
+    } else {
+        Log::Error("Texture block size does not match the pixel count");
+        pixels.assign(count, Color32{});
+    }
+}
+
 bool Texture2D::InBounds(int x, int y, int bw, int bh) const {
     return x >= 0 && y >= 0 && bw >= 0 && bh >= 0 && x + bw <= w && y + bh <= h;
 }

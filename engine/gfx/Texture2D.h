@@ -23,6 +23,9 @@ public:
     Texture2D();
     // A width x height texture of transparent black.
     Texture2D(int width, int height);
+    // A width x height texture of the pixels (bottom row first); pixels must hold
+    // width x height values, else the texture is transparent black.
+    Texture2D(int width, int height, std::vector<Color32> pixels);
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 

@@ -31,6 +31,20 @@ TEST(Texture2D, StartsTransparentBlack) {
     for (Color c : t.GetPixels()) EXPECT_EQ(c, Color::Clear());
 }
 
+// Made from its pixels, a texture holds them as given; a count that does not
+// match the size leaves it transparent black (and says so), never short.
+TEST(Texture2D, MadeFromPixelsHoldsThemOrStaysClear) {
+    std::vector<Color32> pixels{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}, {17, 18, 19, 20}, {21, 22, 23, 24}};
+    Texture2D t(3, 2, pixels);
+    EXPECT_EQ(t.GetPixels32(), pixels);
+    EXPECT_EQ(t.GetPixel32(2, 1), (Color32{21, 22, 23, 24}));
+    Log::SetStderr(false);
+    Texture2D wrong(3, 3, pixels);
+    Log::SetStderr(true);
+    EXPECT_EQ(wrong.width(), 3);
+    EXPECT_EQ(wrong.GetPixels32(), std::vector<Color32>(9));
+}
+
 TEST(Texture2D, PixelsComeBottomRowFirst) {
     auto t = Numbered();
     std::vector<Color> all = t->GetPixels();
