@@ -18,7 +18,6 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "engine/net/WebClient.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/InternetReachability.h"
 #include "engine/platform/LinkOpener.h"
@@ -39,8 +38,6 @@ namespace app {
 
 bool Boot(const Options& options, engine::Backend* backend, std::string* error) {
     using namespace engine;
-    // The menu asks for the promotion list; libcurl opens meanwhile.
-    WebClient::Prepare();
     Paths::SetDataPath(options.assetsDir.empty() ? std::string(PQ_ASSETS_DIR) : options.assetsDir);
     std::string data = options.dataDir.empty() ? Paths::DefaultPersistentDataPath() : options.dataDir;
     if (!Paths::EnsureFolder(data)) {
