@@ -1,6 +1,7 @@
 #include "app/MenuScene.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/CloudFolder.h"
 #include "app/PopupPrefabs.h"
@@ -288,12 +289,25 @@ public:
 
 // The menu's pictures (its own and the language flags), decoded side by side
 // before the builders ask for them one by one.
-std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
+std::vector<std::string> MenuPicturePaths() {
     std::vector<std::string> paths{"Characters/menuman", "UI/coin", "UI/default_picture"};
     // The language list's flags; it is made on the menu's first frame.
     const auto& languages = BuildSettings().Languages;
     paths.insert(paths.end(), languages.begin(), languages.end());
-    return Resources::LoadTextures(paths);
+    return paths;
+}
+
+std::optional<Resources::Batch>& Ahead() {
+    static std::optional<Resources::Batch> ahead;
+    return ahead;
+}
+
+// The pictures decoded ahead at boot, or decoded now.
+std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
+    if (!Ahead()) return Resources::LoadTextures(MenuPicturePaths());
+    auto pictures = Ahead()->Take();
+    Ahead().reset();
+    return pictures;
 }
 
 }  // namespace
@@ -328,6 +342,10 @@ void BuildMenuScene() {
     menuObject->AddComponent<CloudCheck>();
     menuObject->AddComponent<MenuPictures>()->pictures = std::move(pictures);
 }
+
+void DecodeMenuPicturesAhead() { Ahead() = Resources::DecodeAhead(MenuPicturePaths()); }
+
+void ForgetMenuPicturesAhead() { Ahead().reset(); }
 
 void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);
