@@ -1,9 +1,11 @@
 #include "app/MenuScene.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
+#include <thread>
 
 #include "app/CloudFolder.h"
+#include "app/IconArt.h"
 #include "app/PopupPrefabs.h"
 #include "app/PromoScene.h"
 #include "app/Survivors.h"
@@ -297,15 +299,28 @@ std::vector<std::string> MenuPicturePaths() {
     return paths;
 }
 
-std::optional<Resources::Batch>& Ahead() {
-    static std::optional<Resources::Batch> ahead;
+// What the menu's first build needs, made while the window opens: its pictures
+// and the sound switches' icons (each icon is made once, by whichever thread
+// asks first; the other waits for it).
+struct MadeAhead {
+    explicit MadeAhead(Resources::Batch batch) : pictures(std::move(batch)) {}
+    ~MadeAhead() { icons.join(); }
+    Resources::Batch pictures;
+    std::thread icons{[] {
+        art::MusicNote();
+        art::Speaker();
+    }};
+};
+
+std::unique_ptr<MadeAhead>& Ahead() {
+    static std::unique_ptr<MadeAhead> ahead;
     return ahead;
 }
 
 // The pictures decoded ahead at boot, or decoded now.
 std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
     if (!Ahead()) return Resources::LoadTextures(MenuPicturePaths());
-    auto pictures = Ahead()->Take();
+    auto pictures = Ahead()->pictures.Take();
     Ahead().reset();
     return pictures;
 }
@@ -343,7 +358,7 @@ void BuildMenuScene() {
     menuObject->AddComponent<MenuPictures>()->pictures = std::move(pictures);
 }
 
-void DecodeMenuPicturesAhead() { Ahead() = Resources::DecodeAhead(MenuPicturePaths()); }
+void DecodeMenuPicturesAhead() { Ahead() = std::make_unique<MadeAhead>(Resources::DecodeAhead(MenuPicturePaths())); }
 
 void ForgetMenuPicturesAhead() { Ahead().reset(); }
 
