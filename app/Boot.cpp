@@ -4,6 +4,7 @@
 
 #include "app/CloudFolder.h"
 #include "app/Prefabs.h"
+#include "app/MenuScene.h"
 #include "app/Scenes.h"
 #include "app/Survivors.h"
 #include "ads/AdManager.h"
@@ -18,7 +19,6 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "engine/net/WebClient.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/InternetReachability.h"
 #include "engine/platform/LinkOpener.h"
@@ -37,10 +37,8 @@
 
 namespace app {
 
-bool Boot(const Options& options, engine::Backend* backend, std::string* error) {
+bool Prepare(const Options& options, std::string* error) {
     using namespace engine;
-    // The menu asks for the promotion list; libcurl opens meanwhile.
-    WebClient::Prepare();
     Paths::SetDataPath(options.assetsDir.empty() ? std::string(PQ_ASSETS_DIR) : options.assetsDir);
     std::string data = options.dataDir.empty() ? Paths::DefaultPersistentDataPath() : options.dataDir;
     if (!Paths::EnsureFolder(data)) {
@@ -69,12 +67,23 @@ bool Boot(const Options& options, engine::Backend* backend, std::string* error) 
     else
         Clock::Unpin();
 
+    DecodeMenuPicturesAhead();
+    return true;
+}
+
+void Start(engine::Backend* backend) {
+    using namespace engine;
     UiModule::Install();
     Application::AddResetHook(ResetGameStatics);
     Application::SetBackend(backend);
     RegisterTemplates();
     RegisterScenes();
     SceneManager::LoadScene(scenes::menu);
+}
+
+bool Boot(const Options& options, engine::Backend* backend, std::string* error) {
+    if (!Prepare(options, error)) return false;
+    Start(backend);
     return true;
 }
 
@@ -108,6 +117,7 @@ void ResetGameStatics() {
     modes::ErasureManager::ResetStatics();
     promo::Dev_ServerManager::ResetStatics();
     ui::ResolutionSolver::ResetStatics();
+    ForgetMenuPicturesAhead();
 }
 
 void Shutdown() {

@@ -15,11 +15,19 @@ class Backend;
 
 namespace app {
 
-// Sets up a run: the folders, the log file, the screen, the random seed, the
-// engine's UI hooks, the scenes and templates, then builds scene 0. The backend
-// (window or offscreen surface) is made by the caller and may be null. Returns
-// false, with the reason in error, when the data folder cannot be made.
+// Sets up a run: Prepare, then Start. The backend (window or offscreen surface)
+// is made by the caller and may be null. Returns false, with the reason in error,
+// when the data folder cannot be made or the build settings have problems.
 bool Boot(const Options& options, engine::Backend* backend, std::string* error = nullptr);
+
+// The part of a boot that needs no backend: the folders, the log file, the build
+// settings, the screen, the random seed; the first screen's pictures start
+// decoding on threads of their own, so the window opens meanwhile.
+bool Prepare(const Options& options, std::string* error = nullptr);
+
+// The rest: the engine's UI hooks, the backend, the scenes and templates, then
+// scene 0 is built.
+void Start(engine::Backend* backend);
 
 // Ends a run: every object destroyed, the engine's and the game's statics reset,
 // the log file closed. A following Boot starts from nothing.

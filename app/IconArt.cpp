@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Sprite.h"
@@ -15,36 +16,44 @@ constexpr int size = 96;
 
 // A white icon whose coverage at each pixel centre is the shape's: 1 inside,
 // fading over one pixel across the edge of the signed distance.
+// The pixels are made in one block and handed over at once (the icons are made
+// while the first screen is built).
 template <class Distance>
 std::shared_ptr<engine::Sprite> Icon(Distance distance) {
-    auto texture = std::make_shared<engine::Texture2D>(size, size);
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float d = distance(x + 0.5f, y + 0.5f);
-            texture->SetPixel(x, y, {1, 1, 1, std::clamp(0.5f - d, 0.0f, 1.0f)});
+            pixels[static_cast<std::size_t>(y) * size + x] =
+                engine::Color32::From({1, 1, 1, std::clamp(0.5f - d, 0.0f, 1.0f)});
         }
+    auto texture = std::make_shared<engine::Texture2D>(size, size);
+    texture->SetPixels32(pixels);
     texture->Apply();
     return engine::Sprite::Create(texture);
 }
 
+// Lengths here are a few hundred pixels at most: no need for hypot's care about overflow.
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 float Segment(float px, float py, float ax, float ay, float bx, float by) {
     float dx = bx - ax, dy = by - ay;
     float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+    return Length(px - (ax + t * dx), py - (ay + t * dy));
 }
 
 // Signed distance to an axis-aligned box with rounded corners.
 float Box(float px, float py, float x0, float y0, float x1, float y1, float r = 0) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     float qx = std::fabs(px - cx) - ((x1 - x0) / 2 - r), qy = std::fabs(py - cy) - ((y1 - y0) / 2 - r);
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
 // Signed distance to a tilted ellipse, close enough for a note head.
 float Head(float px, float py, float cx, float cy) {
-    float c = std::cos(0.45f), s = std::sin(0.45f);
+    const float c = std::cos(0.45f), s = std::sin(0.45f);
     float x = (px - cx) * c + (py - cy) * s, y = -(px - cx) * s + (py - cy) * c;
-    return (std::hypot(x / 12.0f, y / 8.5f) - 1) * 8.5f;
+    return (Length(x / 12.0f, y / 8.5f) - 1) * 8.5f;
 }
 
 // Signed distance to the triangle a-b-c (counter-clockwise).
@@ -73,10 +82,10 @@ std::shared_ptr<engine::Sprite> Speaker() {
         float cone = Triangle(x, y, 24, 48, 50, 16, 50, 80);
         float coneBox = std::max(cone, Box(x, y, 24, 16, 50, 80));
         float waves = 1e9f;
-        for (float r : {16.0f, 28.0f}) {
-            float d = std::hypot(x - 52, y - 48);
-            float angle = std::atan2(y - 48, x - 52);
-            if (std::fabs(angle) < 0.85f) waves = std::min(waves, std::fabs(d - r) - 3.5f);
+        // The arcs open 0.85 radians to either side of the horizontal, to the right.
+        if (std::fabs(std::atan2(y - 48, x - 52)) < 0.85f) {
+            const float d = Length(x - 52, y - 48);
+            for (float r : {16.0f, 28.0f}) waves = std::min(waves, std::fabs(d - r) - 3.5f);
         }
         return std::min({body, coneBox, waves});
     });

@@ -1,8 +1,11 @@
 #include "app/MenuScene.h"
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 #include "app/CloudFolder.h"
+#include "app/IconArt.h"
 #include "app/PopupPrefabs.h"
 #include "app/PromoScene.h"
 #include "app/Survivors.h"
@@ -288,12 +291,38 @@ public:
 
 // The menu's pictures (its own and the language flags), decoded side by side
 // before the builders ask for them one by one.
-std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
+std::vector<std::string> MenuPicturePaths() {
     std::vector<std::string> paths{"Characters/menuman", "UI/coin", "UI/default_picture"};
     // The language list's flags; it is made on the menu's first frame.
     const auto& languages = BuildSettings().Languages;
     paths.insert(paths.end(), languages.begin(), languages.end());
-    return Resources::LoadTextures(paths);
+    return paths;
+}
+
+// What the menu's first build needs, made while the window opens: its pictures
+// and the sound switches' icons (each icon is made once, by whichever thread
+// asks first; the other waits for it).
+struct MadeAhead {
+    explicit MadeAhead(Resources::Batch batch) : pictures(std::move(batch)) {}
+    ~MadeAhead() { icons.join(); }
+    Resources::Batch pictures;
+    std::thread icons{[] {
+        art::MusicNote();
+        art::Speaker();
+    }};
+};
+
+std::unique_ptr<MadeAhead>& Ahead() {
+    static std::unique_ptr<MadeAhead> ahead;
+    return ahead;
+}
+
+// The pictures decoded ahead at boot, or decoded now.
+std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
+    if (!Ahead()) return Resources::LoadTextures(MenuPicturePaths());
+    auto pictures = Ahead()->pictures.Take();
+    Ahead().reset();
+    return pictures;
 }
 
 }  // namespace
@@ -328,6 +357,10 @@ void BuildMenuScene() {
     menuObject->AddComponent<CloudCheck>();
     menuObject->AddComponent<MenuPictures>()->pictures = std::move(pictures);
 }
+
+void DecodeMenuPicturesAhead() { Ahead() = std::make_unique<MadeAhead>(Resources::DecodeAhead(MenuPicturePaths())); }
+
+void ForgetMenuPicturesAhead() { Ahead().reset(); }
 
 void RegisterMenuScene() {
     SceneManager::RegisterScene("Menu", BuildMenuScene);

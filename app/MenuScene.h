@@ -8,5 +8,10 @@ void BuildMenuScene();
 // Registers the start scene (at the next build index) and the templates of the
 // menu and of the win popups.
 void RegisterMenuScene();
+// Starts decoding the menu's pictures (its own and the language flags) and
+// drawing its icons on threads of their own; the next menu build takes them.
+void DecodeMenuPicturesAhead();
+// Drops pictures decoded ahead and not taken (a run that ends before its menu).
+void ForgetMenuPicturesAhead();
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -39,16 +40,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The files first: the menu's pictures decode while the window opens.
     std::string error;
-    std::unique_ptr<engine::Backend> backend = app::CreateBackend(cl.options, error);
-    if (!error.empty()) {
-        std::cerr << error << "\n";
-        return 1;
-    }
-    if (!app::Boot(cl.options, backend.get(), &error)) {
+    if (!app::Prepare(cl.options, &error)) {
         std::cerr << "picture-quiz: " << error << "\n";
         return 1;
     }
+    std::unique_ptr<engine::Backend> backend = app::CreateBackend(cl.options, error);
+    if (!error.empty()) {
+        std::cerr << error << "\n";
+        app::Shutdown();
+        return 1;
+    }
+    app::Start(backend.get());
     int code = 0;
     if (!cl.options.script.empty()) {
         code = script.Run(std::cout, std::cerr);
@@ -56,5 +60,11 @@ int main(int argc, char** argv) {
         engine::Application::Run();
     }
     app::Shutdown();
-    return code;
+    // Every save, preference and log line has landed (Shutdown waits for them):
+    // the system takes back the memory, the window and the display connection
+    // at once, instead of each being freed and torn down one by one.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

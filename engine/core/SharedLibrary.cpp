@@ -23,10 +23,11 @@ void SharedLibrary::OpenNow() {
             const char* why = dlerror();
             std::lock_guard lock(mutex);
             problem = "Library " + soname + " not found: " + (why ? why : "unknown reason");
-            return;
+        } else {
+            handle = h;
+            if (prepare) prepare(*this);
         }
-        handle = h;
-        if (prepare) prepare(*this);
+        settled.store(true, std::memory_order_release);
     });
 }
 

@@ -28,6 +28,8 @@ public:
     void OpenInBackground();
     // Opens (or waits for the background open); false when the library is missing.
     bool Open();
+    // True once an open has ended, found or not: Open() then returns at once.
+    bool Settled() const { return settled.load(std::memory_order_acquire); }
     // The named function, or nullptr when it or the library is missing; opens the
     // library first if needed.
     void* Find(const char* name);
@@ -49,6 +51,7 @@ private:
     std::mutex mutex;
     std::thread opener;
     std::atomic<void*> handle{nullptr};
+    std::atomic<bool> settled{false};
     std::string problem;
 };
 

@@ -164,39 +164,75 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
     return Cached<Texture2D>(path, [](const std::string& normalized) { return ReadPicture(normalized, DecodeWhole); });
 }
 
-std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vector<std::string>& paths) {
-    std::vector<std::shared_ptr<Texture2D>> out(paths.size());
-    std::vector<std::string> normalized(paths.size()), failures(paths.size());
+struct Resources::Batch::Work {
+    std::vector<std::string> normalized;
+    std::vector<std::shared_ptr<Texture2D>> out;
+    std::vector<std::string> failures;
+    // Indices of the pictures not in the cache when the batch began.
     std::vector<std::size_t> wanted;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        normalized[i] = Normalize(paths[i]);
-        // Pictures loaded already are only looked up.
-        out[i] = Cached<Texture2D>(normalized[i], [](const std::string&) { return nullptr; });
-        if (!out[i] && !normalized[i].empty()) wanted.push_back(i);
-    }
-    auto decode = [&](std::size_t i) { out[i] = ReadPicture(normalized[i], DecodeWhole, failures[i]); };
-#ifdef __EMSCRIPTEN__
-    // The browser build has no threads: one after another.
-    for (std::size_t i : wanted) decode(i);
-#else
-    // As many workers as cores (a long list does not start a thread per picture).
     std::atomic<std::size_t> next{0};
-    const std::size_t count = std::min<std::size_t>(wanted.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
-    for (std::size_t w = 0; w < count; ++w)
-        workers.emplace_back([&] {
-            for (std::size_t k = next++; k < wanted.size(); k = next++) decode(wanted[k]);
+
+    void Decode(std::size_t i) { out[i] = ReadPicture(normalized[i], DecodeWhole, failures[i]); }
+    void Join() {
+        for (std::thread& t : workers) t.join();
+        workers.clear();
+    }
+};
+
+Resources::Batch::Batch(std::unique_ptr<Work> work) : work(std::move(work)) {}
+Resources::Batch::Batch(Batch&&) noexcept = default;
+Resources::Batch& Resources::Batch::operator=(Batch&&) noexcept = default;
+
+Resources::Batch::~Batch() {
+    if (work) work->Join();
+}
+
+Resources::Batch Resources::DecodeAhead(const std::vector<std::string>& paths) {
+    auto work = std::make_unique<Batch::Work>();
+    Batch::Work& w = *work;
+    w.normalized.resize(paths.size());
+    w.out.resize(paths.size());
+    w.failures.resize(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        w.normalized[i] = Normalize(paths[i]);
+        // Pictures loaded already are only looked up.
+        w.out[i] = Cached<Texture2D>(w.normalized[i], [](const std::string&) { return nullptr; });
+        if (!w.out[i] && !w.normalized[i].empty()) w.wanted.push_back(i);
+    }
+#ifndef __EMSCRIPTEN__
+    // As many workers as cores (a long list does not start a thread per picture).
+    const std::size_t count = std::min<std::size_t>(w.wanted.size(), std::max(1u, std::thread::hardware_concurrency()));
+    for (std::size_t t = 0; t < count; ++t)
+        w.workers.emplace_back([&w] {
+            for (std::size_t k = w.next++; k < w.wanted.size(); k = w.next++) w.Decode(w.wanted[k]);
         });
-    for (std::thread& t : workers) t.join();
 #endif
+    return Batch(std::move(work));
+}
+
+std::vector<std::shared_ptr<Texture2D>> Resources::Batch::Take() {
+    if (!work) return {};
+    Work& w = *work;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: one after another, now.
+    for (std::size_t i : w.wanted) w.Decode(i);
+#endif
+    w.Join();
     // The cache is filled and failures are told on this thread. A path given twice
     // was decoded twice; the first copy is the one cached and returned for both.
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!failures[i].empty()) Log::Warning(failures[i]);
+    std::vector<std::shared_ptr<Texture2D>> out = std::move(w.out);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!w.failures[i].empty()) Log::Warning(w.failures[i]);
         if (auto decoded = std::move(out[i]))
-            out[i] = Cached<Texture2D>(normalized[i], [&](const std::string&) { return decoded; });
+            out[i] = Cached<Texture2D>(w.normalized[i], [&](const std::string&) { return decoded; });
     }
+    work.reset();
     return out;
+}
+
+std::vector<std::shared_ptr<Texture2D>> Resources::LoadTextures(const std::vector<std::string>& paths) {
+    return DecodeAhead(paths).Take();
 }
 
 std::shared_ptr<Sprite> Resources::LoadThumbnail(std::string_view path, int width, int height) {

@@ -24,8 +24,25 @@ class Resources {
 public:
     // A PNG or JPEG picture (".png", ".jpg", ".jpeg").
     static std::shared_ptr<Texture2D> LoadTexture(std::string_view path);
-    // The pictures at paths, as LoadTexture gives them, the files read and decoded
-    // side by side on threads of their own (a screen's pictures before it is built).
+    // Pictures being read and decoded side by side on threads of their own while
+    // the caller goes on (a screen's pictures while the window opens). Take waits
+    // for them and gives them as LoadTexture would; a batch dropped untaken waits
+    // for its threads and keeps nothing.
+    class Batch {
+    public:
+        Batch(Batch&&) noexcept;
+        Batch& operator=(Batch&&) noexcept;
+        ~Batch();
+        std::vector<std::shared_ptr<Texture2D>> Take();
+
+    private:
+        friend class Resources;
+        struct Work;
+        explicit Batch(std::unique_ptr<Work> work);
+        std::unique_ptr<Work> work;
+    };
+    static Batch DecodeAhead(const std::vector<std::string>& paths);
+    // The pictures at paths, decoded side by side (DecodeAhead, then Take).
     static std::vector<std::shared_ptr<Texture2D>> LoadTextures(const std::vector<std::string>& paths);
     // A sprite over the whole picture at path, pivot at its centre.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view path);

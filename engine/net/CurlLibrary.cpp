@@ -46,6 +46,8 @@ SharedLibrary& Library() {
 
 void CurlLibrary::OpenInBackground() { Library().OpenInBackground(); }
 
+bool CurlLibrary::Ready() { return Library().Settled(); }
+
 const CurlLibrary* CurlLibrary::Get(std::string* why) {
     SharedLibrary& library = Library();
     library.Open();

@@ -8,8 +8,9 @@ namespace engine {
 
 // The libcurl functions the web client calls. libcurl brings some thirty other
 // libraries (TLS, Kerberos, LDAP…), so it is opened at run time, on a thread
-// started at boot while the first screen is built, instead of by the loader at
-// exec; the global set-up runs on that thread too.
+// started by the first request, instead of by the loader at exec (where it
+// would also hold the loader's lock while start-up starts its decoding
+// threads); the global set-up runs on that thread too.
 struct CurlLibrary {
     decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_multi_init) multi_init = nullptr;
@@ -25,6 +26,8 @@ struct CurlLibrary {
 
     // Starts opening the library on a thread of its own.
     static void OpenInBackground();
+    // True once the open has ended (found or not): Get then returns at once.
+    static bool Ready();
     // The functions, set up (waits for the background open); nullptr when the
     // library or one of them is missing, the reason in why.
     static const CurlLibrary* Get(std::string* why = nullptr);

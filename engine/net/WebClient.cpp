@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -23,6 +24,8 @@ struct ClientState {
     bool hooked = false;
     bool warned = false;
     std::vector<WebRequest*> running;
+    // Asked for while libcurl was still being opened.
+    std::vector<WebRequest*> waiting;
     // Finished picture requests whose bytes still wait to be decoded.
     std::deque<WebRequest*> toDecode;
 };
@@ -45,10 +48,11 @@ void Forget(std::vector<WebRequest*>& list, WebRequest* r) { list.erase(std::rem
 
 }  // namespace
 
-int WebClient::ActiveCount() { return static_cast<int>(S().running.size() + S().toDecode.size()); }
+int WebClient::ActiveCount() { return static_cast<int>(S().waiting.size() + S().running.size() + S().toDecode.size()); }
 
 void WebClient::Reset() {
     ClientState& s = S();
+    for (WebRequest* r : std::exchange(s.waiting, {})) r->Fail(WebRequest::Result::ConnectionError, "Request aborted");
     while (!s.running.empty()) {
         WebRequest* r = s.running.back();
         Stop(*r);
@@ -63,6 +67,7 @@ void WebClient::Reset() {
 
 void WebClient::Poll() {
     ClientState& s = S();
+    if (!s.waiting.empty()) StartWaiting();
     if (!s.running.empty()) Collect();
     // Decoding a large picture takes a few milliseconds: one per frame keeps frames even.
     if (!s.toDecode.empty()) {
@@ -88,8 +93,8 @@ namespace {
 enum FetchState { fetchRunning = 0, fetchAnswered = 1, fetchFailed = 2, fetchCutOff = 3 };
 }
 
-// The browser opens nothing ahead: fetch is always there.
-void WebClient::Prepare() {}
+// Fetch is always there: nothing waits.
+void WebClient::StartWaiting() {}
 
 bool WebClient::Start(WebRequest& r) {
     Hook();
@@ -154,9 +159,25 @@ CURLM* Multi() {
 
 }  // namespace
 
-void WebClient::Prepare() { CurlLibrary::OpenInBackground(); }
-
 bool WebClient::Start(WebRequest& r) {
+    if (CurlLibrary::Ready()) return StartNow(r);
+    Hook();
+    S().waiting.push_back(&r);
+    return true;
+}
+
+void WebClient::StartWaiting() {
+    // The loader takes some 15 ms for libcurl and its libraries: begun from the
+    // next frame's network step, not while the frame that asked is being drawn,
+    // and the frames go on meanwhile.
+    if (!CurlLibrary::Ready()) {
+        CurlLibrary::OpenInBackground();
+        return;
+    }
+    for (WebRequest* r : std::exchange(S().waiting, {})) StartNow(*r);
+}
+
+bool WebClient::StartNow(WebRequest& r) {
     CURLM* multi = Multi();
     CURL* easy = multi ? Curl().easy_init() : nullptr;
     if (!easy) {
@@ -193,6 +214,7 @@ bool WebClient::Start(WebRequest& r) {
 
 void WebClient::Stop(WebRequest& r) {
     ClientState& s = S();
+    Forget(s.waiting, &r);
     if (r.handle) {
         Curl().multi_remove_handle(s.multi, static_cast<CURL*>(r.handle));
         Curl().easy_cleanup(static_cast<CURL*>(r.handle));

@@ -10,12 +10,10 @@ class WebRequest;
 // fetch in a browser. Each frame the loop calls Poll, which moves every running
 // transfer as far as it can without waiting, hands finished ones back to their
 // requests and decodes at most one finished picture, so a burst of downloads is
-// spread over frames.
+// spread over frames. libcurl is opened on a thread of its own by the first
+// request; requests made meanwhile wait in the list of Poll, never in a frame.
 class WebClient {
 public:
-    // Starts opening libcurl on a thread of its own, so the first request of the
-    // run does not wait for it.
-    static void Prepare();
     // Adds the request's transfer; false (and the request failed) when libcurl refuses it.
     static bool Start(WebRequest& request);
     // Drops the request's transfer if it is still running (the request is going away).
@@ -30,6 +28,10 @@ public:
 private:
     // Hands the transfers that ended back to their requests.
     static void Collect();
+    // Starts the requests that waited for libcurl once it is open (or fails them).
+    static void StartWaiting();
+    // Adds the transfer to libcurl's list; the library is open.
+    static bool StartNow(WebRequest& request);
 };
 
 }  // namespace engine

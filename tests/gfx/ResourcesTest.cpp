@@ -176,3 +176,34 @@ TEST_F(ResourcesTest, ABatchOfPicturesComesBackInPlaceAndIsLoadedOnce) {
     EXPECT_EQ(logs.Count(Log::Level::Warning), 1);
     EXPECT_TRUE(logs.Contains(Log::Level::Warning, "broken.png"));
 }
+
+// Pictures decoded ahead come back from Take as a load would give them; the
+// warnings of those that fail are given by Take, on the thread that takes them.
+// A batch dropped untaken waits for its threads and caches nothing.
+TEST_F(ResourcesTest, PicturesDecodedAheadAreTakenLaterOrDroppedWithoutATrace) {
+    for (int i = 1; i <= 3; ++i) {
+        Texture2D t(i, 1);
+        t.Fill(Color(1, 0, 0));
+        Write("Resources/Animals/a" + std::to_string(i) + ".png", t.EncodeToPNG());
+    }
+    LogCapture logs;
+    Resources::Batch dropped = Resources::DecodeAhead({"Animals/a3"});
+    Resources::Batch batch = Resources::DecodeAhead({"Animals/a1", "Animals/broken", "Animals/a2"});
+    EXPECT_EQ(logs.Count(Log::Level::Warning), 0);
+    { Resources::Batch gone = std::move(dropped); }
+    auto pictures = batch.Take();
+    ASSERT_EQ(pictures.size(), 3u);
+    ASSERT_NE(pictures[0], nullptr);
+    EXPECT_EQ(pictures[0]->width(), 1);
+    EXPECT_EQ(pictures[1], nullptr);
+    ASSERT_NE(pictures[2], nullptr);
+    EXPECT_EQ(Resources::LoadTexture("Animals/a2"), pictures[2]);
+    EXPECT_EQ(logs.Count(Log::Level::Warning), 1);
+    EXPECT_TRUE(logs.Contains(Log::Level::Warning, "broken.png"));
+    EXPECT_TRUE(batch.Take().empty()) << "a batch is taken once";
+    // The dropped batch's picture was never cached: a load reads the file as it is now.
+    Texture2D wider(5, 1);
+    Write("Resources/Animals/a3.png", wider.EncodeToPNG());
+    ASSERT_NE(Resources::LoadTexture("Animals/a3"), nullptr);
+    EXPECT_EQ(Resources::LoadTexture("Animals/a3")->width(), 5);
+}

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebClient.h"
 #include "engine/net/WebRequest.h"
 #include "../support/TestHttpServer.h"
@@ -194,6 +195,37 @@ TEST_F(WebRequestTest, DroppingARunningRequestStopsItsTransfer) {
     }
     EXPECT_EQ(engine::WebClient::ActiveCount(), 0);
     engine::Application::Step();
+}
+
+// Run alone, as ctest runs every test, the first requests find libcurl not yet
+// open: they wait in the loop's network step while the loader opens it on a
+// thread of its own, and the frame that asked goes on at once.
+TEST_F(WebRequestTest, RequestsMadeBeforeTheNetworkLibraryIsOpenWaitForItInTheLoop) {
+    if (engine::CurlLibrary::Ready()) GTEST_SKIP() << "libcurl was opened by an earlier test of this process";
+    server.Serve("/a.txt", "a");
+    auto kept = WebRequest::Get(server.Url("/a.txt"));
+    auto dropped = WebRequest::Get(server.Url("/stall"));
+    kept->SendWebRequest();
+    dropped->SendWebRequest();
+    EXPECT_FALSE(engine::CurlLibrary::Ready());
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 2);
+    dropped.reset();
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 1);
+    Finish(*kept);
+    EXPECT_EQ(kept->result(), Result::Success) << kept->error();
+    EXPECT_EQ(kept->text(), "a");
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 0);
+}
+
+TEST_F(WebRequestTest, ARequestStillWaitingForTheNetworkLibraryIsAbortedByAReset) {
+    if (engine::CurlLibrary::Ready()) GTEST_SKIP() << "libcurl was opened by an earlier test of this process";
+    auto r = WebRequest::Get(server.Url("/a.txt"));
+    r->SendWebRequest();
+    engine::Application::Reset();
+    EXPECT_TRUE(r->isDone());
+    EXPECT_EQ(r->result(), Result::ConnectionError);
+    EXPECT_EQ(r->error(), "Request aborted");
+    EXPECT_EQ(engine::WebClient::ActiveCount(), 0);
 }
 
 // A routine that downloads the list and notes what it got.
