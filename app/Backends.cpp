@@ -13,14 +13,17 @@ std::unique_ptr<engine::Backend> CreateBackend(const Options& options, std::stri
         if (!backend) error = "cannot make the offscreen screen";
         return backend;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        error = engine::noDisplayMessage;
-        return nullptr;
-    }
+    error = DisplayProblem(options);
+    if (!error.empty()) return nullptr;
     std::string why;
     auto backend = engine::CreateWindowBackend(options.screenWidth, options.screenHeight, options.fullscreen, &why);
     if (!backend) error = std::string(engine::noDisplayMessage) + " (" + why + ")";
     return backend;
+}
+
+std::string DisplayProblem(const Options& options) {
+    if (options.headless || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return {};
+    return engine::noDisplayMessage;
 }
 
 }  // namespace app

@@ -16,4 +16,8 @@ namespace app {
 // error means the run cannot start (the error says why, in one line).
 std::unique_ptr<engine::Backend> CreateBackend(const Options& options, std::string& error);
 
+// Why a window cannot open here (no display to open it on), before anything is
+// set up; empty for a headless run or where there is a display.
+std::string DisplayProblem(const Options& options);
+
 }  // namespace app

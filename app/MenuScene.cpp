@@ -301,15 +301,20 @@ std::vector<std::string> MenuPicturePaths() {
 
 // What the menu's first build needs, made while the window opens: its pictures
 // and the sound switches' icons (each icon is made once, by whichever thread
-// asks first; the other waits for it).
+// asks first; the other waits for it). The browser build has no threads: there
+// the build makes the icons when it asks.
 struct MadeAhead {
     explicit MadeAhead(Resources::Batch batch) : pictures(std::move(batch)) {}
+#ifndef __EMSCRIPTEN__
     ~MadeAhead() { icons.join(); }
+#endif
     Resources::Batch pictures;
+#ifndef __EMSCRIPTEN__
     std::thread icons{[] {
         art::MusicNote();
         art::Speaker();
     }};
+#endif
 };
 
 std::unique_ptr<MadeAhead>& Ahead() {

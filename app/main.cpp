@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
     }
 
     // The files first: the menu's pictures decode while the window opens.
-    std::string error;
+    std::string error = app::DisplayProblem(cl.options);
+    if (!error.empty()) {
+        std::cerr << error << "\n";
+        return 1;
+    }
     if (!app::Prepare(cl.options, &error)) {
         std::cerr << "picture-quiz: " << error << "\n";
         return 1;

@@ -104,8 +104,12 @@ TEST(ScriptRunner, ParsingRejectsEachKindOfMistake) {
     EXPECT_EQ(runner.Commands()[1].line, 4);
 }
 
+// Nothing is set up for a run that cannot open its window: no data folder, no log.
 TEST(CommandLine, NoDisplayGivesTheHeadlessHint) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PQ_BINARY) + " 2>&1";
+    auto folder = Folder("nodisplay");
+    std::filesystem::remove_all(folder);
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PQ_BINARY) + " --data-dir " + folder.string() +
+                      " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::array<char, 512> buf{};
@@ -115,4 +119,5 @@ TEST(CommandLine, NoDisplayGivesTheHeadlessHint) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("--headless --script FILE"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line";
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
