@@ -121,6 +121,8 @@ void ResetGameStatics() {
 }
 
 void Shutdown() {
+    // Before anything is reset: no thread still makes the menu's pictures or shapes.
+    ForgetMenuPicturesAhead();
     // Hooked here as well, so a shutdown before the first boot starts from nothing too.
     engine::Application::AddResetHook(ResetGameStatics);
     engine::Application::Reset();

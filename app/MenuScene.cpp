@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/CloudFolder.h"
 #include "app/IconArt.h"
@@ -67,15 +68,16 @@ Button* RoundButton(GameObject* parent, const std::string& name, Vector2 point, 
 }
 
 // Soft rings and discs behind everything, so the dark screen has some depth.
-void Decorate(GameObject* canvas) {
-    struct Spot {
-        Vector2 point;
-        Vector2 offset;
-        int radius;
-        int outline;
-        Color color;
-    };
-    const Spot spots[] = {
+struct Spot {
+    Vector2 point;
+    Vector2 offset;
+    int radius;
+    int outline;
+    Color color;
+};
+
+const std::vector<Spot>& Spots() {
+    static const std::vector<Spot> spots{
         {{0, 1}, {40, -170}, 190, 0, theme::WithAlpha(theme::accent, 46)},
         {{1, 1}, {-30, -420}, 120, 18, theme::WithAlpha(theme::gold, 40)},
         {{1, 0}, {-60, 260}, 230, 0, theme::WithAlpha(theme::fill, 34)},
@@ -83,8 +85,12 @@ void Decorate(GameObject* canvas) {
         {{0.5f, 0.5f}, {-250, 40}, 36, 0, theme::WithAlpha(Color::White(), 22)},
         {{0.5f, 0.5f}, {270, 140}, 22, 0, theme::WithAlpha(Color::White(), 26)},
     };
+    return spots;
+}
+
+void Decorate(GameObject* canvas) {
     int i = 0;
-    for (const Spot& s : spots) {
+    for (const Spot& s : Spots()) {
         GameObject* o = theme::Element(canvas, "Spot" + std::to_string(i++), s.point,
                                       {2.0f * s.radius, 2.0f * s.radius});
         o->transform.pivot = {0.5f, 0.5f};
@@ -299,20 +305,29 @@ std::vector<std::string> MenuPicturePaths() {
     return paths;
 }
 
-// What the menu's first build needs, made while the window opens: its pictures
-// and the sound switches' icons (each icon is made once, by whichever thread
-// asks first; the other waits for it). The browser build has no threads: there
-// the build makes the icons when it asks.
+// What the menu's first build needs, made while the window opens: its pictures,
+// the sound switches' icons and the background's discs and rings. The shapes'
+// thread ends before the build begins (Take waits for it), so it never makes a
+// shape while the build asks for one. The browser build has no threads: there
+// the build makes everything when it asks.
 struct MadeAhead {
     explicit MadeAhead(Resources::Batch batch) : pictures(std::move(batch)) {}
+    ~MadeAhead() { Wait(); }
+    std::vector<std::shared_ptr<Texture2D>> Take() {
+        Wait();
+        return pictures.Take();
+    }
+    void Wait() {
 #ifndef __EMSCRIPTEN__
-    ~MadeAhead() { icons.join(); }
+        if (shapes.joinable()) shapes.join();
 #endif
+    }
     Resources::Batch pictures;
 #ifndef __EMSCRIPTEN__
-    std::thread icons{[] {
+    std::thread shapes{[] {
         art::MusicNote();
         art::Speaker();
+        for (const Spot& s : Spots()) ShapeSprites::Circle(s.radius, s.outline);
     }};
 #endif
 };
@@ -325,7 +340,7 @@ std::unique_ptr<MadeAhead>& Ahead() {
 // The pictures decoded ahead at boot, or decoded now.
 std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
     if (!Ahead()) return Resources::LoadTextures(MenuPicturePaths());
-    auto pictures = Ahead()->pictures.Take();
+    auto pictures = Ahead()->Take();
     Ahead().reset();
     return pictures;
 }
