@@ -490,12 +490,13 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
             c.area = r;
             record->push_back(std::move(c));
         }
-        if (SDL_Surface* direct = DirectScreen(); direct && tint.a < 1) {
+        if (SDL_Surface* direct = DirectScreen()) {
             // The rectangle SDL's software renderer fills for this one.
             SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
                           std::max(static_cast<int>(r.h), 1)};
             SDL_RenderFlush(renderer);
-            ScreenPixels::BlendRect(direct, ClipArea(), area, SdlColor(tint));
+            if (tint.a < 1) ScreenPixels::BlendRect(direct, ClipArea(), area, SdlColor(tint));
+            else ScreenPixels::FillRect(direct, ClipArea(), area, SdlColor(tint));
             return;
         }
         SDL_RenderFillRectF(renderer, &r);
