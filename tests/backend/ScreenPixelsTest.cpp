@@ -40,87 +40,53 @@ std::uint32_t Pixel(const Surface& s, int x, int y) {
 
 int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
 
-// Blended fills land on the same pixels with the same colours as SDL's software
-// renderer gives them, clipped where the renderer's clip is.
-TEST(ScreenPixelsTest, BlendedFillMatchesSdlPixelForPixel) {
-    struct Case {
-        SDL_FRect area;
-        SDL_Color color;
-        SDL_Rect clip;
-    } cases[] = {
-        {{0, 0, 97, 61}, {22, 27, 48, 77}, {0, 0, 97, 61}},         // the whole screen, a shade
-        {{10.6f, 5.4f, 40.7f, 20.2f}, {255, 255, 255, 38}, {0, 0, 97, 61}},  // fractional edges
-        {{-20, -8, 70, 30}, {250, 0, 128, 200}, {0, 0, 97, 61}},    // partly off the screen
-        {{5, 5, 80, 50}, {1, 2, 3, 1}, {20, 10, 30, 25}},           // inside a clip
-        {{30, 20, 0.4f, 0.4f}, {9, 200, 90, 254}, {0, 0, 97, 61}},  // under a pixel still fills one
-    };
-    for (const Case& c : cases) {
-        Surface ours = Screen(97, 61), theirs = Copy(ours);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
-        ASSERT_NE(r, nullptr);
-        SDL_RenderSetClipRect(r, &c.clip);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(r, &c.area);
-        SDL_RenderFlush(r);
-        SDL_DestroyRenderer(r);
-        SDL_Rect area{static_cast<int>(c.area.x), static_cast<int>(c.area.y), std::max(static_cast<int>(c.area.w), 1),
-                      std::max(static_cast<int>(c.area.h), 1)};
-        ScreenPixels::BlendRect(ours.get(), c.clip, area, c.color);
-        int differ = 0;
-        for (int y = 0; y < 61; ++y)
-            for (int x = 0; x < 97; ++x) differ += Pixel(ours, x, y) != Pixel(theirs, x, y);
-        EXPECT_EQ(differ, 0) << "fill at " << c.area.x << "," << c.area.y << " alpha " << int(c.color.a);
-    }
-}
-
-// Opaque fills, small and screen-sized (shared among threads), replace the same
-// pixels with the same values as SDL's software renderer fills them, and a
-// screen-sized blend shared among threads blends them as SDL does.
-TEST(ScreenPixelsTest, OpaqueAndLargeFillsMatchSdlPixelForPixel) {
-    const int w = 640, h = 480;
-    struct Case {
-        SDL_FRect area;
-        SDL_Color color;
-        SDL_Rect clip;
-    } cases[] = {
-        {{0, 0, 640, 480}, {22, 27, 48, 255}, {0, 0, 640, 480}},
-        {{-30.5f, 10.7f, 700, 400.2f}, {255, 1, 128, 255}, {0, 0, 640, 480}},
-        {{5, 5, 3, 2}, {9, 200, 90, 255}, {0, 0, 640, 480}},
-        {{0, 0, 640, 480}, {250, 240, 230, 255}, {100, 37, 333, 401}},
-    };
-    for (const Case& c : cases) {
-        Surface ours = Screen(w, h), theirs = Copy(ours);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
-        ASSERT_NE(r, nullptr);
-        SDL_RenderSetClipRect(r, &c.clip);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(r, &c.area);
-        SDL_RenderFlush(r);
-        SDL_DestroyRenderer(r);
-        SDL_Rect area{static_cast<int>(c.area.x), static_cast<int>(c.area.y), std::max(static_cast<int>(c.area.w), 1),
-                      std::max(static_cast<int>(c.area.h), 1)};
-        ScreenPixels::FillRect(ours.get(), c.clip, area, c.color);
-        int differ = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) differ += Pixel(ours, x, y) != Pixel(theirs, x, y);
-        EXPECT_EQ(differ, 0) << "fill at " << c.area.x << "," << c.area.y;
-    }
+// Pixels that differ between a w x h screen filled by SDL's software renderer
+// (blended, or opaque with no blending) and the same screen filled by ours.
+int FillDifference(int w, int h, SDL_FRect area, SDL_Color color, SDL_Rect clip, SDL_BlendMode mode) {
     Surface ours = Screen(w, h), theirs = Copy(ours);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
-    ASSERT_NE(r, nullptr);
-    const SDL_Color dim{12, 20, 40, 150};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, dim.r, dim.g, dim.b, dim.a);
-    SDL_RenderFillRect(r, nullptr);
+    if (!r) return -1;
+    SDL_RenderSetClipRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, mode);
+    SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(r, &area);
     SDL_RenderFlush(r);
     SDL_DestroyRenderer(r);
-    ScreenPixels::BlendRect(ours.get(), {0, 0, w, h}, {0, 0, w, h}, dim);
+    SDL_Rect cut{static_cast<int>(area.x), static_cast<int>(area.y), std::max(static_cast<int>(area.w), 1),
+                 std::max(static_cast<int>(area.h), 1)};
+    if (mode == SDL_BLENDMODE_BLEND) ScreenPixels::BlendRect(ours.get(), clip, cut, color);
+    else ScreenPixels::FillRect(ours.get(), clip, cut, color);
     int differ = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) differ += Pixel(ours, x, y) != Pixel(theirs, x, y);
-    EXPECT_EQ(differ, 0) << "screen-sized blend";
+    return differ;
+}
+
+// Blended fills land on the same pixels with the same colours as SDL's software
+// renderer gives them, clipped where the renderer's clip is; so do opaque fills,
+// and screen-sized ones, whose rows are shared among threads.
+TEST(ScreenPixelsTest, FillsMatchSdlPixelForPixel) {
+    struct Case {
+        int w, h;
+        SDL_FRect area;
+        SDL_Color color;
+        SDL_Rect clip;
+        SDL_BlendMode mode;
+    } cases[] = {
+        {97, 61, {0, 0, 97, 61}, {22, 27, 48, 77}, {0, 0, 97, 61}, SDL_BLENDMODE_BLEND},  // the whole screen, a shade
+        {97, 61, {10.6f, 5.4f, 40.7f, 20.2f}, {255, 255, 255, 38}, {0, 0, 97, 61}, SDL_BLENDMODE_BLEND},  // fractional edges
+        {97, 61, {-20, -8, 70, 30}, {250, 0, 128, 200}, {0, 0, 97, 61}, SDL_BLENDMODE_BLEND},  // partly off the screen
+        {97, 61, {5, 5, 80, 50}, {1, 2, 3, 1}, {20, 10, 30, 25}, SDL_BLENDMODE_BLEND},        // inside a clip
+        {97, 61, {30, 20, 0.4f, 0.4f}, {9, 200, 90, 254}, {0, 0, 97, 61}, SDL_BLENDMODE_BLEND},  // under a pixel still fills one
+        {640, 480, {0, 0, 640, 480}, {12, 20, 40, 150}, {0, 0, 640, 480}, SDL_BLENDMODE_BLEND},  // screen-sized
+        {640, 480, {0, 0, 640, 480}, {22, 27, 48, 255}, {0, 0, 640, 480}, SDL_BLENDMODE_NONE},   // opaque, screen-sized
+        {640, 480, {-30.5f, 10.7f, 700, 400.2f}, {255, 1, 128, 255}, {0, 0, 640, 480}, SDL_BLENDMODE_NONE},
+        {640, 480, {5, 5, 3, 2}, {9, 200, 90, 255}, {0, 0, 640, 480}, SDL_BLENDMODE_NONE},
+        {640, 480, {0, 0, 640, 480}, {250, 240, 230, 255}, {100, 37, 333, 401}, SDL_BLENDMODE_NONE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillDifference(c.w, c.h, c.area, c.color, c.clip, c.mode), 0)
+            << "fill at " << c.area.x << "," << c.area.y << " alpha " << int(c.color.a) << " on " << c.w << "x" << c.h;
 }
 
 // Tinted pictures (colour mod, alpha mod or both) copied 1:1 land on the same
