@@ -389,6 +389,8 @@ void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& 
         SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
         auto flip = static_cast<SDL_RendererFlip>((q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0));
         if (record) RecordCopy(texture, src, snapped, flip);
+        if (flip == SDL_FLIP_NONE && snapped.w == src.w && snapped.h == src.h && BlendOntoScreen(texture, src, snapped))
+            return;
         if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer, texture, &src, &snapped);
         else SDL_RenderCopyEx(renderer, texture, &src, &snapped, 0, nullptr, flip);
         return;
@@ -783,6 +785,28 @@ bool SceneRenderer::DrawCircle(const Sprite& sprite, const Quad& q, Color tint) 
     ++drawCalls;
     SDL_RenderFlush(renderer);
     ScreenPixels::BlendDisc(direct, ClipArea(), q.x + q.w / 2, q.y + q.h / 2, radius, outline, SdlColor(tint));
+    return true;
+}
+
+bool SceneRenderer::BlendOntoScreen(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+    SDL_Surface* direct = DirectScreen();
+    if (!direct) return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color c{255, 255, 255, 255};
+    Uint32 format = 0;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &c.r, &c.g, &c.b);
+    SDL_GetTextureAlphaMod(texture, &c.a);
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    // An untinted copy SDL blends fast itself; only a streaming texture's pixels can be read.
+    const bool tinted = (c.r & c.g & c.b & c.a) != 255;
+    if (blend != SDL_BLENDMODE_BLEND || !tinted || format != SDL_PIXELFORMAT_ARGB8888) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer);
+    ScreenPixels::BlendPixels(direct, ClipArea(), dst.x, dst.y, pixels, pitch, src.w, src.h, c);
+    SDL_UnlockTexture(texture);
     return true;
 }
 

@@ -148,6 +148,10 @@ private:
     // A code-drawn circle straight onto the screen's pixels; false when it has to
     // be drawn from its sprite (no such screen, or squeezed out of round).
     bool DrawCircle(const Sprite& sprite, const Quad& quad, Color tint);
+    // A tinted 1:1 copy of the texture's src block blended at dst straight onto
+    // the screen's pixels; false when SDL has to draw it (no such screen, no
+    // tint, a texture whose pixels cannot be read).
+    bool BlendOntoScreen(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
     // The screen surface while drawing onto it (not onto an offscreen target).
     SDL_Surface* DirectScreen() const;
     // The clip in force, the whole screen when none.

@@ -45,6 +45,23 @@ PQ_VECTOR_CLONES void BlendRun(std::uint32_t* p, int n, unsigned r, unsigned g, 
     if (i < n) blend(bytes + 4 * i, 4 * (n - i));
 }
 
+// One run of ARGB pixels modulated by the colour (r, g, b, a) and blended over
+// the screen's, with SDL's sums: each channel and the alpha are scaled by the
+// modulation (x * m / 255), the colour by the alpha, and the screen by its
+// inverse. SDL skips the scaling by an alpha of 255, which changes nothing.
+PQ_VECTOR_CLONES void BlendPixelRun(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, unsigned r,
+                                    unsigned g, unsigned b, unsigned a) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = s[i], q = d[i];
+        const unsigned alpha = Div255((p >> 24) * a), inverse = 255 - alpha;
+        const unsigned sr = Div255(Div255((p >> 16 & 0xff) * r) * alpha);
+        const unsigned sg = Div255(Div255((p >> 8 & 0xff) * g) * alpha);
+        const unsigned sb = Div255(Div255((p & 0xff) * b) * alpha);
+        d[i] = (sr + Div255(inverse * (q >> 16 & 0xff))) << 16 | (sg + Div255(inverse * (q >> 8 & 0xff))) << 8 |
+               (sb + Div255(inverse * (q & 0xff)));
+    }
+}
+
 // One pixel of colour at coverage alpha (0..255 of the colour's own alpha).
 inline void BlendPixel(std::uint32_t* p, SDL_Color c, unsigned alpha) {
     unsigned a = Div255(alpha * c.a);
@@ -78,6 +95,17 @@ void ScreenPixels::BlendRect(SDL_Surface* surface, const SDL_Rect& clip, const S
     unsigned a = color.a;
     unsigned pr = Div255(color.r * a), pg = Div255(color.g * a), pb = Div255(color.b * a);
     for (int y = r.y; y < r.y + r.h; ++y) BlendRun(Row(surface, y) + r.x, r.w, pr, pg, pb, 255 - a);
+}
+
+void ScreenPixels::BlendPixels(SDL_Surface* surface, const SDL_Rect& clip, int x, int y, const void* pixels, int pitch,
+                               int width, int height, SDL_Color color) {
+    SDL_Rect bounds = Within(surface, clip), area{x, y, width, height}, r{};
+    if (color.a == 0 || !SDL_IntersectRect(&bounds, &area, &r)) return;
+    const auto* src = static_cast<const std::uint8_t*>(pixels);
+    for (int row = r.y; row < r.y + r.h; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::size_t>(row - y) * pitch) + (r.x - x);
+        BlendPixelRun(Row(surface, row) + r.x, from, r.w, color.r, color.g, color.b, color.a);
+    }
 }
 
 void ScreenPixels::BlendDisc(SDL_Surface* surface, const SDL_Rect& clip, float cx, float cy, float radius,

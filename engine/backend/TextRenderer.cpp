@@ -38,6 +38,8 @@ int LineWidth(TTF_Font* font, const std::string& line) {
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r) {
+    SDL_RendererInfo info;
+    writeInPlace = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) Log::Error("Text rendering unavailable: SDL_ttf did not start");
         ownsTtf = true;
@@ -243,10 +245,7 @@ TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidt
     return e.block;
 }
 
-TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, int align) {
-    if (layout.width <= 0 || layout.height <= 0) return {};
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return {};
+void TextRenderer::DrawLines(const Layout& layout, TTF_Font* font, int align, SDL_Surface* canvas) {
     SDL_FillRect(canvas, nullptr, 0);
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
@@ -261,15 +260,37 @@ TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, i
         SDL_BlitSurface(line, nullptr, canvas, &at);
         SDL_FreeSurface(line);
     }
+}
+
+TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, int align) {
+    if (layout.width <= 0 || layout.height <= 0) return {};
     Block block;
-    block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
     block.width = layout.width;
     block.height = layout.height;
-    SDL_FreeSurface(canvas);
-    if (block.texture) {
-        SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(block.texture, SDL_ScaleModeLinear);
+    if (writeInPlace) {
+        // The lines go straight into the texture, which the screen can read back
+        // to blend a tinted label itself.
+        block.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          layout.width, layout.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (block.texture && SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) == 0) {
+            if (SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormatFrom(pixels, layout.width, layout.height, 32, pitch,
+                                                                         SDL_PIXELFORMAT_ARGB8888)) {
+                DrawLines(layout, font, align, canvas);
+                SDL_FreeSurface(canvas);
+            }
+            SDL_UnlockTexture(block.texture);
+        }
+    } else if (SDL_Surface* canvas =
+                   SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        DrawLines(layout, font, align, canvas);
+        block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
+        SDL_FreeSurface(canvas);
     }
+    if (!block.texture) return {};
+    SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(block.texture, SDL_ScaleModeLinear);
     return block;
 }
 

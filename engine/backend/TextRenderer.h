@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -85,8 +86,13 @@ private:
     int FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight,
                 Layout* fitted = nullptr);
     Block Render(const Layout& layout, TTF_Font* font, int align);
+    // Clears the canvas and draws the laid-out lines on it, white on transparent.
+    static void DrawLines(const Layout& layout, TTF_Font* font, int align, SDL_Surface* canvas);
 
     SDL_Renderer* renderer;
+    // A software renderer's label textures are drawn into in place (and can be
+    // read back); others are made from a drawn surface.
+    bool writeInPlace = false;
     struct FaceKey {
         std::string path;
         int pixelSize;

@@ -74,6 +74,51 @@ TEST(ScreenPixelsTest, BlendedFillMatchesSdlPixelForPixel) {
     }
 }
 
+// Tinted pictures (colour mod, alpha mod or both) copied 1:1 land on the same
+// pixels with the same colours as SDL's software renderer draws the texture,
+// cut by the clip; every alpha from clear to opaque is in the picture.
+TEST(ScreenPixelsTest, TintedCopyMatchesSdlPixelForPixel) {
+    const int w = 53, h = 29;
+    Surface picture(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* p = static_cast<std::uint32_t*>(picture->pixels);
+    for (int i = 0; i < w * h; ++i) p[i] = static_cast<std::uint32_t>(i + 7) * 2246822519u;
+    p[0] |= 0xff000000u;
+    p[1] &= 0x00ffffffu;
+    struct Case {
+        SDL_Color tint;
+        SDL_Point at;
+        SDL_Rect clip;
+    } cases[] = {
+        {{255, 255, 255, 77}, {10, 5}, {0, 0, 97, 61}},     // alpha only
+        {{30, 200, 90, 255}, {0, 0}, {0, 0, 97, 61}},       // colour only
+        {{255, 0, 128, 1}, {60, 40}, {0, 0, 97, 61}},       // off the screen's corner
+        {{200, 150, 100, 230}, {-20, -9}, {0, 0, 97, 61}},  // off the top left
+        {{12, 34, 56, 0}, {20, 20}, {0, 0, 97, 61}},        // clear: nothing drawn
+        {{250, 251, 252, 254}, {15, 10}, {30, 18, 25, 13}}, // inside a clip
+    };
+    for (const Case& c : cases) {
+        Surface ours = Screen(97, 61), theirs = Copy(ours);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
+        ASSERT_NE(r, nullptr);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, picture.get());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(t, c.tint.a);
+        SDL_RenderSetClipRect(r, &c.clip);
+        SDL_Rect at{c.at.x, c.at.y, w, h};
+        SDL_RenderCopy(r, t, nullptr, &at);
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(r);
+        ScreenPixels::BlendPixels(ours.get(), c.clip, c.at.x, c.at.y, picture->pixels, picture->pitch, w, h, c.tint);
+        int differ = 0;
+        for (int y = 0; y < 61; ++y)
+            for (int x = 0; x < 97; ++x) differ += Pixel(ours, x, y) != Pixel(theirs, x, y);
+        EXPECT_EQ(differ, 0) << "tint " << int(c.tint.r) << "," << int(c.tint.g) << "," << int(c.tint.b) << ","
+                             << int(c.tint.a) << " at " << c.at.x << "," << c.at.y;
+    }
+}
+
 // A disc or ring drawn straight onto the screen looks as its circle sprite drawn
 // 1:1 by SDL with the same tint: the same edge, the same hole, colours within
 // the rounding of SDL's blitter; nothing outside the shape or the clip changes.
