@@ -91,9 +91,11 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     drawCalls = 0;
     culled = 0;
     scaledThisFrame = 0;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (items.empty() || !CoversScreen(items.front())) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     for (std::size_t i = 0; i < items.size();) {
         if (items[i].shape.image) {
             i = DrawMasked(i);
@@ -106,6 +108,18 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     texts.EndFrame();
     if (++frame % sweepEvery == 0) Sweep();
     return true;
+}
+
+bool SceneRenderer::CoversScreen(const DrawItem& item) const {
+    if (item.kind != DrawItem::Kind::Image || item.clipped || item.shape.image) return false;
+    const auto* image = static_cast<const Image*>(item.component);
+    if (image->sprite || image->color.a * item.alpha < 1) return false;
+    if (item.button && item.button->targetGraphic.get() == image) return false;
+    const Quad q = QuadOf(item.world, item.rectMin, item.rectMin + item.rectSize);
+    if (q.angle != 0 || q.x > 0 || q.y > 0 || q.x + q.w < screenWidth || q.y + q.h < screenHeight) return false;
+    // SDL's software renderer fills the rectangle cut to whole pixels.
+    const int x = static_cast<int>(q.x), y = static_cast<int>(q.y);
+    return x + static_cast<int>(q.w) >= screenWidth && y + static_cast<int>(q.h) >= screenHeight;
 }
 
 void SceneRenderer::DrawItemOf(const DrawItem& item) {
@@ -476,12 +490,13 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
             c.area = r;
             record->push_back(std::move(c));
         }
-        if (SDL_Surface* direct = DirectScreen(); direct && tint.a < 1) {
+        if (SDL_Surface* direct = DirectScreen()) {
             // The rectangle SDL's software renderer fills for this one.
             SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
                           std::max(static_cast<int>(r.h), 1)};
             SDL_RenderFlush(renderer);
-            ScreenPixels::BlendRect(direct, ClipArea(), area, SdlColor(tint));
+            if (tint.a < 1) ScreenPixels::BlendRect(direct, ClipArea(), area, SdlColor(tint));
+            else ScreenPixels::FillRect(direct, ClipArea(), area, SdlColor(tint));
             return;
         }
         SDL_RenderFillRectF(renderer, &r);

@@ -117,6 +117,9 @@ private:
     // the item's clip; otherwise sets the renderer's clip for it.
     bool Visible(const DrawItem& item, const Quad& quad, float margin = 0);
     void DrawItemOf(const DrawItem& item);
+    // Whether the item is an opaque fill over the whole screen (a canvas's
+    // background), which replaces every pixel: the screen needs no clearing first.
+    bool CoversScreen(const DrawItem& item) const;
     // Draws the run of items below one Mask from first on: offscreen, cut to the
     // mask image's shape, then onto the screen. Returns the index after the run.
     std::size_t DrawMasked(std::size_t first);

@@ -2,11 +2,105 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace engine {
 
 namespace {
+
+// Rows of a large blend or fill shared among a few threads: a screen-sized
+// pass is bound by memory traffic, which one core cannot keep busy alone. The
+// caller takes one band itself and returns when every band is done; bands are
+// disjoint rows, so the threads never touch the same pixels.
+class RowBands {
+public:
+    static RowBands& Shared() {
+        static RowBands bands;
+        return bands;
+    }
+
+    // work(y0, y1) over the rows first..last - 1, split in bands.
+    void Run(int first, int last, const std::function<void(int, int)>& work) {
+        const int helpers = static_cast<int>(threads.size());
+        if (helpers == 0 || last - first < 2 * (helpers + 1)) {
+            work(first, last);
+            return;
+        }
+        const int count = helpers + 1;
+        auto band = [&](int k) { return first + (last - first) * k / count; };
+        {
+            std::lock_guard lock(mutex);
+            job = &work;
+            jobFirst = first;
+            jobLast = last;
+            pending = helpers;
+            ++generation;
+        }
+        wake.notify_all();
+        work(band(0), band(1));
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return pending == 0; });
+        job = nullptr;
+    }
+
+private:
+    RowBands() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+        const int helpers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3);
+        for (int i = 0; i < helpers; ++i) threads.emplace_back([this, i] { Serve(i + 1); });
+#endif
+    }
+    ~RowBands() {
+        {
+            std::lock_guard lock(mutex);
+            quit = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+
+    // Helper k takes band k of every job.
+    void Serve(int k) {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return quit || generation != seen; });
+            if (quit) return;
+            seen = generation;
+            const auto* work = job;
+            const int count = static_cast<int>(threads.size()) + 1;
+            const int y0 = jobFirst + (jobLast - jobFirst) * k / count;
+            const int y1 = jobFirst + (jobLast - jobFirst) * (k + 1) / count;
+            lock.unlock();
+            (*work)(y0, y1);
+            lock.lock();
+            if (--pending == 0) done.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    const std::function<void(int, int)>* job = nullptr;
+    int jobFirst = 0, jobLast = 0, pending = 0;
+    std::uint64_t generation = 0;
+    bool quit = false;
+};
+
+// Below this many pixels a pass is done by the calling thread alone: waking
+// the others would cost more than it saves.
+constexpr long sharedPassPixels = 1 << 17;
+
+// work(y0, y1) over the rows of r, shared among threads when r is large.
+void ForRows(const SDL_Rect& r, const std::function<void(int, int)>& work) {
+    if (static_cast<long>(r.w) * r.h < sharedPassPixels) work(r.y, r.y + r.h);
+    else RowBands::Shared().Run(r.y, r.y + r.h, work);
+}
 
 // x / 255 for the products of two bytes (exact for all of them), as SDL's blend
 // macros divide, in a form the compiler turns into vector code.
@@ -94,7 +188,18 @@ void ScreenPixels::BlendRect(SDL_Surface* surface, const SDL_Rect& clip, const S
     if (color.a == 0 || !SDL_IntersectRect(&bounds, &area, &r)) return;
     unsigned a = color.a;
     unsigned pr = Div255(color.r * a), pg = Div255(color.g * a), pb = Div255(color.b * a);
-    for (int y = r.y; y < r.y + r.h; ++y) BlendRun(Row(surface, y) + r.x, r.w, pr, pg, pb, 255 - a);
+    ForRows(r, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) BlendRun(Row(surface, y) + r.x, r.w, pr, pg, pb, 255 - a);
+    });
+}
+
+void ScreenPixels::FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& area, SDL_Color color) {
+    SDL_Rect bounds = Within(surface, clip), r{};
+    if (!SDL_IntersectRect(&bounds, &area, &r)) return;
+    const std::uint32_t pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
+    ForRows(r, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) std::fill_n(Row(surface, y) + r.x, r.w, pixel);
+    });
 }
 
 void ScreenPixels::BlendPixels(SDL_Surface* surface, const SDL_Rect& clip, int x, int y, const void* pixels, int pitch,
@@ -102,10 +207,13 @@ void ScreenPixels::BlendPixels(SDL_Surface* surface, const SDL_Rect& clip, int x
     SDL_Rect bounds = Within(surface, clip), area{x, y, width, height}, r{};
     if (color.a == 0 || !SDL_IntersectRect(&bounds, &area, &r)) return;
     const auto* src = static_cast<const std::uint8_t*>(pixels);
-    for (int row = r.y; row < r.y + r.h; ++row) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::size_t>(row - y) * pitch) + (r.x - x);
-        BlendPixelRun(Row(surface, row) + r.x, from, r.w, color.r, color.g, color.b, color.a);
-    }
+    ForRows(r, [&](int y0, int y1) {
+        for (int row = y0; row < y1; ++row) {
+            const auto* from =
+                reinterpret_cast<const std::uint32_t*>(src + static_cast<std::size_t>(row - y) * pitch) + (r.x - x);
+            BlendPixelRun(Row(surface, row) + r.x, from, r.w, color.r, color.g, color.b, color.a);
+        }
+    });
 }
 
 void ScreenPixels::BlendDisc(SDL_Surface* surface, const SDL_Rect& clip, float cx, float cy, float radius,

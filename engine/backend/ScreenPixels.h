@@ -8,7 +8,8 @@ namespace engine {
 // software renderer does several times slower: a colour blended over a
 // rectangle (pixel for pixel as SDL's blended fill), a tinted picture copied 1:1
 // (pixel for pixel as SDL's blitter), and a code-drawn disc or ring blended at
-// the screen's own resolution, so it needs no texture and no scaling.
+// the screen's own resolution, so it needs no texture and no scaling. Large
+// fills and blends share their rows among a few threads.
 // The headless screen uses it; everything outside clip stays as it is.
 class ScreenPixels {
 public:
@@ -16,6 +17,8 @@ public:
     static bool Supports(const SDL_Surface* surface);
     // color (straight alpha) blended over area, as SDL_BLENDMODE_BLEND fills do.
     static void BlendRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& area, SDL_Color color);
+    // area filled with the opaque colour (replacing what is there), as SDL's fills do.
+    static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& area, SDL_Color color);
     // The width x height ARGB8888 pixels (rows pitch bytes apart) blended over the
     // screen with their top-left corner at x, y, each channel and the alpha
     // modulated by color, as SDL blends a texture with a colour or alpha mod.

@@ -44,6 +44,22 @@ TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r) {
         if (TTF_Init() != 0) Log::Error("Text rendering unavailable: SDL_ttf did not start");
         ownsTtf = true;
     }
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    for (bool bold : {false, true}) {
+        std::string path = DefaultFontPath(bold);
+        readAhead.emplace(path, std::async(std::launch::async, ReadFontFile, path));
+    }
+#endif
+}
+
+TextRenderer::FontFile TextRenderer::ReadFontFile(const std::string& path) {
+    // In one read: a font is most of a megabyte, and SDL_ttf reads it from memory.
+    auto data = std::make_shared<std::string>();
+    FontFile file;
+    file.read = AtomicFile::Read(path, *data, &file.error, FileLimits::font);
+    if (!file.read) data->clear();
+    file.bytes = std::move(data);
+    return file;
 }
 
 TextRenderer::~TextRenderer() {
@@ -97,15 +113,19 @@ TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bo
     bool firstRead = !bytes;
     bool readFailed = false;
     if (firstRead) {
-        // In one read: a font is most of a megabyte, and SDL_ttf reads it from memory.
-        auto data = std::make_shared<std::string>();
-        std::string error;
-        if (!AtomicFile::Read(path, *data, &error, FileLimits::font)) {
-            Log::Error("Unreadable font: " + error);
-            readFailed = true;
-            data->clear();
+        auto ahead = readAhead.find(path);
+        FontFile file;
+        if (ahead != readAhead.end()) {
+            file = ahead->second.get();
+            readAhead.erase(ahead);
+        } else {
+            file = ReadFontFile(path);
         }
-        bytes = std::move(data);
+        if (!file.read) {
+            Log::Error("Unreadable font: " + file.error);
+            readFailed = true;
+        }
+        bytes = std::move(file.bytes);
     }
     TTF_Font* font = nullptr;
     if (!bytes->empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,7 +109,17 @@ private:
         TTF_Font* font = nullptr;
         std::uint64_t lastUse = 0;
     };
+    // A font file's bytes, or why they could not be read.
+    struct FontFile {
+        std::shared_ptr<const std::string> bytes;
+        bool read = false;
+        std::string error;
+    };
+    static FontFile ReadFontFile(const std::string& path);
     std::unordered_map<std::string, std::shared_ptr<const std::string>> fontFiles;
+    // The default faces' files, read on threads from the renderer's start so the
+    // first labels need not wait for the disk; taken by the first face of each.
+    std::unordered_map<std::string, std::future<FontFile>> readAhead;
     std::unordered_map<FaceKey, Face, FaceKeyHash> faces;
     std::uint64_t faceUses = 0;
     std::unordered_map<const Text*, Entry> entries;

@@ -77,12 +77,14 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture, bool* opaque) {
 }
 
 void TextureCache::ConvertBlock(const void* pixels, int width, const RectInt& b, void* to, int pitch) {
-    // Words are moved with memcpy, which compiles to plain loads and stores.
+    // Words are moved with memcpy, which compiles to plain loads and stores; the
+    // block's size is held apart, as the stores could otherwise change it.
     const auto* src = static_cast<const std::uint8_t*>(pixels);
-    for (int i = 0; i < b.height; ++i) {
-        const std::uint8_t* from = src + (static_cast<std::size_t>(b.y + b.height - 1 - i) * width + b.x) * 4;
+    const int bw = b.width, bh = b.height, top = b.y + b.height - 1;
+    for (int i = 0; i < bh; ++i) {
+        const std::uint8_t* from = src + (static_cast<std::size_t>(top - i) * width + b.x) * 4;
         std::uint8_t* row = static_cast<std::uint8_t*>(to) + static_cast<std::size_t>(i) * pitch;
-        for (int x = 0; x < b.width; ++x) {
+        for (int x = 0; x < bw; ++x) {
             std::uint32_t p;
             std::memcpy(&p, from + x * 4, 4);
             p = ToBgra(p);

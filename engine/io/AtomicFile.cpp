@@ -98,12 +98,13 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
     // Not blocking: a pipe put in a file's place must not stall the game on open.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Fail(error, path, "cannot open");
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    auto broken = [&] {
         Fail(error, path, "cannot read");
         ::close(fd);
         return false;
-    }
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return broken();
     auto refuse = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         ::close(fd);
@@ -118,15 +119,24 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
     std::size_t have = 0;
     for (;;) {
         if (have == bytes.size()) {
+            // Full at the size the file had: one byte more says whether it grew,
+            // so a file read whole costs no bigger buffer (cleared and copied).
+            char more = 0;
+            ssize_t n = ::read(fd, &more, 1);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return broken();
+            }
             if (bytes.size() > maxBytes) return refuse(limit);
             bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+            bytes[have++] = more;
+            continue;
         }
         ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(error, path, "cannot read");
-            ::close(fd);
-            return false;
+            return broken();
         }
         if (n == 0) break;
         have += static_cast<std::size_t>(n);

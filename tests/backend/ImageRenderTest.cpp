@@ -297,3 +297,22 @@ TEST_F(RenderTest, APictureAPixelOffItsPlaceIsCopiedOneToOne) {
         EXPECT_EQ(Count(inside, [](Color32 c) { return c.r > 20 && c.r < 235; }), 0) << extra;
     }
 }
+
+// A frame starts from a black screen: what the last frame left shows neither
+// through a see-through background nor beside one that does not reach the edges
+// (an opaque background over the whole screen is all that may stand in for it).
+TEST_F(RenderTest, EachFrameStartsFromBlackUnlessAnOpaqueBackgroundCoversIt) {
+    MakeCanvas(Color(1, 0, 0));
+    auto* background = GameObject::FindByPath("Canvas/Background")->GetComponent<Image>();
+    Frame();
+    EXPECT_TRUE(Near(At(540, 960), red));
+    background->color = Color(0, 1, 0, 0.5f);
+    Frame();
+    EXPECT_TRUE(Near(At(540, 960), {0, 128, 0, 255}));
+    background->color = Color(0, 0, 1);
+    background->gameObject()->transform.sizeDelta = {-100, -100};
+    Frame();
+    EXPECT_TRUE(Near(At(540, 960), blue));
+    EXPECT_TRUE(Near(At(3, 3), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(1076, 1916), {0, 0, 0, 255}));
+}

@@ -74,6 +74,55 @@ TEST(ScreenPixelsTest, BlendedFillMatchesSdlPixelForPixel) {
     }
 }
 
+// Opaque fills, small and screen-sized (shared among threads), replace the same
+// pixels with the same values as SDL's software renderer fills them, and a
+// screen-sized blend shared among threads blends them as SDL does.
+TEST(ScreenPixelsTest, OpaqueAndLargeFillsMatchSdlPixelForPixel) {
+    const int w = 640, h = 480;
+    struct Case {
+        SDL_FRect area;
+        SDL_Color color;
+        SDL_Rect clip;
+    } cases[] = {
+        {{0, 0, 640, 480}, {22, 27, 48, 255}, {0, 0, 640, 480}},
+        {{-30.5f, 10.7f, 700, 400.2f}, {255, 1, 128, 255}, {0, 0, 640, 480}},
+        {{5, 5, 3, 2}, {9, 200, 90, 255}, {0, 0, 640, 480}},
+        {{0, 0, 640, 480}, {250, 240, 230, 255}, {100, 37, 333, 401}},
+    };
+    for (const Case& c : cases) {
+        Surface ours = Screen(w, h), theirs = Copy(ours);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
+        ASSERT_NE(r, nullptr);
+        SDL_RenderSetClipRect(r, &c.clip);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(r, &c.area);
+        SDL_RenderFlush(r);
+        SDL_DestroyRenderer(r);
+        SDL_Rect area{static_cast<int>(c.area.x), static_cast<int>(c.area.y), std::max(static_cast<int>(c.area.w), 1),
+                      std::max(static_cast<int>(c.area.h), 1)};
+        ScreenPixels::FillRect(ours.get(), c.clip, area, c.color);
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) differ += Pixel(ours, x, y) != Pixel(theirs, x, y);
+        EXPECT_EQ(differ, 0) << "fill at " << c.area.x << "," << c.area.y;
+    }
+    Surface ours = Screen(w, h), theirs = Copy(ours);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs.get());
+    ASSERT_NE(r, nullptr);
+    const SDL_Color dim{12, 20, 40, 150};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, dim.r, dim.g, dim.b, dim.a);
+    SDL_RenderFillRect(r, nullptr);
+    SDL_RenderFlush(r);
+    SDL_DestroyRenderer(r);
+    ScreenPixels::BlendRect(ours.get(), {0, 0, w, h}, {0, 0, w, h}, dim);
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differ += Pixel(ours, x, y) != Pixel(theirs, x, y);
+    EXPECT_EQ(differ, 0) << "screen-sized blend";
+}
+
 // Tinted pictures (colour mod, alpha mod or both) copied 1:1 land on the same
 // pixels with the same colours as SDL's software renderer draws the texture,
 // cut by the clip; every alpha from clear to opaque is in the picture.
