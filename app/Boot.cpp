@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "app/CloudFolder.h"
-#include "app/Prefabs.h"
 #include "app/MenuScene.h"
+#include "app/Prefabs.h"
 #include "app/Scenes.h"
 #include "app/Survivors.h"
 #include "ads/AdManager.h"
