@@ -124,14 +124,17 @@ struct Game {
 
 engine::SdlBackend& Screen() { return *dynamic_cast<engine::SdlBackend*>(engine::Application::GetBackend()); }
 
-// The recorded calls issued straight to SDL, as a bare program would.
+// The recorded calls issued straight to SDL, as a bare program would (a frame
+// the game began without clearing is replayed without clearing too).
 void Replay(SDL_Renderer* r, const std::vector<engine::SceneRenderer::Call>& calls) {
     using Kind = engine::SceneRenderer::Call::Kind;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     for (const auto& c : calls) {
         switch (c.kind) {
+            case Kind::Clear:
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+                break;
             case Kind::Copy:
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.texture, c.color.a);

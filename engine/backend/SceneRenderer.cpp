@@ -95,6 +95,11 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
+        if (record) {
+            Call clear;
+            clear.kind = Call::Kind::Clear;
+            record->push_back(std::move(clear));
+        }
     }
     for (std::size_t i = 0; i < items.size();) {
         if (items[i].shape.image) {

@@ -49,7 +49,9 @@ public:
     // One SDL call of a drawn frame, as a bare replay issues it (benchmarks
     // compare the renderer with the calls it makes).
     struct Call {
-        enum class Kind { Copy, Fill, Geometry, Clip };
+        // Clear: the frame began by clearing the screen to black (it does not
+        // when an opaque background covers the whole screen).
+        enum class Kind { Clear, Copy, Fill, Geometry, Clip };
         Kind kind = Kind::Copy;
         SDL_Texture* texture = nullptr;
         SDL_Rect src{}, dst{};
