@@ -66,6 +66,15 @@ double IdleCpu(pid_t pid, double settle) {
     return used / wall * 100;
 }
 
+// A data folder as a player who chose the language and answered the consent
+// questions on an earlier start leaves it.
+void ReturningPlayer(const std::string& data) {
+    fs::create_directories(data);
+    WriteScript(data, "prefs.json",
+                "{\"language\": \"english\", \"confirmed\": 1, \"ZK_GDPR\": 1, \"education_hints\": 1, "
+                "\"education_description\": 1}\n");
+}
+
 void CpuRows(std::vector<Row>& rows) {
     Display display;
     if (!display.Ready()) {
@@ -96,10 +105,7 @@ void CpuRows(std::vector<Row>& rows) {
         // A returning player: the first start's language and consent questions
         // would stand over the screen and keep the taps from reaching it.
         const std::string data = dir + "/" + name;
-        fs::create_directories(data);
-        WriteScript(data, "prefs.json",
-                    "{\"language\": \"english\", \"confirmed\": 1, \"ZK_GDPR\": 1, \"education_hints\": 1, "
-                    "\"education_description\": 1}\n");
+        ReturningPlayer(data);
         Started game = Start({PQ_GAME_BINARY, "--script", script, "--data-dir", data});
         double cpu = IdleCpu(game.pid, s.settle);
         Wait(game.pid);
@@ -110,18 +116,23 @@ void CpuRows(std::vector<Row>& rows) {
 }
 
 // Whole runs of the game and of the bare program, alternating; medians and the
-// median of the pairwise ratios.
-void StartRow(std::vector<Row>& rows, bool window) {
+// median of the pairwise ratios. A first start shows the language and consent
+// questions fading in over the menu (every run: the quit script answers none);
+// a returning player's start shows the menu alone.
+void StartRow(std::vector<Row>& rows, bool window, bool returning) {
+    const std::string name = std::string("Exec to first frame, ") + (window ? "window" : "headless") +
+                             (returning ? ", returning player" : ", first start");
     std::unique_ptr<Display> display;
     if (window) {
         display = std::make_unique<Display>();
         if (!display->Ready()) {
-            rows.push_back({"Exec to first frame, window", "no display", "", "", "<= 1.5 x"});
+            rows.push_back({name, "no display", "", "", "<= 1.5 x"});
             return;
         }
     }
     std::string dir = TempFolder(window ? "start-window" : "start-headless");
     std::string quit = WriteScript(dir, "quit.txt", "quit\n");
+    if (returning) ReturningPlayer(dir + "/data");
     std::vector<std::string> game{PQ_GAME_BINARY, "--script", quit, "--data-dir", dir + "/data"};
     if (!window) game.insert(game.begin() + 1, "--headless");
     const std::string assets = PQ_ASSETS_DIR;
@@ -138,8 +149,7 @@ void StartRow(std::vector<Row>& rows, bool window) {
         base.push_back(b * 1e3);
         ratios.push_back(a / b);
     }
-    rows.push_back({std::string("Exec to first frame, ") + (window ? "window" : "headless"),
-                    Fixed(Median(ours), 1, " ms"), Fixed(Median(base), 1, " ms"), Fixed(Median(ratios), 2, " x"),
+    rows.push_back({name, Fixed(Median(ours), 1, " ms"), Fixed(Median(base), 1, " ms"), Fixed(Median(ratios), 2, " x"),
                     "<= 1.5 x"});
     fs::remove_all(dir);
 }
@@ -207,8 +217,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Row> rows;
     FrameRows(rows);
-    StartRow(rows, false);
-    StartRow(rows, true);
+    for (bool window : {false, true})
+        for (bool returning : {false, true}) StartRow(rows, window, returning);
     CpuRows(rows);
     MemoryRows(rows);
     Print(rows);
