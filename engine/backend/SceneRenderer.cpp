@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/backend/ScreenPixels.h"
@@ -622,33 +623,44 @@ SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_p
     return m.copy;
 }
 
-void SceneRenderer::DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, Color tint,
-                              const Texture2D* picture) {
-    if (picture && q.angle == 0 && !q.flipX && !q.flipY) {
+void SceneRenderer::DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, Color tint) {
+    SetTint(texture, tint);
+    Blit(texture, src, q, 0, 0, q.w, q.h);
+}
+
+void SceneRenderer::DrawPicture(const Texture2D& picture, const SDL_Rect& src, const Quad& q, Color tint) {
+    if (picture.width() <= 0 || picture.height() <= 0 || src.w <= 0 || src.h <= 0) return;
+    if (q.angle == 0 && !q.flipX && !q.flipY) {
         int w = static_cast<int>(std::lround(q.x + q.w)) - static_cast<int>(std::lround(q.x));
         int h = static_cast<int>(std::lround(q.y + q.h)) - static_cast<int>(std::lround(q.y));
         // A picture made for its place (a card's thumbnail) can land a pixel
         // wider or taller as its edges round: it is copied 1:1, not rescaled.
         if (std::abs(w - src.w) <= 1 && std::abs(h - src.h) <= 1) {
+            sourceOpaque = false;
+            SDL_Texture* texture = textures.Get(picture, &sourceOpaque);
+            if (!texture) return;
             SetTint(texture, tint);
             Blit(texture, src, q, 0, 0, static_cast<float>(src.w), static_cast<float>(src.h));
             return;
         }
+        bool opaque = false;
         if (w > 0 && h > 0)
-            if (SDL_Texture* copy = ScaledCopy(*picture, src, w, h, SdlColor(tint))) {
+            if (SDL_Texture* copy = ScaledCopy(picture, src, w, h, SdlColor(tint), opaque)) {
                 // The tint is in the copy: SDL blends unmodulated pixels on its fast path.
-                SDL_SetTextureBlendMode(copy, sourceOpaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                sourceOpaque = opaque;
+                SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(copy, 255, 255, 255);
                 SDL_SetTextureAlphaMod(copy, 255);
                 Blit(copy, {0, 0, w, h}, q, 0, 0, q.w, q.h);
                 return;
             }
     }
-    SetTint(texture, tint);
-    Blit(texture, src, q, 0, 0, q.w, q.h);
+    sourceOpaque = false;
+    if (SDL_Texture* texture = textures.Get(picture, &sourceOpaque)) DrawSimple(texture, src, q, tint);
 }
 
-SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint) {
+SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint,
+                                       bool& opaque) {
     // Beyond a screen's worth a copy costs more memory than it saves time.
     if (static_cast<long>(w) * h > static_cast<long>(screenWidth) * screenHeight) return nullptr;
     std::uint32_t tintKey = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
@@ -657,9 +669,15 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
     bool current = e.version == picture.version() && e.generation == picture.generation() &&
                    SDL_RectEquals(&e.src, &src) && !e.life.expired();
     e.lastFrame = frame;
+    opaque = e.opaque;
     if (current && e.copy) return e.copy;
     if (!current || !e.seen) {
-        // A picture that changes every frame (scratching) is never copied.
+        // Pixels only ever set whole (decoded, made at once) are taken to stay:
+        // their copy is made now. A picture edited in place waits for a second
+        // sighting unchanged, so one changing every frame (scratching) is never
+        // copied; so does a picture whose copy went stale.
+        const bool firstSight = !e.seen && !e.copy;
+        const bool still = picture.version() == picture.generation();
         if (e.copy) SDL_DestroyTexture(e.copy);
         e = Scaled{};
         e.life = picture.LifeToken();
@@ -668,8 +686,10 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
         e.src = src;
         e.lastFrame = frame;
         e.seen = true;
-        copiesPending = true;
-        return nullptr;
+        if (!firstSight || !still) {
+            copiesPending = true;
+            return nullptr;
+        }
     }
     constexpr long budgetPixels = 1 << 20;
     if (scaledThisFrame > budgetPixels) {
@@ -679,48 +699,96 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
     scaledThisFrame += static_cast<long>(w) * h;
     e.copy = textures.Create(w, h);
     if (!e.copy) return nullptr;
-    // Bilinear samples of the block at the copy's pixel centres, as SDL's linear
-    // scaling takes them; src is in SDL coordinates (top row first), the picture
-    // bottom row first, and the copy is filled bottom row first for Upload. The
-    // columns' sources and weights are worked out once for all rows.
-    const int pw = picture.width(), ph = picture.height();
-    const Color32* px = picture.Data();
     scaledPixels.resize(static_cast<std::size_t>(w) * h);
-    scaledColumns.resize(static_cast<std::size_t>(w));
+    e.opaque = opaque =
+        resampler.Resize(picture.Data(), picture.width(), picture.height(), src, w, h, tint, scaledPixels.data());
+    textures.Upload(e.copy, scaledPixels.data(), w, h, {0, 0, w, h});
+    return e.copy;
+}
+
+bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h,
+                                      SDL_Color tint, Color32* out) {
+    // Samples at the output's pixel centres, clamped to the block; the columns'
+    // sources and weights are worked out once for all rows.
+    const std::size_t n = static_cast<std::size_t>(w) * 4;
+    left.resize(static_cast<std::size_t>(w));
+    right.resize(static_cast<std::size_t>(w));
+    pairLeft.resize(static_cast<std::size_t>(w));
+    pairRight.resize(static_cast<std::size_t>(w));
+    weightLeft.resize(n);
+    weightRight.resize(n);
+    tintBytes.resize(n);
+    for (auto& row : filtered) row.resize(n);
+    filteredRow[0] = filteredRow[1] = -1;
+    const std::uint16_t k[4] = {tint.r, tint.g, tint.b, tint.a};
     for (int x = 0; x < w; ++x) {
         float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
         sx = std::clamp(sx, static_cast<float>(src.x), static_cast<float>(src.x + src.w - 1));
-        int x0 = static_cast<int>(sx);
-        scaledColumns[x] = {x0, std::min(x0 + 1, src.x + src.w - 1), static_cast<int>((sx - x0) * 256)};
+        const int x0 = static_cast<int>(sx);
+        const auto fx = static_cast<std::uint16_t>((sx - x0) * 256);
+        left[x] = x0;
+        right[x] = std::min(x0 + 1, src.x + src.w - 1);
+        for (int c = 0; c < 4; ++c) {
+            weightLeft[x * 4 + c] = static_cast<std::uint16_t>(256 - fx);
+            weightRight[x * 4 + c] = fx;
+            tintBytes[x * 4 + c] = k[c];
+        }
     }
-    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    // The slot holding source row r filtered, filtering it into the slot that
+    // does not hold keep when neither holds it.
+    auto slotOf = [&](int r, int keep) {
+        for (int s = 0; s < 2; ++s)
+            if (filteredRow[s] == r) return s;
+        const int s = filteredRow[0] == keep ? 1 : 0;
+        FilterRow(pixels + static_cast<std::size_t>(ph - 1 - r) * pw, w, s);
+        filteredRow[s] = r;
+        return s;
+    };
+    const std::uint16_t* __restrict tints = tintBytes.data();
     for (int y = 0; y < h; ++y) {
         float sy = src.y + (y + 0.5f) * src.h / h - 0.5f;
         sy = std::clamp(sy, static_cast<float>(src.y), static_cast<float>(src.y + src.h - 1));
-        int y0 = static_cast<int>(sy);
-        int y1 = std::min(y0 + 1, src.y + src.h - 1);
-        const int fy = static_cast<int>((sy - y0) * 256);
-        const auto* row0 = reinterpret_cast<const std::uint8_t*>(px + static_cast<std::size_t>(ph - 1 - y0) * pw);
-        const auto* row1 = reinterpret_cast<const std::uint8_t*>(px + static_cast<std::size_t>(ph - 1 - y1) * pw);
-        auto* out = reinterpret_cast<std::uint8_t*>(&scaledPixels[static_cast<std::size_t>(h - 1 - y) * w]);
-        const int k[4] = {tint.r, tint.g, tint.b, tint.a};
-        for (int x = 0; x < w; ++x) {
-            const Column& c = scaledColumns[x];
-            const std::uint8_t* a0 = row0 + c.x0 * 4;
-            const std::uint8_t* a1 = row0 + c.x1 * 4;
-            const std::uint8_t* b0 = row1 + c.x0 * 4;
-            const std::uint8_t* b1 = row1 + c.x1 * 4;
-            for (int ch = 0; ch < 4; ++ch) {
-                int top = a0[ch] * (256 - c.fx) + a1[ch] * c.fx;
-                int bottom = b0[ch] * (256 - c.fx) + b1[ch] * c.fx;
-                int v = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
-                // Modulated as SDL modulates: v * k / 255.
-                out[x * 4 + ch] = static_cast<std::uint8_t>(plain ? v : v * k[ch] / 255);
-            }
+        const int y0 = static_cast<int>(sy);
+        const int y1 = std::min(y0 + 1, src.y + src.h - 1);
+        const auto fy = static_cast<std::uint16_t>((sy - y0) * 256);
+        const auto fy0 = static_cast<std::uint16_t>(256 - fy);
+        const int s0 = slotOf(y0, y1), s1 = slotOf(y1, y0);
+        const std::uint16_t* __restrict top = filtered[s0].data();
+        const std::uint16_t* __restrict bottom = filtered[s1].data();
+        auto* __restrict to = reinterpret_cast<std::uint8_t*>(out + static_cast<std::size_t>(h - 1 - y) * w);
+        for (std::size_t i = 0; i < n; ++i) {
+            // (top * (256 - fy) + bottom * fy + 2^15) >> 16 in 16-bit lanes: the
+            // sums' high and low bytes are mixed apart, each mix fits 16 bits,
+            // and the low one's carry is added back before the last shift.
+            const auto high = static_cast<std::uint16_t>((top[i] >> 8) * fy0 + (bottom[i] >> 8) * fy);
+            const auto low = static_cast<std::uint16_t>((top[i] & 255) * fy0 + (bottom[i] & 255) * fy);
+            const auto v = static_cast<std::uint16_t>(static_cast<std::uint16_t>(high + (low >> 8) + 128) >> 8);
+            // Modulated as SDL modulates: v * k / 255 (at most 255 * 255, 16 bits).
+            to[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v * tints[i]) / 255);
         }
     }
-    textures.Upload(e.copy, scaledPixels.data(), w, h, {0, 0, w, h});
-    return e.copy;
+    std::uint8_t all = 255;
+    for (std::size_t i = 0, count = static_cast<std::size_t>(w) * h; i < count; ++i) all &= out[i].a;
+    return all == 255;
+}
+
+void SceneRenderer::Resampler::FilterRow(const Color32* row, int w, int slot) {
+    // The pairs are gathered first, so the weighting runs over contiguous bytes.
+    const int* __restrict from0 = left.data();
+    const int* __restrict from1 = right.data();
+    std::uint32_t* __restrict pair0 = pairLeft.data();
+    std::uint32_t* __restrict pair1 = pairRight.data();
+    for (int x = 0; x < w; ++x) {
+        std::memcpy(pair0 + x, row + from0[x], 4);
+        std::memcpy(pair1 + x, row + from1[x], 4);
+    }
+    const auto* __restrict a = reinterpret_cast<const std::uint8_t*>(pairLeft.data());
+    const auto* __restrict b = reinterpret_cast<const std::uint8_t*>(pairRight.data());
+    const std::uint16_t* __restrict wa = weightLeft.data();
+    const std::uint16_t* __restrict wb = weightRight.data();
+    std::uint16_t* __restrict to = filtered[slot].data();
+    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * 4; i < n; ++i)
+        to[i] = static_cast<std::uint16_t>(a[i] * wa[i] + b[i] * wb[i]);
 }
 
 void SceneRenderer::DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& q,
@@ -926,9 +994,7 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
     }
     const Sprite& sprite = *image->sprite;
     if (sprite.circle && image->type == Image::Type::Simple && !image->material && DrawCircle(sprite, q, tint)) return;
-    SDL_Rect src;
-    SDL_Texture* texture = SourceFor(sprite, image->material, src);
-    if (!texture) return;
+    if (!sprite.texture) return;
     bool sliced = image->type == Image::Type::Sliced && !sprite.border.IsZero();
     if (image->preserveAspect && !sliced && sprite.rect.width > 0 && sprite.rect.height > 0) {
         // Shrink the rectangle around its centre to the sprite's shape.
@@ -939,9 +1005,16 @@ void SceneRenderer::DrawImage(const DrawItem& item) {
         Vector2 fitLo = lo + (size - fit) * 0.5f;
         q = QuadOf(item.world, fitLo, fitLo + fit);
     }
+    if (!sliced && image->type != Image::Type::Filled && !image->material) {
+        DrawPicture(*sprite.texture, SdlRect(sprite.rect, sprite.texture->height()), q, tint);
+        return;
+    }
+    SDL_Rect src;
+    SDL_Texture* texture = SourceFor(sprite, image->material, src);
+    if (!texture) return;
     if (sliced) DrawSliced(texture, src, sprite, q, q.w / size.x, tint);
     else if (image->type == Image::Type::Filled) DrawFilled(texture, src, q, *image, tint);
-    else DrawSimple(texture, src, q, tint, image->material ? nullptr : sprite.texture.get());
+    else DrawSimple(texture, src, q, tint);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item) {
@@ -1001,9 +1074,13 @@ void SceneRenderer::DrawSprite(const DrawItem& item) {
     if (r->flipX) q.flipX = !q.flipX;
     if (r->flipY) q.flipY = !q.flipY;
     if (!Visible(item, q)) return;
+    if (!r->material) {
+        DrawPicture(*sprite.texture, SdlRect(sprite.rect, sprite.texture->height()), q, tint);
+        return;
+    }
     SDL_Rect src;
     SDL_Texture* texture = SourceFor(sprite, r->material, src);
-    if (texture) DrawSimple(texture, src, q, tint, r->material ? nullptr : sprite.texture.get());
+    if (texture) DrawSimple(texture, src, q, tint);
 }
 
 void SceneRenderer::DrawParticles(const DrawItem& item) {

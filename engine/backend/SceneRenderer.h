@@ -63,6 +63,35 @@ public:
         std::vector<int> indices;
         bool clip = false;
     };
+    // Resizes a block of a picture with bilinear filtering in integers with 8-bit
+    // weights, sampling at the output's pixel centres as SDL's linear scaling
+    // does, and tints it as SDL modulates (v * k / 255). Each source row used is
+    // filtered across once, into 16-bit sums, and each output row then mixes two
+    // of those; the loops have no branch per pixel, so they compile to vector code.
+    class Resampler {
+    public:
+        // The src block (SDL coordinates, top row first) of the pw x ph picture
+        // (bottom row first) resized to w x h and tinted, into out (w x h pixels,
+        // bottom row first). Returns whether every pixel of out is opaque.
+        bool Resize(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, SDL_Color tint,
+                    Color32* out);
+
+    private:
+        // A source row filtered across (four 16-bit sums per output pixel) into slot.
+        void FilterRow(const Color32* row, int w, int slot);
+        // Per output column: the two source columns, and per channel byte the
+        // weights of the first and the second (of 256).
+        std::vector<int> left, right;
+        std::vector<std::uint16_t> weightLeft, weightRight;
+        // The two source pixels of every output column of the row being filtered.
+        std::vector<std::uint32_t> pairLeft, pairRight;
+        // The rows filtered last and which source rows they are (-1: none).
+        std::vector<std::uint16_t> filtered[2];
+        int filteredRow[2] = {-1, -1};
+        // The tint per channel byte.
+        std::vector<std::uint16_t> tintBytes;
+    };
+
     // When set, every call of the frames drawn is appended here.
     std::vector<Call>* record = nullptr;
 
@@ -138,13 +167,17 @@ private:
     SDL_Texture* MaskedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
     // Copies src of texture into the part (x, y, w, h in the quad's unrotated frame) of quad.
     void Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, float x, float y, float w, float h);
-    // picture is the texture's own pixels when it is drawn as it is (no material),
-    // so a copy at the size it is shown can be made.
-    void DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, Color tint,
-                    const Texture2D* picture = nullptr);
-    // The picture's src block resized to w x h and tinted, made once it was drawn
-    // so in two frames running; null until then (SDL scales it meanwhile).
-    SDL_Texture* ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint);
+    void DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, Color tint);
+    // The picture's src block drawn as it is (no material): from a copy at the
+    // size it is shown when there is one, which spares uploading the whole
+    // picture, else from its upload scaled by SDL.
+    void DrawPicture(const Texture2D& picture, const SDL_Rect& src, const Quad& quad, Color tint);
+    // The picture's src block resized to w x h and tinted (opaque tells whether
+    // every pixel of it is). A picture never edited in place since its pixels
+    // were set whole gets it at first sight; others once drawn so in two frames
+    // running, so one that changes every frame is never copied. Null until then
+    // (SDL scales it meanwhile).
+    SDL_Texture* ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint, bool& opaque);
     void DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& quad,
                     float pixelsPerUnit, Color tint);
     void DrawFilled(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
@@ -207,6 +240,7 @@ private:
         SDL_Rect src{};
         int lastFrame = 0;
         bool seen = false;  // drawn at this size in an earlier frame, no copy yet
+        bool opaque = false;
     };
     struct ScaledKey {
         std::uint64_t textureId;
@@ -227,11 +261,7 @@ private:
     // Some picture waits for its copy: the next frame draws even if nothing changed.
     bool copiesPending = false;
     std::vector<Color32> scaledPixels;
-    // Per column of a copy: the two source columns and the weight of the second (of 256).
-    struct Column {
-        int x0, x1, fx;
-    };
-    std::vector<Column> scaledColumns;
+    Resampler resampler;
     std::unordered_map<DerivedKey, Pixelated, DerivedKeyHash> pixelated;
     std::unordered_map<DerivedKey, Masked, DerivedKeyHash> masked;
     // Drawing below a Mask: the offscreen target (its origin is at offsetX,
