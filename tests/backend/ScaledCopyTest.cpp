@@ -79,7 +79,7 @@ TEST(ScaledCopyTest, ResizedPixelsEqualTheOnePixelAtATimeFormula) {
         {512, 512, {0, 0, 512, 512}, 301, 173, warm, false},    // down, odd, tinted
         {64, 64, {0, 0, 64, 64}, 1000, 700, white, false},      // up
         {37, 53, {0, 0, 37, 53}, 101, 17, dim, true},           // odd both ways
-        {64, 64, {10, 20, 31, 47}, 13, 90, white, false},       // a block of a sheet
+        {64, 64, {10, 5, 31, 47}, 13, 90, white, false},        // a block of a sheet
         {64, 64, {63, 0, 1, 64}, 5, 7, warm, true},             // a one-pixel-wide block
         {8, 8, {0, 0, 8, 8}, 1, 1, clear, false},               // a single pixel, tinted away
         {100, 40, {3, 5, 90, 30}, 91, 31, white, true},         // a pixel larger than the block
