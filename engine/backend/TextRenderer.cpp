@@ -111,18 +111,15 @@ TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bo
         it->second.lastUse = ++faceUses;
         return it->second.font;
     }
-    TTF_Font* font = nullptr;
-    auto spare = spares.find(FaceKey{path, 0, bold});
-    if (spare != spares.end() && spare->second.font) {
-        font = spare->second.font;
-        bool resize = spare->second.pixelSize != pixelSize;
-        spares.erase(spare);
-        if (resize && TTF_SetFontSize(font, pixelSize) != 0) {
-            TTF_CloseFont(font);
-            font = nullptr;
-        }
-    }
-    if (!font) font = ParseFace(path, pixelSize, bold);
+    // A size met for the first time (or while the file's shared face is at it) is
+    // drawn with the shared face; a size that comes back gets a face of its own,
+    // whose glyph cache stays.
+    auto shared = spares.find(FaceKey{path, 0, bold});
+    bool sharedAtSize = shared != spares.end() && shared->second.font && shared->second.pixelSize == pixelSize;
+    bool firstAtSize = roamed.insert(key).second;
+    if (sharedAtSize || firstAtSize)
+        if (TTF_Font* font = SizedSpare(path, pixelSize, bold)) return font;
+    TTF_Font* font = ParseFace(path, pixelSize, bold);
     // Best fit tries many sizes; the faces used longest ago go beyond a few dozen.
     if (faces.size() >= maxFaces) {
         auto oldest = std::min_element(faces.begin(), faces.end(),

@@ -257,3 +257,20 @@ TEST_F(RenderTest, ABestFitLabelOpensFewFaces) {
     EXPECT_GT(Count(r, Dark), 1000);
     EXPECT_LE(backend->Renderer().texts.facesOpened, 2u);
 }
+
+// A size met once is drawn with the file's shared face, resized; when the size
+// comes back it gets a face of its own, and the label looks the same either way.
+TEST_F(RenderTest, ALabelLooksTheSameInTheSharedFaceAndInItsOwn) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    auto& texts = backend->Renderer().texts;
+    Text* first = Label(canvas, {0.5f, 0.5f}, {1, 1}, "Hello, Привет", 40);
+    Text* other = Label(canvas, {0.5f, 0.5f}, {1, 1}, "Coins", 30);
+    Text* again = Label(canvas, {0.5f, 0.5f}, {1, 1}, "Hello, Привет", 40);
+    std::vector<std::uint32_t> shared = Pixels(texts.Get(*first, 1, 600, 200));
+    texts.Get(*other, 1, 600, 200);
+    std::uint64_t opened = texts.facesOpened;
+    std::vector<std::uint32_t> own = Pixels(texts.Get(*again, 1, 600, 200));
+    EXPECT_EQ(texts.facesOpened, opened + 1);
+    EXPECT_FALSE(shared.empty());
+    EXPECT_EQ(own, shared);
+}
