@@ -67,6 +67,8 @@ TextRenderer::~TextRenderer() {
         if (e.block.texture) SDL_DestroyTexture(e.block.texture);
     for (auto& [key, face] : faces)
         if (face.font) TTF_CloseFont(face.font);
+    for (auto& [key, spare] : spares)
+        if (spare.font) TTF_CloseFont(spare.font);
     if (ownsTtf) TTF_Quit();
 }
 
@@ -109,6 +111,27 @@ TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bo
         it->second.lastUse = ++faceUses;
         return it->second.font;
     }
+    // A size met for the first time (or while the file's shared face is at it) is
+    // drawn with the shared face; a size that comes back gets a face of its own,
+    // whose glyph cache stays.
+    auto shared = spares.find(FaceKey{path, 0, bold});
+    bool sharedAtSize = shared != spares.end() && shared->second.font && shared->second.pixelSize == pixelSize;
+    bool firstAtSize = roamed.insert(key).second;
+    if (sharedAtSize || firstAtSize)
+        if (TTF_Font* font = SizedSpare(path, pixelSize, bold)) return font;
+    TTF_Font* font = ParseFace(path, pixelSize, bold);
+    // Best fit tries many sizes; the faces used longest ago go beyond a few dozen.
+    if (faces.size() >= maxFaces) {
+        auto oldest = std::min_element(faces.begin(), faces.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        faces.erase(oldest);
+    }
+    faces.emplace(std::move(key), Face{font, ++faceUses});
+    return font;
+}
+
+TTF_Font* TextRenderer::ParseFace(const std::string& path, int pixelSize, bool bold) {
     auto& bytes = fontFiles[path];
     bool firstRead = !bytes;
     bool readFailed = false;
@@ -135,19 +158,41 @@ TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bo
     if (!font) {
         // Logged once per file, however many sizes are asked for.
         if (firstRead && !readFailed) Log::Error("Unreadable font: " + path);
-    } else {
-        // A face that is bold by itself needs no synthetic bold.
-        bool boldFace = path.find("Bold") != std::string::npos;
-        TTF_SetFontStyle(font, bold && !boldFace ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        return nullptr;
     }
-    // Best fit tries many sizes; the faces used longest ago go beyond a few dozen.
-    if (faces.size() >= maxFaces) {
-        auto oldest = std::min_element(faces.begin(), faces.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
-        faces.erase(oldest);
+    ++facesOpened;
+    // A face that is bold by itself needs no synthetic bold.
+    bool boldFace = path.find("Bold") != std::string::npos;
+    TTF_SetFontStyle(font, bold && !boldFace ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    return font;
+}
+
+TTF_Font* TextRenderer::SizedSpare(const std::string& path, int pixelSize, bool bold) {
+    auto [it, added] = spares.try_emplace(FaceKey{path, 0, bold});
+    Spare& spare = it->second;
+    if (added) {
+        // A file that is no font is remembered as such, not parsed again for every size.
+        spare.font = ParseFace(path, pixelSize, bold);
+        spare.pixelSize = pixelSize;
+    } else if (spare.font && spare.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(spare.font, pixelSize) != 0) return nullptr;
+        spare.pixelSize = pixelSize;
     }
-    faces.emplace(std::move(key), Face{font, ++faceUses});
+    return spare.font;
+}
+
+TTF_Font* TextRenderer::MeasuringFace(const std::string& path, int pixelSize, bool bold) {
+    pixelSize = std::max(1, pixelSize);
+    auto sized = [&](const std::string& file) {
+        auto kept = faces.find(FaceKey{file, pixelSize, bold});
+        return kept != faces.end() ? kept->second.font : SizedSpare(file, pixelSize, bold);
+    };
+    TTF_Font* font = sized(path);
+    // Measured in the face the label will be drawn in.
+    if (!font) {
+        const std::string fallback = DefaultFontPath(bold);
+        if (fallback != path) font = sized(fallback);
+    }
     return font;
 }
 
@@ -194,7 +239,7 @@ int TextRenderer::FitSize(const Text& text, const std::string& path, float scale
     Layout layout;
     int fittedSize = 0;
     auto fits = [&](int size) {
-        TTF_Font* font = FontFor(path, static_cast<int>(std::lround(size * scale)), text.bold);
+        TTF_Font* font = MeasuringFace(path, static_cast<int>(std::lround(size * scale)), text.bold);
         if (!font) return true;
         LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
         bool fit = layout.width <= boxWidth && layout.height <= boxHeight;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -45,6 +46,8 @@ public:
 
     // Labels rendered since the counter was last reset (for tests and benchmarks).
     std::uint64_t renderCount = 0;
+    // Faces parsed from a font file's bytes (for tests and benchmarks).
+    std::uint64_t facesOpened = 0;
 
     // The file behind the default face (the bundled DejaVu Sans, else the system's).
     static std::string DefaultFontPath(bool bold);
@@ -79,6 +82,13 @@ private:
     TTF_Font* FontFor(const std::string& path, int pixelSize, bool bold);
     // The face itself, or nullptr (remembered) when the file cannot be read as a font.
     TTF_Font* OpenFace(const std::string& path, int pixelSize, bool bold);
+    // A new face parsed from the file's bytes (read once), or nullptr.
+    TTF_Font* ParseFace(const std::string& path, int pixelSize, bool bold);
+    // A face of the file at the pixel size to measure text with: the kept face when
+    // there is one, else the file's shared face resized, so best fit does not parse
+    // the file for every size it tries.
+    TTF_Font* MeasuringFace(const std::string& path, int pixelSize, bool bold);
+    TTF_Font* SizedSpare(const std::string& path, int pixelSize, bool bold);
     const std::string& FontPathOf(const Text& text);
     void LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out);
     // The pixel size that fits the box, searched between the label's min and max;
@@ -121,6 +131,16 @@ private:
     // first labels need not wait for the disk; taken by the first face of each.
     std::unordered_map<std::string, std::future<FontFile>> readAhead;
     std::unordered_map<FaceKey, Face, FaceKeyHash> faces;
+    // The shared face of each (file, bold), keyed by a pixel size of 0: resized to
+    // measure and to draw sizes met once, as parsing a file (and shaping with a new
+    // face) costs more than a resize.
+    struct Spare {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    std::unordered_map<FaceKey, Spare, FaceKeyHash> spares;
+    // The sizes the shared face has drawn already.
+    std::unordered_set<FaceKey, FaceKeyHash> roamed;
     std::uint64_t faceUses = 0;
     std::unordered_map<const Text*, Entry> entries;
     std::unordered_map<std::string, std::string> namedFonts;

@@ -107,7 +107,8 @@ void TextureCache::Upload(SDL_Texture* target, const void* pixels, int width, in
     }
     const std::size_t count = static_cast<std::size_t>(b.width) * b.height;
     if (scratchSize < count) {
-        scratch = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+        // Left unset: every word is written before it is read.
+        scratch.reset(new std::uint32_t[count]);
         scratchSize = count;
     }
     ConvertBlock(pixels, width, b, scratch.get(), b.width * 4);

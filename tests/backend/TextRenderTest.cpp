@@ -1,10 +1,13 @@
 #include "RenderFixture.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/backend/TextRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
@@ -172,4 +175,102 @@ TEST_F(RenderTest, AnUnreadableFontIsReportedAndItsLabelsUseTheDefaultFace) {
     Paths::SetDataPath(oldData);
     Resources::Clear();
     fs::remove_all(root);
+}
+
+namespace {
+
+// The label's pixels, read back from the texture the software screen draws into.
+std::vector<std::uint32_t> Pixels(const TextRenderer::Block& b) {
+    std::vector<std::uint32_t> out;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!b.texture || SDL_LockTexture(b.texture, nullptr, &pixels, &pitch) != 0) return out;
+    for (int y = 0; y < b.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(pixels) + y * pitch);
+        out.insert(out.end(), row, row + b.width);
+    }
+    SDL_UnlockTexture(b.texture);
+    return out;
+}
+
+}  // namespace
+
+// Best fit picks the largest size whose fixed-size label fits the box (the
+// smallest allowed one when none does), laid out and drawn as that label is.
+TEST_F(RenderTest, BestFitPicksTheLargestSizeThatFits) {
+    struct Case {
+        const char* text;
+        int width, height, minSize, maxSize;
+        bool bold;
+    };
+    const std::vector<Case> cases = {
+        {"A rather long sentence that would never fit this small box at a large size", 300, 100, 5, 80, false},
+        {"PICTURE", 900, 200, 10, 150, true},
+        {"Hi", 600, 300, 10, 40, false},
+        {"Supercalifragilisticexpialidocious", 60, 20, 12, 40, false},
+        {"Line one\nLine two\nLine three", 400, 150, 8, 60, false},
+        {"Выберите язык игры и нажмите продолжить", 500, 160, 10, 90, true},
+        {"Play", 200, 80, 30, 30, false},
+    };
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    auto& texts = backend->Renderer().texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text* fitted = Label(canvas, {0.5f, 0.5f}, {1, 1}, c.text);
+        fitted->bestFit = true;
+        fitted->bold = c.bold;
+        fitted->resizeTextMinSize = c.minSize;
+        fitted->resizeTextMaxSize = c.maxSize;
+        Text* fixed = Label(canvas, {0.5f, 0.5f}, {1, 1}, c.text);
+        fixed->bold = c.bold;
+        int expected = c.minSize;
+        for (int size = c.maxSize; size >= c.minSize; --size) {
+            fixed->fontSize = size;
+            TextRenderer::Block b = texts.Get(*fixed, 1, c.width, c.height);
+            if (b.width <= c.width && b.height <= c.height) {
+                expected = size;
+                break;
+            }
+        }
+        EXPECT_EQ(texts.ChosenSize(*fitted, 1, c.width, c.height), expected);
+        fixed->fontSize = expected;
+        TextRenderer::Block want = texts.Get(*fixed, 1, c.width, c.height);
+        TextRenderer::Block got = texts.Get(*fitted, 1, c.width, c.height);
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.height, want.height);
+        std::vector<std::uint32_t> wantPixels = Pixels(want);
+        EXPECT_FALSE(wantPixels.empty());
+        EXPECT_EQ(Pixels(got), wantPixels);
+    }
+}
+
+// Trying sizes does not parse the font file again for each of them.
+TEST_F(RenderTest, ABestFitLabelOpensFewFaces) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* title = Label(canvas, {0.5f, 0.5f}, {900, 200}, "PICTURE", 150);
+    title->bestFit = true;
+    title->bold = true;
+    title->resizeTextMinSize = 10;
+    title->resizeTextMaxSize = 300;
+    Frame();
+    Rect r = RectTransformUtility::ScreenRect(title->gameObject());
+    EXPECT_GT(Count(r, Dark), 1000);
+    EXPECT_LE(backend->Renderer().texts.facesOpened, 2u);
+}
+
+// A size met once is drawn with the file's shared face, resized; when the size
+// comes back it gets a face of its own, and the label looks the same either way.
+TEST_F(RenderTest, ALabelLooksTheSameInTheSharedFaceAndInItsOwn) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    auto& texts = backend->Renderer().texts;
+    Text* first = Label(canvas, {0.5f, 0.5f}, {1, 1}, "Hello, Привет", 40);
+    Text* other = Label(canvas, {0.5f, 0.5f}, {1, 1}, "Coins", 30);
+    Text* again = Label(canvas, {0.5f, 0.5f}, {1, 1}, "Hello, Привет", 40);
+    std::vector<std::uint32_t> shared = Pixels(texts.Get(*first, 1, 600, 200));
+    texts.Get(*other, 1, 600, 200);
+    std::uint64_t opened = texts.facesOpened;
+    std::vector<std::uint32_t> own = Pixels(texts.Get(*again, 1, 600, 200));
+    EXPECT_EQ(texts.facesOpened, opened + 1);
+    EXPECT_FALSE(shared.empty());
+    EXPECT_EQ(own, shared);
 }
