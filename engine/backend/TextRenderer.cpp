@@ -67,8 +67,8 @@ TextRenderer::~TextRenderer() {
         if (e.block.texture) SDL_DestroyTexture(e.block.texture);
     for (auto& [key, face] : faces)
         if (face.font) TTF_CloseFont(face.font);
-    for (auto& [key, spare] : spares)
-        if (spare.font) TTF_CloseFont(spare.font);
+    for (auto& [key, face] : sharedFaces)
+        if (face.font) TTF_CloseFont(face.font);
     if (ownsTtf) TTF_Quit();
 }
 
@@ -114,11 +114,11 @@ TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bo
     // A size met for the first time (or while the file's shared face is at it) is
     // drawn with the shared face; a size that comes back gets a face of its own,
     // whose glyph cache stays.
-    auto shared = spares.find(FaceKey{path, 0, bold});
-    bool sharedAtSize = shared != spares.end() && shared->second.font && shared->second.pixelSize == pixelSize;
-    bool firstAtSize = roamed.insert(key).second;
+    auto shared = sharedFaces.find(FaceKey{path, 0, bold});
+    bool sharedAtSize = shared != sharedFaces.end() && shared->second.font && shared->second.pixelSize == pixelSize;
+    bool firstAtSize = sharedSizes.insert(key).second;
     if (sharedAtSize || firstAtSize)
-        if (TTF_Font* font = SizedSpare(path, pixelSize, bold)) return font;
+        if (TTF_Font* font = SharedFaceAt(path, pixelSize, bold)) return font;
     TTF_Font* font = ParseFace(path, pixelSize, bold);
     // Best fit tries many sizes; the faces used longest ago go beyond a few dozen.
     if (faces.size() >= maxFaces) {
@@ -167,25 +167,25 @@ TTF_Font* TextRenderer::ParseFace(const std::string& path, int pixelSize, bool b
     return font;
 }
 
-TTF_Font* TextRenderer::SizedSpare(const std::string& path, int pixelSize, bool bold) {
-    auto [it, added] = spares.try_emplace(FaceKey{path, 0, bold});
-    Spare& spare = it->second;
+TTF_Font* TextRenderer::SharedFaceAt(const std::string& path, int pixelSize, bool bold) {
+    auto [it, added] = sharedFaces.try_emplace(FaceKey{path, 0, bold});
+    SharedFace& face = it->second;
     if (added) {
         // A file that is no font is remembered as such, not parsed again for every size.
-        spare.font = ParseFace(path, pixelSize, bold);
-        spare.pixelSize = pixelSize;
-    } else if (spare.font && spare.pixelSize != pixelSize) {
-        if (TTF_SetFontSize(spare.font, pixelSize) != 0) return nullptr;
-        spare.pixelSize = pixelSize;
+        face.font = ParseFace(path, pixelSize, bold);
+        face.pixelSize = pixelSize;
+    } else if (face.font && face.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.pixelSize = pixelSize;
     }
-    return spare.font;
+    return face.font;
 }
 
 TTF_Font* TextRenderer::MeasuringFace(const std::string& path, int pixelSize, bool bold) {
     pixelSize = std::max(1, pixelSize);
     auto sized = [&](const std::string& file) {
         auto kept = faces.find(FaceKey{file, pixelSize, bold});
-        return kept != faces.end() ? kept->second.font : SizedSpare(file, pixelSize, bold);
+        return kept != faces.end() ? kept->second.font : SharedFaceAt(file, pixelSize, bold);
     };
     TTF_Font* font = sized(path);
     // Measured in the face the label will be drawn in.

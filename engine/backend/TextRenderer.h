@@ -77,8 +77,8 @@ private:
         int lineStep = 0;
     };
 
-    // The face of the file at the pixel size, opened once from the file's bytes
-    // read once; resizing one shared face would drop its glyph cache every time.
+    // The face of the file at the pixel size, from the file's bytes read once. A size
+    // used again gets a face of its own: resizing the shared face drops its glyph cache.
     TTF_Font* FontFor(const std::string& path, int pixelSize, bool bold);
     // The face itself, or nullptr (remembered) when the file cannot be read as a font.
     TTF_Font* OpenFace(const std::string& path, int pixelSize, bool bold);
@@ -88,7 +88,8 @@ private:
     // there is one, else the file's shared face resized, so best fit does not parse
     // the file for every size it tries.
     TTF_Font* MeasuringFace(const std::string& path, int pixelSize, bool bold);
-    TTF_Font* SizedSpare(const std::string& path, int pixelSize, bool bold);
+    // The file's shared face resized to the pixel size (parsed on first use), or nullptr.
+    TTF_Font* SharedFaceAt(const std::string& path, int pixelSize, bool bold);
     const std::string& FontPathOf(const Text& text);
     void LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out);
     // The pixel size that fits the box, searched between the label's min and max;
@@ -134,13 +135,13 @@ private:
     // The shared face of each (file, bold), keyed by a pixel size of 0: resized to
     // measure and to draw sizes met once, as parsing a file (and shaping with a new
     // face) costs more than a resize.
-    struct Spare {
+    struct SharedFace {
         TTF_Font* font = nullptr;
         int pixelSize = 0;
     };
-    std::unordered_map<FaceKey, Spare, FaceKeyHash> spares;
+    std::unordered_map<FaceKey, SharedFace, FaceKeyHash> sharedFaces;
     // The sizes the shared face has drawn already.
-    std::unordered_set<FaceKey, FaceKeyHash> roamed;
+    std::unordered_set<FaceKey, FaceKeyHash> sharedSizes;
     std::uint64_t faceUses = 0;
     std::unordered_map<const Text*, Entry> entries;
     std::unordered_map<std::string, std::string> namedFonts;
