@@ -17,18 +17,21 @@ std::vector<Color32> Reference(const std::vector<Color32>& px, int pw, int ph, c
                                SDL_Color tint) {
     std::vector<Color32> out(static_cast<std::size_t>(w) * h);
     const int k[4] = {tint.r, tint.g, tint.b, tint.a};
+    // Output pixel i of n over the source run [start, start + length): its two
+    // source pixels and the 8-bit weight of the second.
+    struct Tap {
+        int first, second, weight;
+    };
+    auto tap = [](int i, int n, int start, int length) {
+        float s = start + (i + 0.5f) * length / n - 0.5f;
+        s = std::clamp(s, static_cast<float>(start), static_cast<float>(start + length - 1));
+        const int first = static_cast<int>(s);
+        return Tap{first, std::min(first + 1, start + length - 1), static_cast<int>((s - first) * 256)};
+    };
     for (int y = 0; y < h; ++y) {
-        float sy = src.y + (y + 0.5f) * src.h / h - 0.5f;
-        sy = std::clamp(sy, static_cast<float>(src.y), static_cast<float>(src.y + src.h - 1));
-        int y0 = static_cast<int>(sy);
-        int y1 = std::min(y0 + 1, src.y + src.h - 1);
-        int fy = static_cast<int>((sy - y0) * 256);
+        const auto [y0, y1, fy] = tap(y, h, src.y, src.h);
         for (int x = 0; x < w; ++x) {
-            float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
-            sx = std::clamp(sx, static_cast<float>(src.x), static_cast<float>(src.x + src.w - 1));
-            int x0 = static_cast<int>(sx);
-            int x1 = std::min(x0 + 1, src.x + src.w - 1);
-            int fx = static_cast<int>((sx - x0) * 256);
+            const auto [x0, x1, fx] = tap(x, w, src.x, src.w);
             auto at = [&](int cx, int cy) {
                 return reinterpret_cast<const std::uint8_t*>(&px[static_cast<std::size_t>(ph - 1 - cy) * pw + cx]);
             };
