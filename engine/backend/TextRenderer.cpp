@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/backend/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Font.h"
 #include "engine/io/AtomicFile.h"
@@ -37,9 +38,7 @@ int LineWidth(TTF_Font* font, const std::string& line) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r) {
-    SDL_RendererInfo info;
-    writeInPlace = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r), writeInPlace(TextureCache::WritesInPlace(r)) {
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) Log::Error("Text rendering unavailable: SDL_ttf did not start");
         ownsTtf = true;

@@ -23,10 +23,12 @@ inline std::uint32_t ToBgra(std::uint32_t p) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* r) : renderer(r) {
+bool TextureCache::WritesInPlace(SDL_Renderer* r) {
     SDL_RendererInfo info;
-    writeInPlace = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
+
+TextureCache::TextureCache(SDL_Renderer* r) : renderer(r), writeInPlace(WritesInPlace(r)) {}
 
 TextureCache::~TextureCache() { Clear(); }
 

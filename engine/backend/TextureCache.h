@@ -26,6 +26,10 @@ public:
     // generated blitters handle (RGBA byte order falls back to a slow blitter).
     static constexpr std::uint32_t pixelFormat = SDL_PIXELFORMAT_BGRA32;
 
+    // A software renderer's textures are plain memory: they are written in place
+    // (locked) instead of through a copy, and read back by the headless screen.
+    static bool WritesInPlace(SDL_Renderer* renderer);
+
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -66,8 +70,7 @@ private:
     static bool AllOpaque(const Texture2D& texture, const RectInt& block);
 
     SDL_Renderer* renderer;
-    // A software renderer's textures are written in place (locked) instead of
-    // through a copy; others keep no second copy in memory and take an update.
+    // WritesInPlace for this renderer; the others keep no second copy in memory and take an update.
     bool writeInPlace = false;
     std::unordered_map<std::uint64_t, Entry> entries;
     // Converted rows for an update, grown as needed and never cleared first.
