@@ -47,7 +47,7 @@ void HeadlessBackend::Resize(int width, int height) {
 void HeadlessBackend::PollEvents(std::vector<InputEvent>&) {}
 
 bool HeadlessBackend::Render() {
-    if (pixels) pixels->Settle();
+    ReadyToDraw();
     return renderer && FollowResolution() && scene->Draw(deviceWidth, deviceHeight);
 }
 

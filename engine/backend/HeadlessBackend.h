@@ -28,8 +28,11 @@ public:
 protected:
     // The surface still holds the last frame.
     bool BeginCapture() override {
-        if (pixels) pixels->Settle();
+        ReadyToDraw();
         return true;
+    }
+    void ReadyToDraw() const override {
+        if (pixels) pixels->Settle();
     }
     void Resize(int width, int height) override;
 
