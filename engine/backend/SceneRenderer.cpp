@@ -866,13 +866,15 @@ bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, f
             SDL_Rect src{sx[col], sx[row], r, r}, dst{dx[col], dy[row], r, r};
             ++drawCalls;
             if (record) RecordCopy(texture, src, dst, SDL_FLIP_NONE);
-            SDL_RenderCopy(renderer, texture, &src, &dst);
+            if (!BlendOntoScreen(texture, src, dst)) SDL_RenderCopy(renderer, texture, &src, &dst);
         }
     const int w = x1 - x0, h = y1 - y0;
     if (outline == 0) {
-        FillRect({x0 + r, y0, w - 2 * r, h}, tint);
-        FillRect({x0, y0 + r, r, h - 2 * r}, tint);
-        FillRect({x1 - r, y0 + r, r, h - 2 * r}, tint);
+        // Whole rows where they can be: the band between the corners spans the
+        // panel, so a fill or blend runs along long rows instead of short ones.
+        FillRect({x0 + r, y0, w - 2 * r, r}, tint);
+        FillRect({x0, y0 + r, w, h - 2 * r}, tint);
+        FillRect({x0 + r, y1 - r, w - 2 * r, r}, tint);
     } else {
         FillRect({x0 + r, y0, w - 2 * r, outline}, tint);
         FillRect({x0 + r, y1 - outline, w - 2 * r, outline}, tint);
