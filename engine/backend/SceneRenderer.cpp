@@ -646,13 +646,18 @@ void SceneRenderer::DrawPicture(const Texture2D& picture, const SDL_Rect& src, c
             return;
         }
         bool opaque = false;
-        if (w > 0 && h > 0)
-            if (SDL_Texture* copy = ScaledCopy(picture, src, w, h, SdlColor(tint), opaque)) {
-                // The tint is in the copy: SDL blends unmodulated pixels on its fast path.
+        // The colour is in the copy; the alpha is applied as it is drawn, so a
+        // picture fading in or out is resized once, not once per step of the fade.
+        SDL_Color colour = SdlColor(tint);
+        const Uint8 alpha = colour.a;
+        colour.a = 255;
+        if (w > 0 && h > 0 && alpha > 0)
+            if (SDL_Texture* copy = ScaledCopy(picture, src, w, h, colour, opaque)) {
+                opaque = opaque && alpha == 255;
                 sourceOpaque = opaque;
                 SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(copy, 255, 255, 255);
-                SDL_SetTextureAlphaMod(copy, 255);
+                SDL_SetTextureAlphaMod(copy, alpha);
                 Blit(copy, {0, 0, w, h}, q, 0, 0, q.w, q.h);
                 return;
             }
