@@ -306,30 +306,46 @@ std::vector<std::string> MenuPicturePaths() {
 }
 
 // What the menu's first build needs, made while the window opens: its pictures,
-// the sound switches' icons and the background's discs and rings. The shapes'
-// thread ends before the build begins (Take waits for it), so it never makes a
-// shape while the build asks for one. The browser build has no threads: there
-// the build makes everything when it asks.
+// the sound switches' icons and the background's discs and rings, the shapes on
+// three threads of their own. They end before the build begins (Take waits for
+// them). The browser build has no threads: there the build makes everything
+// when it asks.
 struct MadeAhead {
-    explicit MadeAhead(Resources::Batch batch) : pictures(std::move(batch)) {}
+    explicit MadeAhead(Resources::Batch batch) : pictures(std::move(batch)) {
+#ifndef __EMSCRIPTEN__
+        // The discs and rings by size, the largest first, each to the thread
+        // with the least so far; the icons weigh about two large discs.
+        std::vector<Spot> spots = Spots();
+        std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.radius > b.radius; });
+        std::vector<Spot> share[shapeThreads];
+        long load[shapeThreads] = {2L * spots.front().radius * spots.front().radius};
+        for (const Spot& s : spots) {
+            const auto least = std::min_element(load, load + shapeThreads) - load;
+            share[least].push_back(s);
+            load[least] += static_cast<long>(s.radius) * s.radius;
+        }
+        for (int t = 0; t < shapeThreads; ++t)
+            shapes.emplace_back([t, mine = std::move(share[t])] {
+                if (t == 0) {
+                    art::MusicNote();
+                    art::Speaker();
+                }
+                for (const Spot& s : mine) ShapeSprites::Circle(s.radius, s.outline);
+            });
+#endif
+    }
     ~MadeAhead() { Wait(); }
     std::vector<std::shared_ptr<Texture2D>> Take() {
         Wait();
         return pictures.Take();
     }
     void Wait() {
-#ifndef __EMSCRIPTEN__
-        if (shapes.joinable()) shapes.join();
-#endif
+        for (std::thread& t : shapes) t.join();
+        shapes.clear();
     }
+    static constexpr int shapeThreads = 3;
     Resources::Batch pictures;
-#ifndef __EMSCRIPTEN__
-    std::thread shapes{[] {
-        art::MusicNote();
-        art::Speaker();
-        for (const Spot& s : Spots()) ShapeSprites::Circle(s.radius, s.outline);
-    }};
-#endif
+    std::vector<std::thread> shapes;
 };
 
 std::unique_ptr<MadeAhead>& Ahead() {

@@ -13,12 +13,16 @@ HeadlessBackend::~HeadlessBackend() {
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     if (surface) SDL_FreeSurface(surface);
+    pixels.reset();
 }
 
 void HeadlessBackend::Create() {
     // XRGB8888 is what SDL's generated blitters draw onto fastest; the screen is
     // opaque anyway, and captures read it back as RGBA.
-    surface = SDL_CreateRGBSurfaceWithFormat(0, deviceWidth, deviceHeight, 32, SDL_PIXELFORMAT_XRGB8888);
+    pixels = std::make_unique<ScreenBuffer>(deviceWidth, deviceHeight);
+    if (pixels->Data())
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels->Data(), deviceWidth, deviceHeight, 32, pixels->Pitch(),
+                                                     SDL_PIXELFORMAT_XRGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!r) {
         Log::Error("Offscreen screen could not be made");
@@ -34,6 +38,7 @@ void HeadlessBackend::Resize(int width, int height) {
     renderer = nullptr;
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
+    pixels.reset();
     deviceWidth = width;
     deviceHeight = height;
     Create();
@@ -42,6 +47,7 @@ void HeadlessBackend::Resize(int width, int height) {
 void HeadlessBackend::PollEvents(std::vector<InputEvent>&) {}
 
 bool HeadlessBackend::Render() {
+    ReadyToDraw();
     return renderer && FollowResolution() && scene->Draw(deviceWidth, deviceHeight);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/backend/ScreenBuffer.h"
 #include "engine/backend/SdlBackend.h"
 
 struct SDL_Surface;
@@ -24,12 +27,19 @@ public:
 
 protected:
     // The surface still holds the last frame.
-    bool BeginCapture() override { return true; }
+    bool BeginCapture() override {
+        ReadyToDraw();
+        return true;
+    }
+    void ReadyToDraw() const override {
+        if (pixels) pixels->Settle();
+    }
     void Resize(int width, int height) override;
 
 private:
     void Create();
 
+    std::unique_ptr<ScreenBuffer> pixels;
     SDL_Surface* surface = nullptr;
 };
 

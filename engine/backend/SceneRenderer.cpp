@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/backend/RowBands.h"
 #include "engine/backend/ScreenPixels.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Hash.h"
@@ -706,6 +708,11 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
     return e.copy;
 }
 
+SceneRenderer::Resampler::Band::Band(int w)
+    : pairLeft(static_cast<std::size_t>(w)), pairRight(static_cast<std::size_t>(w)) {
+    for (auto& row : filtered) row.resize(static_cast<std::size_t>(w) * 4);
+}
+
 bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h,
                                       SDL_Color tint, Color32* out) {
     // Samples at the output's pixel centres, clamped to the block; the columns'
@@ -713,13 +720,9 @@ bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, con
     const std::size_t n = static_cast<std::size_t>(w) * 4;
     left.resize(static_cast<std::size_t>(w));
     right.resize(static_cast<std::size_t>(w));
-    pairLeft.resize(static_cast<std::size_t>(w));
-    pairRight.resize(static_cast<std::size_t>(w));
     weightLeft.resize(n);
     weightRight.resize(n);
     tintBytes.resize(n);
-    for (auto& row : filtered) row.resize(n);
-    filteredRow[0] = filteredRow[1] = -1;
     const std::uint16_t k[4] = {tint.r, tint.g, tint.b, tint.a};
     for (int x = 0; x < w; ++x) {
         float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
@@ -734,27 +737,41 @@ bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, con
             tintBytes[x * 4 + c] = k[c];
         }
     }
+    // Below this many pixels waking the other threads costs more than it saves.
+    constexpr long sharedPixels = 1 << 15;
+    if (static_cast<long>(w) * h < sharedPixels) return ResizeRows(pixels, pw, ph, src, w, h, 0, h, out) == 255;
+    std::atomic<unsigned> all{255};
+    RowBands::Shared().Run(0, h, [&](int y0, int y1) {
+        all.fetch_and(ResizeRows(pixels, pw, ph, src, w, h, y0, y1, out));
+    });
+    return all.load() == 255;
+}
+
+std::uint8_t SceneRenderer::Resampler::ResizeRows(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w,
+                                                  int h, int y0, int y1, Color32* out) const {
+    const std::size_t n = static_cast<std::size_t>(w) * 4;
+    Band band(w);
     // The slot holding source row r filtered, filtering it into the slot that
     // does not hold keep when neither holds it.
     auto slotOf = [&](int r, int keep) {
         for (int s = 0; s < 2; ++s)
-            if (filteredRow[s] == r) return s;
-        const int s = filteredRow[0] == keep ? 1 : 0;
-        FilterRow(pixels + static_cast<std::size_t>(ph - 1 - r) * pw, w, s);
-        filteredRow[s] = r;
+            if (band.filteredRow[s] == r) return s;
+        const int s = band.filteredRow[0] == keep ? 1 : 0;
+        FilterRow(pixels + static_cast<std::size_t>(ph - 1 - r) * pw, w, band, s);
+        band.filteredRow[s] = r;
         return s;
     };
     const std::uint16_t* __restrict tints = tintBytes.data();
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         float sy = src.y + (y + 0.5f) * src.h / h - 0.5f;
         sy = std::clamp(sy, static_cast<float>(src.y), static_cast<float>(src.y + src.h - 1));
-        const int y0 = static_cast<int>(sy);
-        const int y1 = std::min(y0 + 1, src.y + src.h - 1);
-        const auto fy = static_cast<std::uint16_t>((sy - y0) * 256);
+        const int r0 = static_cast<int>(sy);
+        const int r1 = std::min(r0 + 1, src.y + src.h - 1);
+        const auto fy = static_cast<std::uint16_t>((sy - r0) * 256);
         const auto fy0 = static_cast<std::uint16_t>(256 - fy);
-        const int s0 = slotOf(y0, y1), s1 = slotOf(y1, y0);
-        const std::uint16_t* __restrict top = filtered[s0].data();
-        const std::uint16_t* __restrict bottom = filtered[s1].data();
+        const int s0 = slotOf(r0, r1), s1 = slotOf(r1, r0);
+        const std::uint16_t* __restrict top = band.filtered[s0].data();
+        const std::uint16_t* __restrict bottom = band.filtered[s1].data();
         auto* __restrict to = reinterpret_cast<std::uint8_t*>(out + static_cast<std::size_t>(h - 1 - y) * w);
         for (std::size_t i = 0; i < n; ++i) {
             // (top * (256 - fy) + bottom * fy + 2^15) >> 16 in 16-bit lanes: the
@@ -768,25 +785,26 @@ bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, con
         }
     }
     std::uint8_t all = 255;
-    for (std::size_t i = 0, count = static_cast<std::size_t>(w) * h; i < count; ++i) all &= out[i].a;
-    return all == 255;
+    const Color32* first = out + static_cast<std::size_t>(h - y1) * w;
+    for (std::size_t i = 0, count = static_cast<std::size_t>(w) * (y1 - y0); i < count; ++i) all &= first[i].a;
+    return all;
 }
 
-void SceneRenderer::Resampler::FilterRow(const Color32* row, int w, int slot) {
+void SceneRenderer::Resampler::FilterRow(const Color32* row, int w, Band& band, int slot) const {
     // The pairs are gathered first, so the weighting runs over contiguous bytes.
     const int* __restrict from0 = left.data();
     const int* __restrict from1 = right.data();
-    std::uint32_t* __restrict pair0 = pairLeft.data();
-    std::uint32_t* __restrict pair1 = pairRight.data();
+    std::uint32_t* __restrict pair0 = band.pairLeft.data();
+    std::uint32_t* __restrict pair1 = band.pairRight.data();
     for (int x = 0; x < w; ++x) {
         std::memcpy(pair0 + x, row + from0[x], 4);
         std::memcpy(pair1 + x, row + from1[x], 4);
     }
-    const auto* __restrict a = reinterpret_cast<const std::uint8_t*>(pairLeft.data());
-    const auto* __restrict b = reinterpret_cast<const std::uint8_t*>(pairRight.data());
+    const auto* __restrict a = reinterpret_cast<const std::uint8_t*>(pair0);
+    const auto* __restrict b = reinterpret_cast<const std::uint8_t*>(pair1);
     const std::uint16_t* __restrict wa = weightLeft.data();
     const std::uint16_t* __restrict wb = weightRight.data();
-    std::uint16_t* __restrict to = filtered[slot].data();
+    std::uint16_t* __restrict to = band.filtered[slot].data();
     for (std::size_t i = 0, n = static_cast<std::size_t>(w) * 4; i < n; ++i)
         to[i] = static_cast<std::uint16_t>(a[i] * wa[i] + b[i] * wb[i]);
 }
@@ -848,13 +866,15 @@ bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, f
             SDL_Rect src{sx[col], sx[row], r, r}, dst{dx[col], dy[row], r, r};
             ++drawCalls;
             if (record) RecordCopy(texture, src, dst, SDL_FLIP_NONE);
-            SDL_RenderCopy(renderer, texture, &src, &dst);
+            if (!BlendOntoScreen(texture, src, dst)) SDL_RenderCopy(renderer, texture, &src, &dst);
         }
     const int w = x1 - x0, h = y1 - y0;
     if (outline == 0) {
-        FillRect({x0 + r, y0, w - 2 * r, h}, tint);
-        FillRect({x0, y0 + r, r, h - 2 * r}, tint);
-        FillRect({x1 - r, y0 + r, r, h - 2 * r}, tint);
+        // Whole rows where they can be: the band between the corners spans the
+        // panel, so a fill or blend runs along long rows instead of short ones.
+        FillRect({x0 + r, y0, w - 2 * r, r}, tint);
+        FillRect({x0, y0 + r, w, h - 2 * r}, tint);
+        FillRect({x0 + r, y1 - r, w - 2 * r, r}, tint);
     } else {
         FillRect({x0 + r, y0, w - 2 * r, outline}, tint);
         FillRect({x0 + r, y1 - outline, w - 2 * r, outline}, tint);
@@ -886,9 +906,9 @@ bool SceneRenderer::BlendOntoScreen(SDL_Texture* texture, const SDL_Rect& src, c
     SDL_GetTextureColorMod(texture, &c.r, &c.g, &c.b);
     SDL_GetTextureAlphaMod(texture, &c.a);
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    // An untinted copy SDL blends fast itself; only a streaming texture's pixels can be read.
-    const bool tinted = (c.r & c.g & c.b & c.a) != 255;
-    if (blend != SDL_BLENDMODE_BLEND || !tinted || format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // Our loops blend some three times faster than SDL's; only a streaming
+    // texture's pixels can be read.
+    if (blend != SDL_BLENDMODE_BLEND || format != SDL_PIXELFORMAT_ARGB8888) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) return false;

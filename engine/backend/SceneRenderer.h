@@ -66,8 +66,9 @@ public:
     // Resizes a block of a picture with bilinear filtering in integers with 8-bit
     // weights, sampling at the output's pixel centres as SDL's linear scaling
     // does, and tints it as SDL modulates (v * k / 255). Each source row used is
-    // filtered across once, into 16-bit sums, and each output row then mixes two
-    // of those; the loops have no branch per pixel, so they compile to vector code.
+    // filtered across once per band of output rows, into 16-bit sums, and each
+    // output row then mixes two of those; the loops have no branch per pixel, so
+    // they compile to vector code. A large picture's bands go to several threads.
     class Resampler {
     public:
         // The src block (SDL coordinates, top row first) of the pw x ph picture
@@ -77,17 +78,24 @@ public:
                     Color32* out);
 
     private:
-        // A source row filtered across (four 16-bit sums per output pixel) into slot.
-        void FilterRow(const Color32* row, int w, int slot);
+        // One band of output rows' own scratch: the two source rows filtered
+        // last and which rows they are (-1: none), and the source pixel pairs
+        // of the row being filtered.
+        struct Band {
+            explicit Band(int w);
+            std::vector<std::uint16_t> filtered[2];
+            int filteredRow[2] = {-1, -1};
+            std::vector<std::uint32_t> pairLeft, pairRight;
+        };
+        // Output rows y0..y1 - 1; returns the AND of their alphas.
+        std::uint8_t ResizeRows(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, int y0,
+                                int y1, Color32* out) const;
+        // A source row filtered across (four 16-bit sums per output pixel) into a slot of the band.
+        void FilterRow(const Color32* row, int w, Band& band, int slot) const;
         // Per output column: the two source columns, and per channel byte the
         // weights of the first and the second (of 256).
         std::vector<int> left, right;
         std::vector<std::uint16_t> weightLeft, weightRight;
-        // The two source pixels of every output column of the row being filtered.
-        std::vector<std::uint32_t> pairLeft, pairRight;
-        // The rows filtered last and which source rows they are (-1: none).
-        std::vector<std::uint16_t> filtered[2];
-        int filteredRow[2] = {-1, -1};
         // The tint per channel byte.
         std::vector<std::uint16_t> tintBytes;
     };
@@ -186,9 +194,9 @@ private:
     // A code-drawn circle straight onto the screen's pixels; false when it has to
     // be drawn from its sprite (no such screen, or squeezed out of round).
     bool DrawCircle(const Sprite& sprite, const Quad& quad, Color tint);
-    // A tinted 1:1 copy of the texture's src block blended at dst straight onto
-    // the screen's pixels; false when SDL has to draw it (no such screen, no
-    // tint, a texture whose pixels cannot be read).
+    // A 1:1 copy of the texture's src block blended (with its tint) at dst
+    // straight onto the screen's pixels; false when SDL has to draw it (no such
+    // screen, not blended, a texture whose pixels cannot be read).
     bool BlendOntoScreen(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
     // The screen surface while drawing onto it (not onto an offscreen target).
     SDL_Surface* DirectScreen() const;

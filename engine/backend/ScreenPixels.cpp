@@ -1,96 +1,16 @@
 #include "engine/backend/ScreenPixels.h"
 
+#include "engine/backend/RowBands.h"
+
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace engine {
 
 namespace {
-
-// Rows of a large blend or fill shared among a few threads: a screen-sized
-// pass is bound by memory traffic, which one core cannot keep busy alone. The
-// caller takes one band itself and returns when every band is done; bands are
-// disjoint rows, so the threads never touch the same pixels.
-class RowBands {
-public:
-    static RowBands& Shared() {
-        static RowBands bands;
-        return bands;
-    }
-
-    // work(y0, y1) over the rows first..last - 1, split in bands.
-    void Run(int first, int last, const std::function<void(int, int)>& work) {
-        const int helpers = static_cast<int>(threads.size());
-        if (helpers == 0 || last - first < 2 * (helpers + 1)) {
-            work(first, last);
-            return;
-        }
-        const int count = helpers + 1;
-        auto band = [&](int k) { return first + (last - first) * k / count; };
-        {
-            std::lock_guard lock(mutex);
-            job = &work;
-            jobFirst = first;
-            jobLast = last;
-            pending = helpers;
-            ++generation;
-        }
-        wake.notify_all();
-        work(band(0), band(1));
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return pending == 0; });
-        job = nullptr;
-    }
-
-private:
-    RowBands() {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-        const int helpers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3);
-        for (int i = 0; i < helpers; ++i) threads.emplace_back([this, i] { Serve(i + 1); });
-#endif
-    }
-    ~RowBands() {
-        {
-            std::lock_guard lock(mutex);
-            quit = true;
-        }
-        wake.notify_all();
-        for (std::thread& t : threads) t.join();
-    }
-
-    // Helper k takes band k of every job.
-    void Serve(int k) {
-        std::uint64_t seen = 0;
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [&] { return quit || generation != seen; });
-            if (quit) return;
-            seen = generation;
-            const auto* work = job;
-            const int count = static_cast<int>(threads.size()) + 1;
-            const int y0 = jobFirst + (jobLast - jobFirst) * k / count;
-            const int y1 = jobFirst + (jobLast - jobFirst) * (k + 1) / count;
-            lock.unlock();
-            (*work)(y0, y1);
-            lock.lock();
-            if (--pending == 0) done.notify_one();
-        }
-    }
-
-    std::vector<std::thread> threads;
-    std::mutex mutex;
-    std::condition_variable wake, done;
-    const std::function<void(int, int)>* job = nullptr;
-    int jobFirst = 0, jobLast = 0, pending = 0;
-    std::uint64_t generation = 0;
-    bool quit = false;
-};
 
 // Below this many pixels a pass is done by the calling thread alone: waking
 // the others would cost more than it saves.
@@ -156,6 +76,22 @@ PQ_VECTOR_CLONES void BlendPixelRun(std::uint32_t* __restrict d, const std::uint
     }
 }
 
+// One run of ARGB pixels blended over the screen's untinted, with the sums SDL's
+// own blitter for that case uses: each part of the picture's channel and of the
+// screen's (weighted by the alpha and its inverse) is rounded down by >> 8, an
+// opaque pixel is copied and a clear one leaves the screen as it is.
+PQ_VECTOR_CLONES void BlendPixelRunUntinted(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = s[i], q = d[i];
+        const unsigned alpha = p >> 24, inverse = 255 - alpha;
+        const unsigned r = ((p >> 16 & 0xff) * alpha >> 8) + ((q >> 16 & 0xff) * inverse >> 8);
+        const unsigned g = ((p >> 8 & 0xff) * alpha >> 8) + ((q >> 8 & 0xff) * inverse >> 8);
+        const unsigned b = ((p & 0xff) * alpha >> 8) + ((q & 0xff) * inverse >> 8);
+        const std::uint32_t mixed = r << 16 | g << 8 | b;
+        d[i] = alpha == 255 ? (p & 0xffffff) : alpha == 0 ? q : mixed;
+    }
+}
+
 // One pixel of colour at coverage alpha (0..255 of the colour's own alpha).
 inline void BlendPixel(std::uint32_t* p, SDL_Color c, unsigned alpha) {
     unsigned a = Div255(alpha * c.a);
@@ -207,11 +143,13 @@ void ScreenPixels::BlendPixels(SDL_Surface* surface, const SDL_Rect& clip, int x
     SDL_Rect bounds = Within(surface, clip), area{x, y, width, height}, r{};
     if (color.a == 0 || !SDL_IntersectRect(&bounds, &area, &r)) return;
     const auto* src = static_cast<const std::uint8_t*>(pixels);
+    const bool untinted = (color.r & color.g & color.b & color.a) == 255;
     ForRows(r, [&](int y0, int y1) {
         for (int row = y0; row < y1; ++row) {
             const auto* from =
                 reinterpret_cast<const std::uint32_t*>(src + static_cast<std::size_t>(row - y) * pitch) + (r.x - x);
-            BlendPixelRun(Row(surface, row) + r.x, from, r.w, color.r, color.g, color.b, color.a);
+            if (untinted) BlendPixelRunUntinted(Row(surface, row) + r.x, from, r.w);
+            else BlendPixelRun(Row(surface, row) + r.x, from, r.w, color.r, color.g, color.b, color.a);
         }
     });
 }

@@ -6,8 +6,8 @@ namespace engine {
 
 // Draws straight onto the pixels of an XRGB8888 screen surface what SDL's
 // software renderer does several times slower: a colour blended over a
-// rectangle (pixel for pixel as SDL's blended fill), a tinted picture copied 1:1
-// (pixel for pixel as SDL's blitter), and a code-drawn disc or ring blended at
+// rectangle (pixel for pixel as SDL's blended fill), a picture copied 1:1, tinted
+// or not (pixel for pixel as SDL's blitters), and a code-drawn disc or ring blended at
 // the screen's own resolution, so it needs no texture and no scaling. Large
 // fills and blends share their rows among a few threads.
 // The headless screen uses it; everything outside clip stays as it is.
@@ -21,7 +21,8 @@ public:
     static void FillRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& area, SDL_Color color);
     // The width x height ARGB8888 pixels (rows pitch bytes apart) blended over the
     // screen with their top-left corner at x, y, each channel and the alpha
-    // modulated by color, as SDL blends a texture with a colour or alpha mod.
+    // modulated by color, as SDL blends a texture with a colour or alpha mod (or
+    // without any, when color is opaque white).
     static void BlendPixels(SDL_Surface* surface, const SDL_Rect& clip, int x, int y, const void* pixels, int pitch,
                             int width, int height, SDL_Color color);
     // A disc of the radius around (cx, cy), in pixels with a top-left origin; with an

@@ -20,10 +20,16 @@ public:
     bool Capture(Texture2D& out) override;
     double RealTime() override;
 
-    // The scene renderer, for its caches and counters.
-    SceneRenderer& Renderer() { return *scene; }
+    // The scene renderer, for its caches and counters (and drawing without a frame).
+    SceneRenderer& Renderer() {
+        ReadyToDraw();
+        return *scene;
+    }
     // The SDL renderer drawing the device screen (benchmarks compare against it).
-    SDL_Renderer* NativeRenderer() const { return renderer; }
+    SDL_Renderer* NativeRenderer() const {
+        ReadyToDraw();
+        return renderer;
+    }
     int DeviceWidth() const { return deviceWidth; }
     int DeviceHeight() const { return deviceHeight; }
 
@@ -35,6 +41,9 @@ protected:
     // it back; false when that failed.
     virtual bool BeginCapture() = 0;
     virtual void EndCapture() {}
+    // Waits until the screen may be drawn on (a frame, a capture or a caller of
+    // the renderers draws only after it).
+    virtual void ReadyToDraw() const {}
     // Follows a changed device resolution (Screen::SetResolution).
     virtual void Resize(int width, int height) = 0;
     // Resizes when the resolution changed; false when there is nothing to draw with.

@@ -255,13 +255,25 @@ int TextRenderer::FitSize(const Text& text, const std::string& path, float scale
     // The largest size that fits; the smallest allowed one when none does. Most
     // labels fit at their largest size, which then costs one font and one layout.
     if (fits(hi)) return chosen(hi);
-    --hi;
-    while (lo < hi) {
-        int mid = (lo + hi + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+    // A label's size grows with its font's: the first try is the size the one at
+    // the largest would shrink to, and the answer is mostly it or its neighbour.
+    int guess = hi - 1;
+    if (layout.width > 0 && layout.height > 0) {
+        const double k = std::min(static_cast<double>(boxWidth) / layout.width,
+                                  static_cast<double>(boxHeight) / layout.height);
+        guess = std::clamp(static_cast<int>(hi * k), lo, hi - 1);
     }
-    return chosen(lo);
+    auto halve = [&](int from, int to) {
+        while (from < to) {
+            int mid = (from + to + 1) / 2;
+            if (fits(mid)) from = mid;
+            else to = mid - 1;
+        }
+        return from;
+    };
+    if (fits(guess)) return chosen(guess == hi - 1 || !fits(guess + 1) ? guess : halve(guess + 1, hi - 1));
+    if (guess == lo) return chosen(lo);
+    return chosen(fits(guess - 1) ? guess - 1 : halve(lo, guess - 2));
 }
 
 int TextRenderer::ChosenSize(const Text& text, float scale, int boxWidth, int boxHeight) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "engine/gfx/Sprite.h"
@@ -64,23 +65,36 @@ std::shared_ptr<Texture2D> DrawShape(int w, int h, float radius, int outline) {
             }
             quarter[static_cast<size_t>(y) * qw + x] = alpha;
         }
-    // Written once, in order, without clearing the pixels first.
-    std::vector<Color32> px;
-    px.reserve(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = &quarter[static_cast<size_t>(std::min(y, h - 1 - y)) * qw];
-        for (int x = 0; x < w; ++x) px.push_back({255, 255, 255, row[std::min(x, w - 1 - x)]});
+    // The top half's rows are built from the quarter and mirrored; each bottom
+    // row is a copy of its mirror image above.
+    std::vector<Color32> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < qh; ++y) {
+        const uint8_t* from = &quarter[static_cast<size_t>(y) * qw];
+        Color32* row = &px[static_cast<size_t>(y) * w];
+        for (int x = 0; x < qw; ++x) row[x] = {255, 255, 255, from[x]};
+        for (int x = qw; x < w; ++x) row[x] = row[w - 1 - x];
     }
+    for (int y = qh; y < h; ++y)
+        std::copy_n(&px[static_cast<size_t>(h - 1 - y) * w], w, &px[static_cast<size_t>(y) * w]);
     return std::make_shared<Texture2D>(w, h, std::move(px));
 }
 
+std::mutex& CacheLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Shapes may be drawn on several threads at once (the menu makes its own while
+// the window opens); the one stored first is the one every caller gets.
 std::shared_ptr<Sprite> Cached(Key key, auto make) {
-    auto& cache = Cache();
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    {
+        std::lock_guard hold(CacheLock());
+        auto it = Cache().find(key);
+        if (it != Cache().end()) return it->second;
+    }
     auto sprite = make();
-    cache.emplace(key, sprite);
-    return sprite;
+    std::lock_guard hold(CacheLock());
+    return Cache().emplace(key, sprite).first->second;
 }
 
 }  // namespace
@@ -125,6 +139,9 @@ std::shared_ptr<Sprite> ShapeSprites::RoundedRect(int width, int height, int rad
     });
 }
 
-void ShapeSprites::Clear() { Cache().clear(); }
+void ShapeSprites::Clear() {
+    std::lock_guard hold(CacheLock());
+    Cache().clear();
+}
 
 }  // namespace engine

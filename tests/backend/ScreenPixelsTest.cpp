@@ -89,10 +89,10 @@ TEST(ScreenPixelsTest, FillsMatchSdlPixelForPixel) {
             << "fill at " << c.area.x << "," << c.area.y << " alpha " << int(c.color.a) << " on " << c.w << "x" << c.h;
 }
 
-// Tinted pictures (colour mod, alpha mod or both) copied 1:1 land on the same
-// pixels with the same colours as SDL's software renderer draws the texture,
-// cut by the clip; every alpha from clear to opaque is in the picture.
-TEST(ScreenPixelsTest, TintedCopyMatchesSdlPixelForPixel) {
+// Pictures copied 1:1, untinted or tinted (colour mod, alpha mod or both), land
+// on the same pixels with the same colours as SDL's software renderer draws the
+// texture, cut by the clip; every alpha from clear to opaque is in the picture.
+TEST(ScreenPixelsTest, BlendedCopyMatchesSdlPixelForPixel) {
     const int w = 53, h = 29;
     Surface picture(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     auto* p = static_cast<std::uint32_t*>(picture->pixels);
@@ -104,6 +104,7 @@ TEST(ScreenPixelsTest, TintedCopyMatchesSdlPixelForPixel) {
         SDL_Point at;
         SDL_Rect clip;
     } cases[] = {
+        {{255, 255, 255, 255}, {3, 4}, {0, 0, 97, 61}},    // untinted
         {{255, 255, 255, 77}, {10, 5}, {0, 0, 97, 61}},     // alpha only
         {{30, 200, 90, 255}, {0, 0}, {0, 0, 97, 61}},       // colour only
         {{255, 0, 128, 1}, {60, 40}, {0, 0, 97, 61}},       // off the screen's corner
