@@ -91,7 +91,24 @@ void DecodeAll(benchmark::State& state, const std::vector<std::string>& files) {
 void BM_DecodeSamplePngs(benchmark::State& state) { DecodeAll(state, SamplePngs()); }
 void BM_DecodeSampleJpegs(benchmark::State& state) { DecodeAll(state, SampleJpegs()); }
 
+// The pictures the main menu waits for at start-up, each decoded alone.
+const char* const menuPictures[] = {"Characters/menuman.png", "UI/coin.png", "UI/default_picture.png", "english.png",
+                                    "russian.png"};
+
+void BM_DecodeMenuPicture(benchmark::State& state) {
+    const char* name = menuPictures[state.range(0)];
+    std::string bytes;
+    if (!engine::AtomicFile::Read(std::string(PQ_ASSETS_DIR) + "/Resources/" + name, bytes)) std::abort();
+    state.SetLabel(name);
+    for (auto _ : state) {
+        engine::Texture2D texture;
+        if (!texture.LoadImage(bytes)) std::abort();
+        benchmark::DoNotOptimize(texture.Data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_DecodeSamplePngs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSampleJpegs)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMenuPicture)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);

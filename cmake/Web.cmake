@@ -23,8 +23,8 @@ pq_web_library(PkgConfig::SDL2 INCLUDES "${web_inc}/SDL2"
 pq_web_library(PkgConfig::ICU INCLUDES "${web_inc}" ARCHIVES libicuuc.a)
 pq_web_library(PkgConfig::STB INCLUDES "${web_inc}/stb" ARCHIVES libstb.a)
 pq_web_library(PkgConfig::SIMDJSON INCLUDES "${web_inc}" ARCHIVES libsimdjson.a)
-# The picture decoder's two codecs, as one target like the desktop's libpng + libjpeg.
-pq_web_library(PkgConfig::CODECS INCLUDES "${web_inc}" ARCHIVES libpng16.a libjpeg.a libz.a)
+# The picture decoder's codecs, as one target like the desktop's libpng + libjpeg + libdeflate.
+pq_web_library(PkgConfig::CODECS INCLUDES "${web_inc}" ARCHIVES libpng16.a libjpeg.a libz.a libdeflate.a)
 pq_web_library(nlohmann_json::nlohmann_json INCLUDES "${web_inc}")
 
 # Emscripten's libc++ has no <coroutine>; the deps script supplies one.

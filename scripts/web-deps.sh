@@ -102,6 +102,25 @@ build_zlib() {
   mark_done zlib
 }
 
+# libdeflate, for the picture decoder: its library files compiled one by one, as
+# its own build is a Makefile for the host.
+build_libdeflate() {
+  done_already libdeflate && return
+  local dir; dir="$(unpack libdeflate)"
+  echo "web-deps: libdeflate"
+  local objs=() f o
+  mkdir -p "$out/build-libdeflate"
+  for f in "$dir"/lib/*.c "$dir"/lib/*/*.c; do
+    o="$out/build-libdeflate/$(basename "$(dirname "$f")")-$(basename "$f" .c).o"
+    emcc -O2 -I"$dir" -c "$f" -o "$o"
+    objs+=("$o")
+  done
+  rm -f "$prefix/lib/libdeflate.a"
+  emar rcs "$prefix/lib/libdeflate.a" "${objs[@]}"
+  cp "$dir/libdeflate.h" "$prefix/include/"
+  mark_done libdeflate
+}
+
 # One library from its own CMake project: stamp name, Debian source package, options.
 cmake_package() {
   local name="$1" pkg="$2"
@@ -200,6 +219,7 @@ link_headers() {
 build_coroutine
 link_headers
 build_zlib
+build_libdeflate
 build_cmake_packages
 build_simdjson
 build_stb

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
+#include <libdeflate.h>
 #include <png.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Utf8.h"
 
@@ -123,9 +128,9 @@ void PngWarning(png_structp, png_const_charp) {}
 // libpng turns every colour type into RGBA rows, written bottom row first straight
 // into the pixels. Checksums are not verified, as the header check and the
 // decoder's own limits are what keep a bad file harmless, and 8-bit palette
-// pictures (most of a build's) are expanded through one table lookup per pixel.
-bool DecodePng(std::span<const uint8_t> bytes, const ImageHeader& header, std::vector<Color32>& out,
-               std::string* why) {
+// pictures are expanded through one table lookup per pixel.
+bool DecodeWithLibpng(std::span<const uint8_t> bytes, const ImageHeader& header, std::vector<Color32>& out,
+                      std::string* why) {
     PngSource source{bytes};
     const auto w = static_cast<size_t>(header.width);
     const auto h = static_cast<size_t>(header.height);
@@ -183,6 +188,329 @@ bool DecodePng(std::span<const uint8_t> bytes, const ImageHeader& header, std::v
     png_destroy_read_struct(&png, &info, nullptr);
     out = std::move(pixels);
     return true;
+}
+
+// The common PNGs (8 bits a sample, not interlaced, no chunk out of the ordinary)
+// are read here without libpng: the chunks walked in place, the compressed data
+// inflated whole by libdeflate, which copies a picture's long repeats many times
+// faster than zlib's stream, and the rows unfiltered straight into the pixels.
+// Anything else, and anything damaged, is left to libpng, so every picture reads
+// as it did before and a bad one is refused in the same words. Checksums are
+// not verified, as libpng is told not to.
+namespace own {
+
+enum Colour : uint8_t { gray = 0, rgb = 2, palette = 3, grayAlpha = 4, rgba = 6 };
+
+size_t Channels(uint8_t colour) {
+    switch (colour) {
+        case gray: return 1;
+        case rgb: return 3;
+        case palette: return 1;
+        case grayAlpha: return 2;
+        case rgba: return 4;
+        default: return 0;
+    }
+}
+
+// What the chunks hold, as the rows need it.
+struct Parts {
+    uint8_t colour = 0;
+    size_t channels = 0;
+    std::vector<std::span<const uint8_t>> data;  // the IDAT chunks, in order
+    Color32 palette[256] = {};
+    bool keyed = false;  // a gray or RGB picture whose one colour in tRNS is see-through
+    uint8_t key[3] = {};
+};
+
+bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Walks the chunks after the header up to IEND. False leaves the file to libpng:
+// a chunk running past the end, a critical chunk it does not know, chunks out of
+// their order or of the wrong size, an animation; the rules are libpng's, so
+// what is read here is what libpng would read.
+bool ReadParts(std::span<const uint8_t> bytes, Parts& parts) {
+    if (bytes.size() < 33) return false;
+    const uint8_t depth = bytes[24], colour = bytes[25];
+    // Compression, filter method and interlacing: only the plain kind of each.
+    if (depth != 8 || bytes[26] != 0 || bytes[27] != 0 || bytes[28] != 0) return false;
+    parts.colour = colour;
+    parts.channels = Channels(colour);
+    if (parts.channels == 0) return false;
+    const uint8_t* colours = nullptr;
+    size_t colourCount = 0;
+    const uint8_t* alphas = nullptr;
+    size_t alphaCount = 0;
+    bool transparency = false, dataOver = false;
+    size_t at = 33;
+    for (;;) {
+        if (bytes.size() - at < 12) return false;
+        const uint32_t length = Big32(&bytes[at]);
+        const uint8_t* name = &bytes[at + 4];
+        if (length > 0x7FFFFFFF || length > bytes.size() - at - 12) return false;
+        if (!IsLetter(name[0]) || !IsLetter(name[1]) || !IsLetter(name[2]) || !IsLetter(name[3])) return false;
+        const uint8_t* data = &bytes[at + 8];
+        at += 12 + size_t{length};
+        auto is = [name](const char* type) { return std::memcmp(name, type, 4) == 0; };
+        if (is("IDAT")) {
+            if (dataOver || (colour == palette && !colours)) return false;
+            parts.data.emplace_back(data, length);
+            continue;
+        }
+        dataOver = !parts.data.empty();
+        if (is("IEND")) {
+            if (!dataOver || length != 0) return false;
+            break;
+        }
+        if (is("PLTE")) {
+            // libpng drops a tRNS that comes before the palette.
+            if (colours || dataOver || transparency || colour == gray || colour == grayAlpha) return false;
+            if (length == 0 || length % 3 != 0 || length > 3 * 256) return false;
+            colours = data;
+            colourCount = length / 3;
+        } else if (is("tRNS")) {
+            if (transparency || dataOver) return false;
+            transparency = true;
+            // libpng compares only the low byte of a sample with the key.
+            if (colour == palette && colours && length >= 1 && length <= colourCount) {
+                alphas = data;
+                alphaCount = length;
+            } else if (colour == gray && length == 2) {
+                parts.keyed = true;
+                parts.key[0] = data[1];
+            } else if (colour == rgb && length == 6) {
+                parts.keyed = true;
+                parts.key[0] = data[1];
+                parts.key[1] = data[3];
+                parts.key[2] = data[5];
+            } else {
+                return false;
+            }
+        } else if (name[0] < 'a' || is("acTL") || is("fcTL") || is("fdAT")) {
+            // A second header, a critical chunk libpng refuses, or an animation.
+            return false;
+        }
+    }
+    for (size_t i = 0; colour == palette && i < colourCount; ++i)
+        parts.palette[i] = {colours[3 * i], colours[3 * i + 1], colours[3 * i + 2],
+                            i < alphaCount ? alphas[i] : uint8_t(255)};
+    return true;
+}
+
+// Inflates the IDAT data, joined, into exactly size bytes at out. A stream that
+// is damaged, shorter or longer, or that libdeflate reads differently from zlib
+// (which holds a stream to the window its header declares, where libdeflate
+// allows any distance back into the output) is refused.
+bool Inflate(const Parts& parts, uint8_t* out, size_t size) {
+    std::vector<uint8_t> joined;
+    std::span<const uint8_t> stream = parts.data.front();
+    if (parts.data.size() > 1) {
+        size_t total = 0;
+        for (auto chunk : parts.data) total += chunk.size();
+        joined.reserve(total);
+        for (auto chunk : parts.data) joined.insert(joined.end(), chunk.begin(), chunk.end());
+        stream = joined;
+    }
+    if (stream.size() < 2) return false;
+    const unsigned windowBits = (stream[0] >> 4) + 8;
+    if (windowBits < 15 && size > (size_t{1} << windowBits)) return false;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return false;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(inflater, stream.data(), stream.size(), out, size, nullptr);
+    libdeflate_free_decompressor(inflater);
+    return result == LIBDEFLATE_SUCCESS;
+}
+
+// The five filters of a row, undone from the filtered bytes in into out (which may
+// lie at or before in, never after it), above the row before (all zero for the
+// first), a byte at a time.
+uint8_t PaethByte(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+template <size_t bpp>
+void UnfilterBytes(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
+    switch (filter) {
+        case 0:
+            if (in != out) std::memmove(out, in, n);
+            break;
+        case 1:
+            for (size_t i = 0; i < bpp && i < n; ++i) out[i] = in[i];
+            for (size_t i = bpp; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + out[i - bpp]);
+            break;
+        case 2:
+            for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);
+            break;
+        case 3:
+            for (size_t i = 0; i < bpp && i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + (above[i] >> 1));
+            for (size_t i = bpp; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + ((out[i - bpp] + above[i]) >> 1));
+            break;
+        default:
+            for (size_t i = 0; i < bpp && i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + above[i]);
+            for (size_t i = bpp; i < n; ++i)
+                out[i] = static_cast<uint8_t>(in[i] + PaethByte(out[i - bpp], above[i], above[i - bpp]));
+            break;
+    }
+}
+
+#if defined(__SSE2__)
+// Pixels of four bytes, each pixel in one register: the bytes of a pixel are
+// independent, only the pixels follow one another. Paeth works in 16 bits, the
+// pixel left kept widened so the chain from pixel to pixel stays short.
+__m128i Load4(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+
+void Store4(uint8_t* p, __m128i v) {
+    const int32_t bytes = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &bytes, 4);
+}
+
+__m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+void UnfilterPixels4(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
+    if (filter == 0 || filter == 2) return UnfilterBytes<4>(filter, in, out, above, n);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i left = zero;
+    if (filter == 1) {
+        for (size_t i = 0; i < n; i += 4) Store4(out + i, left = _mm_add_epi8(left, Load4(in + i)));
+    } else if (filter == 3) {
+        // pavgb rounds up; the low bit both odd sums share takes it back down.
+        const __m128i one = _mm_set1_epi8(1);
+        for (size_t i = 0; i < n; i += 4) {
+            const __m128i b = Load4(above + i);
+            const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(left, b), _mm_and_si128(_mm_xor_si128(left, b), one));
+            Store4(out + i, left = _mm_add_epi8(mean, Load4(in + i)));
+        }
+    } else {
+        const __m128i low = _mm_set1_epi16(255);
+        __m128i c = zero;
+        for (size_t i = 0; i < n; i += 4) {
+            const __m128i b = _mm_unpacklo_epi8(Load4(above + i), zero);
+            const __m128i x = _mm_unpacklo_epi8(Load4(in + i), zero);
+            const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(left, c);
+            const __m128i pa = Abs16(bc), pb = Abs16(ac), pc = Abs16(_mm_add_epi16(ac, bc));
+            const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+            // The left pixel where pa is least, else the one above where pb is, else the corner.
+            const __m128i takeA = _mm_cmpeq_epi16(least, pa), takeB = _mm_cmpeq_epi16(least, pb);
+            __m128i predicted = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, c));
+            predicted = _mm_or_si128(_mm_and_si128(takeA, left), _mm_andnot_si128(takeA, predicted));
+            left = _mm_and_si128(_mm_add_epi16(x, predicted), low);
+            Store4(out + i, _mm_packus_epi16(left, left));
+            c = b;
+        }
+    }
+}
+#else
+void UnfilterPixels4(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
+    UnfilterBytes<4>(filter, in, out, above, n);
+}
+#endif
+
+void Unfilter(size_t bpp, uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t n) {
+    switch (bpp) {
+        case 1: return UnfilterBytes<1>(filter, in, out, above, n);
+        case 2: return UnfilterBytes<2>(filter, in, out, above, n);
+        case 3: return UnfilterBytes<3>(filter, in, out, above, n);
+        default: return UnfilterPixels4(filter, in, out, above, n);
+    }
+}
+
+// Turns one unfiltered row of the picture's own kind into RGBA, as libpng's
+// expansions do: gray copied into red, green and blue, a missing alpha opaque
+// except where the tRNS key matches, palette indices looked up.
+void ToRgba(const Parts& parts, const uint8_t* in, Color32* out, size_t width) {
+    const uint8_t* key = parts.key;
+    switch (parts.colour) {
+        case gray:
+            for (size_t x = 0; x < width; ++x) {
+                const uint8_t g = in[x];
+                out[x] = {g, g, g, parts.keyed && g == key[0] ? uint8_t(0) : uint8_t(255)};
+            }
+            break;
+        case grayAlpha:
+            for (size_t x = 0; x < width; ++x) out[x] = {in[2 * x], in[2 * x], in[2 * x], in[2 * x + 1]};
+            break;
+        case rgb:
+            for (size_t x = 0; x < width; ++x) {
+                const uint8_t* p = in + 3 * x;
+                const bool clear = parts.keyed && p[0] == key[0] && p[1] == key[1] && p[2] == key[2];
+                out[x] = {p[0], p[1], p[2], clear ? uint8_t(0) : uint8_t(255)};
+            }
+            break;
+        case palette:
+            for (size_t x = 0; x < width; ++x) out[x] = parts.palette[in[x]];
+            break;
+        default:
+            std::memcpy(out, in, width * 4);
+            break;
+    }
+}
+
+// Puts the rows of a top-first picture bottom row first, a pair at a time
+// through a row of room (whole-row copies are far quicker than pixel swaps).
+void FlipRows(Color32* pixels, size_t width, size_t height) {
+    std::vector<Color32> room(width);
+    const size_t row = width * sizeof(Color32);
+    for (size_t y = 0; y < height / 2; ++y) {
+        Color32* top = pixels + y * width;
+        Color32* bottom = pixels + (height - 1 - y) * width;
+        std::memcpy(room.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, room.data(), row);
+    }
+}
+
+// The whole picture, or false to leave it to libpng (why says what stopped it).
+// The rows are inflated into the far end of the pixels themselves and unfiltered
+// towards the front, so no second buffer of the picture's size is written: on a
+// fresh buffer every page is a fault, as dear as the inflating. An RGBA row is
+// one byte longer than its pixels (the filter byte), so RGBA takes a little room
+// at the end; every other kind is smaller than its pixels and, unfiltered into a
+// row of its own first, never overtakes the rows still to read.
+bool Decode(std::span<const uint8_t> bytes, const ImageHeader& header, std::vector<Color32>& out, std::string* why) {
+    Parts parts;
+    if (!ReadParts(bytes, parts)) return Fail(why, "left to libpng: an unusual or damaged chunk");
+    const auto width = static_cast<size_t>(header.width), height = static_cast<size_t>(header.height);
+    const size_t rowBytes = width * parts.channels, stride = rowBytes + 1, rawSize = height * stride;
+    const size_t count = width * height, spare = parts.colour == rgba ? (height + 3) / 4 : 0;
+    std::vector<Color32> pixels(count + spare);
+    auto* front = reinterpret_cast<uint8_t*>(pixels.data());
+    uint8_t* raw = front + pixels.size() * 4 - rawSize;
+    if (!Inflate(parts, raw, rawSize)) return Fail(why, "left to libpng: compressed data libdeflate refuses");
+    for (size_t y = 0; y < height; ++y)
+        if (raw[y * stride] > 4) return Fail(why, "left to libpng: a bad filter byte");
+    std::vector<uint8_t> rows(parts.colour == rgba ? rowBytes : 3 * rowBytes);
+    const uint8_t* above = rows.data();  // zeros above the first row
+    uint8_t* current = rows.data() + rowBytes;
+    uint8_t* previous = current + rowBytes;
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* row = raw + y * stride;
+        uint8_t* target = front + y * width * 4;
+        if (parts.colour == rgba) {
+            Unfilter(4, row[0], row + 1, target, above, rowBytes);
+            above = target;
+        } else {
+            Unfilter(parts.channels, row[0], row + 1, current, above, rowBytes);
+            ToRgba(parts, current, reinterpret_cast<Color32*>(target), width);
+            above = current;
+            std::swap(current, previous);
+        }
+    }
+    pixels.resize(count);
+    FlipRows(pixels.data(), width, height);
+    out = std::move(pixels);
+    return true;
+}
+
+}  // namespace own
+
+bool DecodePng(std::span<const uint8_t> bytes, const ImageHeader& header, std::vector<Color32>& out,
+               std::string* why) {
+    return own::Decode(bytes, header, out, nullptr) || DecodeWithLibpng(bytes, header, out, why);
 }
 
 // libjpeg reports a fatal error by calling back; the decoder jumps out of it.
@@ -379,6 +707,19 @@ bool ImageDecoder::Decode(std::span<const uint8_t> bytes, std::vector<Color32>& 
     if (!header) return false;
     if (header->format == ImageFormat::Jpeg) return DecodeJpeg(bytes, *header, pixels, width, height, why);
     if (!DecodePng(bytes, *header, pixels, why)) return false;
+    width = header->width;
+    height = header->height;
+    return true;
+}
+
+bool ImageDecoder::DecodePngWith(PngReader reader, std::span<const uint8_t> bytes, std::vector<Color32>& pixels,
+                                 int& width, int& height, std::string* why) {
+    auto header = ReadHeader(bytes, why);
+    if (!header) return false;
+    if (header->format != ImageFormat::Png) return Fail(why, "not a PNG picture");
+    const bool read = reader == PngReader::Own ? own::Decode(bytes, *header, pixels, why)
+                                               : DecodeWithLibpng(bytes, *header, pixels, why);
+    if (!read) return false;
     width = header->width;
     height = header->height;
     return true;

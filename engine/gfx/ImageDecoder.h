@@ -16,6 +16,10 @@ namespace engine {
 
 enum class ImageFormat { Png, Jpeg };
 
+// The two readers of PNG files: the engine's own, for the common kinds (8 bits a
+// sample, not interlaced), and libpng, for every kind.
+enum class PngReader { Own, Libpng };
+
 // What a picture's header says about it, read before anything is decoded.
 struct ImageHeader {
     ImageFormat format = ImageFormat::Png;
@@ -27,7 +31,8 @@ struct ImageHeader {
 // the player's folder. Only PNG and JPEG are pictures, told apart by their first
 // bytes and never by the file name. The size is read from the header and checked
 // against the limit before a pixel is decoded, so a small file cannot claim
-// gigabytes; the decoding itself is libpng's and libjpeg-turbo's.
+// gigabytes. The common PNGs are decoded by the engine's own reader (chunks,
+// libdeflate, unfiltering), every other PNG by libpng, JPEGs by libjpeg-turbo.
 class ImageDecoder {
 public:
     // The largest width and height decoded (a build setting).
@@ -46,6 +51,11 @@ public:
     // "truncated" among them when the file ends inside the picture.
     static bool Decode(std::span<const uint8_t> bytes, std::vector<Color32>& pixels, int& width, int& height,
                        std::string* why = nullptr);
+    // Decodes a PNG with the one reader given, after the same header checks: the
+    // own reader refuses (false) every file it leaves to libpng. Decode takes the
+    // own reader's pixels and falls back on libpng; the two give the same pixels.
+    static bool DecodePngWith(PngReader reader, std::span<const uint8_t> bytes, std::vector<Color32>& pixels,
+                              int& width, int& height, std::string* why = nullptr);
     // Decodes a thumbnail: the picture scaled down to fit within maxWidth x
     // maxHeight, its shape kept and never enlarged, each pixel the average of the
     // pixels it covers. A JPEG is decoded at the smallest eighth that still covers

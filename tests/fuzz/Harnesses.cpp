@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include "app/ScriptRunner.h"
@@ -14,6 +15,7 @@
 #include "content/SaveManager.h"
 #include "content/SettingsLoader.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/ImageDecoder.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
@@ -95,6 +97,16 @@ void ContentText(const uint8_t* data, size_t size) {
 }
 
 void Picture(const uint8_t* data, size_t size) {
+    // Whatever PNG the engine's own reader reads, libpng reads to the same pixels.
+    const std::span<const uint8_t> bytes(data, size);
+    std::vector<engine::Color32> own, reference;
+    int ownWidth = 0, ownHeight = 0, width = 0, height = 0;
+    if (engine::ImageDecoder::DecodePngWith(engine::PngReader::Own, bytes, own, ownWidth, ownHeight)) {
+        Require(engine::ImageDecoder::DecodePngWith(engine::PngReader::Libpng, bytes, reference, width, height),
+                "libpng refused a PNG the own reader read");
+        Require(own == reference && ownWidth == width && ownHeight == height,
+                "the own reader and libpng read different pixels");
+    }
     engine::Texture2D texture;
     if (!texture.LoadImage(std::span<const uint8_t>(data, size))) return;
     Require(texture.width() > 0 && texture.height() > 0, "a picture was read with no pixels");
