@@ -355,7 +355,9 @@ struct MadeAhead {
         }
         for (const Spot& s : spots) ShapeSprites::Circle(s.radius, s.outline);
     }
+#ifndef __EMSCRIPTEN__
     static constexpr int shapeThreads = 3;
+#endif
     Resources::Batch pictures;
     std::thread shapes;
     std::vector<std::thread> more;
