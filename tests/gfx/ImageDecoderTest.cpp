@@ -10,6 +10,7 @@
 
 #include <libdeflate.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include "engine/gfx/ImageDecoder.h"
 #include "engine/gfx/Texture2D.h"
@@ -624,6 +625,27 @@ TEST(PngReaderTest, DamagedAndUnusualFilesEndAsLibpngEndsThem) {
             EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
         }
     }
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A chunk that claims far more bytes than the file holds costs nothing: libpng
+// is never given a buffer of the claimed size (it used to take and clear one).
+TEST(PngReaderTest, AChunkClaimingGigabytesCostsNoMemory) {
+    Bytes bytes = PngOf(16, 8, 0, {});
+    Put32(bytes, 0x70000000);
+    bytes.insert(bytes.end(), {'t', 'E', 'X', 't', 'k', 'e', 'y', 0, 'a'});
+    const long before = PeakKilobytes();
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    std::string why;
+    EXPECT_FALSE(ImageDecoder::Decode(bytes, pixels, w, h, &why));
+    EXPECT_EQ(why, "truncated: the file ends inside the picture");
+    EXPECT_LT(PeakKilobytes() - before, 100 * 1024) << "kilobytes taken";
 }
 
 }  // namespace
