@@ -421,15 +421,14 @@ TEST(PngReaderTest, EveryColourTypeAndFilterReadsAsLibpngReadsIt) {
         for (auto [filterName, filter] : filters)
             for (auto [width, height] : sizes)
                 for (size_t chunkSize : {size_t{0}, size_t{37}}) {
-                    Written w;
-                    w.width = width;
-                    w.height = height;
-                    w.colour = kind.colour;
-                    w.colours = kind.colours;
-                    w.alphas = kind.alphas;
-                    w.filters = filter;
-                    w.chunkSize = chunkSize;
-                    w.seed = seed++;
+                    const Written w{.width = width,
+                                    .height = height,
+                                    .colour = kind.colour,
+                                    .filters = filter,
+                                    .colours = kind.colours,
+                                    .alphas = kind.alphas,
+                                    .chunkSize = chunkSize,
+                                    .seed = seed++};
                     const std::string what = std::string(kind.name) + ", " + filterName + ", " +
                                              std::to_string(width) + " x " + std::to_string(height) +
                                              (chunkSize ? ", small chunks" : "");
@@ -453,15 +452,13 @@ TEST(PngReaderTest, OtherKindsAreLeftToLibpng) {
         {"1-bit palette", PNG_COLOR_TYPE_PALETTE, 1, PNG_INTERLACE_NONE, 2, -1},
     };
     for (const Kind& kind : kinds) {
-        Written w;
-        w.width = 11;
-        w.height = 9;
-        w.colour = kind.colour;
-        w.depth = kind.depth;
-        w.interlace = kind.interlace;
-        w.colours = kind.colours;
-        w.alphas = kind.alphas;
-        const Bytes bytes = WritePng(w);
+        const Bytes bytes = WritePng({.width = 11,
+                                      .height = 9,
+                                      .colour = kind.colour,
+                                      .depth = kind.depth,
+                                      .interlace = kind.interlace,
+                                      .colours = kind.colours,
+                                      .alphas = kind.alphas});
         EXPECT_FALSE(With(PngReader::Own, bytes).read) << kind.name;
         EXPECT_TRUE(With(PngReader::Libpng, bytes).read) << kind.name;
         ExpectSameAsLibpng(bytes, kind.name);
