@@ -1,7 +1,9 @@
 #include "app/MenuScene.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -317,21 +319,23 @@ struct MadeAhead {
         // with the least so far; the icons weigh about two large discs.
         std::vector<Spot> spots = Spots();
         std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.radius > b.radius; });
-        std::vector<Spot> share[shapeThreads];
+        std::array<std::vector<Spot>, shapeThreads> share;
         long load[shapeThreads] = {2L * spots.front().radius * spots.front().radius};
         for (const Spot& s : spots) {
             const auto least = std::min_element(load, load + shapeThreads) - load;
             share[least].push_back(s);
             load[least] += static_cast<long>(s.radius) * s.radius;
         }
-        for (int t = 0; t < shapeThreads; ++t)
-            shapes.emplace_back([t, mine = std::move(share[t])] {
-                if (t == 0) {
-                    art::MusicNote();
-                    art::Speaker();
-                }
-                for (const Spot& s : mine) ShapeSprites::Circle(s.radius, s.outline);
-            });
+        // The first shapes thread starts the others, so this one starts one only;
+        // a thread the system refuses leaves its shapes to the build.
+        shapes = std::thread([this, share = std::move(share)]() mutable {
+            try {
+                for (int t = 1; t < shapeThreads; ++t)
+                    more.emplace_back([mine = std::move(share[t])] { Draw(mine, false); });
+            } catch (const std::system_error&) {
+            }
+            Draw(share[0], true);
+        });
 #endif
     }
     ~MadeAhead() { Wait(); }
@@ -340,12 +344,21 @@ struct MadeAhead {
         return pictures.Take();
     }
     void Wait() {
-        for (std::thread& t : shapes) t.join();
-        shapes.clear();
+        if (shapes.joinable()) shapes.join();
+        for (std::thread& t : more) t.join();
+        more.clear();
+    }
+    static void Draw(const std::vector<Spot>& spots, bool icons) {
+        if (icons) {
+            art::MusicNote();
+            art::Speaker();
+        }
+        for (const Spot& s : spots) ShapeSprites::Circle(s.radius, s.outline);
     }
     static constexpr int shapeThreads = 3;
     Resources::Batch pictures;
-    std::vector<std::thread> shapes;
+    std::thread shapes;
+    std::vector<std::thread> more;
 };
 
 std::unique_ptr<MadeAhead>& Ahead() {

@@ -646,13 +646,18 @@ void SceneRenderer::DrawPicture(const Texture2D& picture, const SDL_Rect& src, c
             return;
         }
         bool opaque = false;
-        if (w > 0 && h > 0)
-            if (SDL_Texture* copy = ScaledCopy(picture, src, w, h, SdlColor(tint), opaque)) {
-                // The tint is in the copy: SDL blends unmodulated pixels on its fast path.
+        // The colour is in the copy; the alpha is applied as it is drawn, so a
+        // picture fading in or out is resized once, not once per step of the fade.
+        SDL_Color colour = SdlColor(tint);
+        const Uint8 alpha = colour.a;
+        colour.a = 255;
+        if (w > 0 && h > 0 && alpha > 0)
+            if (SDL_Texture* copy = ScaledCopy(picture, src, w, h, colour, opaque)) {
+                opaque = opaque && alpha == 255;
                 sourceOpaque = opaque;
                 SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(copy, 255, 255, 255);
-                SDL_SetTextureAlphaMod(copy, 255);
+                SDL_SetTextureAlphaMod(copy, alpha);
                 Blit(copy, {0, 0, w, h}, q, 0, 0, q.w, q.h);
                 return;
             }
@@ -701,6 +706,16 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
     scaledThisFrame += static_cast<long>(w) * h;
     e.copy = textures.Create(w, h);
     if (!e.copy) return nullptr;
+    // A software renderer's copy is resized straight into its memory.
+    void* memory = nullptr;
+    int pitch = 0;
+    if (TextureCache::WritesInPlace(renderer) && SDL_LockTexture(e.copy, nullptr, &memory, &pitch) == 0) {
+        e.opaque = opaque = resampler.ResizeForTexture(picture.Data(), picture.width(), picture.height(), src, w, h,
+                                                        tint, memory, pitch);
+        SDL_UnlockTexture(e.copy);
+        textures.uploadedPixels += static_cast<std::uint64_t>(w) * h;
+        return e.copy;
+    }
     scaledPixels.resize(static_cast<std::size_t>(w) * h);
     e.opaque = opaque =
         resampler.Resize(picture.Data(), picture.width(), picture.height(), src, w, h, tint, scaledPixels.data());
@@ -715,6 +730,19 @@ SceneRenderer::Resampler::Band::Band(int w)
 
 bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h,
                                       SDL_Color tint, Color32* out) {
+    // Bottom row first: output row y is row h - 1 - y of out.
+    auto* last = reinterpret_cast<std::uint8_t*>(out + static_cast<std::size_t>(h - 1) * w);
+    return Run(pixels, pw, ph, src, w, h, tint, {last, -static_cast<std::ptrdiff_t>(w) * 4, false});
+}
+
+bool SceneRenderer::Resampler::ResizeForTexture(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w,
+                                                int h, SDL_Color tint, void* out, int pitch) {
+    static_assert(TextureCache::pixelFormat == SDL_PIXELFORMAT_BGRA32, "the texture bytes are blue, green, red, alpha");
+    return Run(pixels, pw, ph, src, w, h, tint, {static_cast<std::uint8_t*>(out), pitch, true});
+}
+
+bool SceneRenderer::Resampler::Run(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h,
+                                   SDL_Color tint, Out out) {
     // Samples at the output's pixel centres, clamped to the block; the columns'
     // sources and weights are worked out once for all rows.
     const std::size_t n = static_cast<std::size_t>(w) * 4;
@@ -723,7 +751,7 @@ bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, con
     weightLeft.resize(n);
     weightRight.resize(n);
     tintBytes.resize(n);
-    const std::uint16_t k[4] = {tint.r, tint.g, tint.b, tint.a};
+    const std::uint16_t k[4] = {out.swap ? tint.b : tint.r, tint.g, out.swap ? tint.r : tint.b, tint.a};
     for (int x = 0; x < w; ++x) {
         float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
         sx = std::clamp(sx, static_cast<float>(src.x), static_cast<float>(src.x + src.w - 1));
@@ -748,7 +776,7 @@ bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, con
 }
 
 std::uint8_t SceneRenderer::Resampler::ResizeRows(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w,
-                                                  int h, int y0, int y1, Color32* out) const {
+                                                  int h, int y0, int y1, Out out) const {
     const std::size_t n = static_cast<std::size_t>(w) * 4;
     Band band(w);
     // The slot holding source row r filtered, filtering it into the slot that
@@ -757,7 +785,7 @@ std::uint8_t SceneRenderer::Resampler::ResizeRows(const Color32* pixels, int pw,
         for (int s = 0; s < 2; ++s)
             if (band.filteredRow[s] == r) return s;
         const int s = band.filteredRow[0] == keep ? 1 : 0;
-        FilterRow(pixels + static_cast<std::size_t>(ph - 1 - r) * pw, w, band, s);
+        FilterRow(pixels + static_cast<std::size_t>(ph - 1 - r) * pw, w, out.swap, band, s);
         band.filteredRow[s] = r;
         return s;
     };
@@ -772,7 +800,7 @@ std::uint8_t SceneRenderer::Resampler::ResizeRows(const Color32* pixels, int pw,
         const int s0 = slotOf(r0, r1), s1 = slotOf(r1, r0);
         const std::uint16_t* __restrict top = band.filtered[s0].data();
         const std::uint16_t* __restrict bottom = band.filtered[s1].data();
-        auto* __restrict to = reinterpret_cast<std::uint8_t*>(out + static_cast<std::size_t>(h - 1 - y) * w);
+        std::uint8_t* __restrict to = out.first + y * out.step;
         for (std::size_t i = 0; i < n; ++i) {
             // (top * (256 - fy) + bottom * fy + 2^15) >> 16 in 16-bit lanes: the
             // sums' high and low bytes are mixed apart, each mix fits 16 bits,
@@ -785,12 +813,14 @@ std::uint8_t SceneRenderer::Resampler::ResizeRows(const Color32* pixels, int pw,
         }
     }
     std::uint8_t all = 255;
-    const Color32* first = out + static_cast<std::size_t>(h - y1) * w;
-    for (std::size_t i = 0, count = static_cast<std::size_t>(w) * (y1 - y0); i < count; ++i) all &= first[i].a;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = out.first + y * out.step;
+        for (std::size_t i = 3; i < n; i += 4) all &= row[i];
+    }
     return all;
 }
 
-void SceneRenderer::Resampler::FilterRow(const Color32* row, int w, Band& band, int slot) const {
+void SceneRenderer::Resampler::FilterRow(const Color32* row, int w, bool swap, Band& band, int slot) const {
     // The pairs are gathered first, so the weighting runs over contiguous bytes.
     const int* __restrict from0 = left.data();
     const int* __restrict from1 = right.data();
@@ -800,6 +830,13 @@ void SceneRenderer::Resampler::FilterRow(const Color32* row, int w, Band& band, 
         std::memcpy(pair0 + x, row + from0[x], 4);
         std::memcpy(pair1 + x, row + from1[x], 4);
     }
+    // Bytes red, green, blue, alpha become blue, green, red, alpha for a texture.
+    if (swap)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = pair0[x], b = pair1[x];
+            pair0[x] = (a & 0xff00ff00u) | (a >> 16 & 0xffu) | (a & 0xffu) << 16;
+            pair1[x] = (b & 0xff00ff00u) | (b >> 16 & 0xffu) | (b & 0xffu) << 16;
+        }
     const auto* __restrict a = reinterpret_cast<const std::uint8_t*>(pair0);
     const auto* __restrict b = reinterpret_cast<const std::uint8_t*>(pair1);
     const std::uint16_t* __restrict wa = weightLeft.data();

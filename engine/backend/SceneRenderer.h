@@ -76,6 +76,10 @@ public:
         // bottom row first). Returns whether every pixel of out is opaque.
         bool Resize(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, SDL_Color tint,
                     Color32* out);
+        // The same into a texture's memory: rows top first, pitch bytes apart,
+        // bytes in TextureCache::pixelFormat order.
+        bool ResizeForTexture(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, SDL_Color tint,
+                              void* out, int pitch);
 
     private:
         // One band of output rows' own scratch: the two source rows filtered
@@ -87,11 +91,19 @@ public:
             int filteredRow[2] = {-1, -1};
             std::vector<std::uint32_t> pairLeft, pairRight;
         };
+        // Where the output rows go: output row y (top first) starts at first +
+        // y * step bytes; swap puts red and blue the other way round.
+        struct Out {
+            std::uint8_t* first;
+            std::ptrdiff_t step;
+            bool swap;
+        };
+        bool Run(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, SDL_Color tint, Out out);
         // Output rows y0..y1 - 1; returns the AND of their alphas.
         std::uint8_t ResizeRows(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, int y0,
-                                int y1, Color32* out) const;
+                                int y1, Out out) const;
         // A source row filtered across (four 16-bit sums per output pixel) into a slot of the band.
-        void FilterRow(const Color32* row, int w, Band& band, int slot) const;
+        void FilterRow(const Color32* row, int w, bool swap, Band& band, int slot) const;
         // Per output column: the two source columns, and per channel byte the
         // weights of the first and the second (of 256).
         std::vector<int> left, right;

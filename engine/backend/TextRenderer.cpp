@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/backend/TextureCache.h"
@@ -322,20 +324,35 @@ TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidt
 }
 
 void TextRenderer::DrawLines(const Layout& layout, TTF_Font* font, int align, SDL_Surface* canvas) {
-    SDL_FillRect(canvas, nullptr, 0);
     const SDL_Color white{255, 255, 255, 255};
+    bool cleared = false;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         if (layout.lines[i].empty()) continue;
         SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
         if (!line) continue;
-        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
         int x = 0;
         if (align == 1) x = (layout.width - layout.widths[i]) / 2;
         if (align == 2) x = layout.width - layout.widths[i];
-        SDL_Rect at{x, static_cast<int>(i) * layout.lineStep, line->w, line->h};
-        SDL_BlitSurface(line, nullptr, canvas, &at);
+        // A label of one line fills its block: its rows are copied as they are,
+        // with nothing to clear first.
+        if (layout.lines.size() == 1 && x == 0 && line->w == canvas->w && line->h == canvas->h &&
+            line->format->format == canvas->format->format) {
+            const auto* from = static_cast<const std::uint8_t*>(line->pixels);
+            auto* to = static_cast<std::uint8_t*>(canvas->pixels);
+            for (int y = 0; y < line->h; ++y)
+                std::memcpy(to + static_cast<std::size_t>(y) * canvas->pitch,
+                            from + static_cast<std::size_t>(y) * line->pitch, static_cast<std::size_t>(line->w) * 4);
+            cleared = true;
+        } else {
+            if (!cleared) SDL_FillRect(canvas, nullptr, 0);
+            cleared = true;
+            SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, static_cast<int>(i) * layout.lineStep, line->w, line->h};
+            SDL_BlitSurface(line, nullptr, canvas, &at);
+        }
         SDL_FreeSurface(line);
     }
+    if (!cleared) SDL_FillRect(canvas, nullptr, 0);
 }
 
 TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, int align) {

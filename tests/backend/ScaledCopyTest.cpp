@@ -97,6 +97,22 @@ TEST(ScaledCopyTest, ResizedPixelsEqualTheOnePixelAtATimeFormula) {
                                         << c.src.w << "x" << c.src.h << " to " << c.w << "x" << c.h);
         EXPECT_EQ(opaque, AllOpaque(want));
         ASSERT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(Color32)), 0);
+        // Straight into a texture's memory: top row first, rows a pitch apart
+        // (beyond the row, left alone), blue before red.
+        const int pitch = c.w * 4 + 12;
+        std::vector<std::uint8_t> memory(static_cast<std::size_t>(pitch) * c.h, 0xab);
+        EXPECT_EQ(resampler.ResizeForTexture(px.data(), c.pw, c.ph, c.src, c.w, c.h, c.tint, memory.data(), pitch),
+                  opaque);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const Color32 p = want[static_cast<std::size_t>(c.h - 1 - y) * c.w + x];
+                const std::uint8_t* q = &memory[static_cast<std::size_t>(y) * pitch + x * 4];
+                wrong += q[0] != p.b || q[1] != p.g || q[2] != p.r || q[3] != p.a;
+            }
+        for (int y = 0; y < c.h; ++y)
+            for (int x = c.w * 4; x < pitch; ++x) wrong += memory[static_cast<std::size_t>(y) * pitch + x] != 0xab;
+        EXPECT_EQ(wrong, 0);
     }
 }
 
