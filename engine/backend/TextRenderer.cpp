@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/backend/TextureCache.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,26 @@ int HorizontalAlign(TextAnchor a) {
     }
 }
 
+// Faces are opened and closed one at a time: the reading threads open the
+// default faces while the game may open or close others (FreeType's library
+// takes no two of those at once); drawing with distinct faces needs no lock.
+std::mutex& FaceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+TTF_Font* OpenFromMemory(const std::string& bytes, int pixelSize) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    std::lock_guard hold(FaceLock());
+    return TTF_OpenFontRW(rw, 1, pixelSize);
+}
+
+void CloseFace(TTF_Font* font) {
+    std::lock_guard hold(FaceLock());
+    TTF_CloseFont(font);
+}
+
 int LineWidth(TTF_Font* font, const std::string& line) {
     int w = 0, h = 0;
     if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
@@ -48,7 +69,7 @@ TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r), writeInPlace(TextureC
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     for (bool bold : {false, true}) {
         std::string path = DefaultFontPath(bold);
-        readAhead.emplace(path, std::async(std::launch::async, ReadFontFile, path));
+        readAhead.emplace(path, std::async(std::launch::async, ReadAndOpenFontFile, path));
     }
 #endif
 }
@@ -63,13 +84,26 @@ TextRenderer::FontFile TextRenderer::ReadFontFile(const std::string& path) {
     return file;
 }
 
+TextRenderer::FontFile TextRenderer::ReadAndOpenFontFile(const std::string& path) {
+    FontFile file = ReadFontFile(path);
+    if (!file.read || file.bytes->empty()) return file;
+    // Opened and used once here, off the frame: a face's first line costs more
+    // than its opening (the shaper's tables are read then).
+    file.face = OpenFromMemory(*file.bytes, warmSize);
+    int w = 0, h = 0;
+    if (file.face) TTF_SizeUTF8(file.face, "Aa", &w, &h);
+    return file;
+}
+
 TextRenderer::~TextRenderer() {
     for (auto& [text, e] : entries)
         if (e.block.texture) SDL_DestroyTexture(e.block.texture);
     for (auto& [key, face] : faces)
-        if (face.font) TTF_CloseFont(face.font);
+        if (face.font) CloseFace(face.font);
     for (auto& [key, face] : sharedFaces)
-        if (face.font) TTF_CloseFont(face.font);
+        if (face.font) CloseFace(face.font);
+    for (auto& [path, ahead] : readAhead)
+        if (TTF_Font* face = ahead.get().face) CloseFace(face);
     if (ownsTtf) TTF_Quit();
 }
 
@@ -125,7 +159,7 @@ TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bo
     if (faces.size() >= maxFaces) {
         auto oldest = std::min_element(faces.begin(), faces.end(),
                                        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        if (oldest->second.font) CloseFace(oldest->second.font);
         faces.erase(oldest);
     }
     faces.emplace(std::move(key), Face{font, ++faceUses});
@@ -136,6 +170,7 @@ TTF_Font* TextRenderer::ParseFace(const std::string& path, int pixelSize, bool b
     auto& bytes = fontFiles[path];
     bool firstRead = !bytes;
     bool readFailed = false;
+    TTF_Font* font = nullptr;
     if (firstRead) {
         auto ahead = readAhead.find(path);
         FontFile file;
@@ -150,12 +185,14 @@ TTF_Font* TextRenderer::ParseFace(const std::string& path, int pixelSize, bool b
             readFailed = true;
         }
         bytes = std::move(file.bytes);
+        // The face opened while the file was read serves the first size asked for.
+        font = file.face;
+        if (font && pixelSize != warmSize && TTF_SetFontSize(font, pixelSize) != 0) {
+            CloseFace(font);
+            font = nullptr;
+        }
     }
-    TTF_Font* font = nullptr;
-    if (!bytes->empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    }
+    if (!font && !bytes->empty()) font = OpenFromMemory(*bytes, pixelSize);
     if (!font) {
         // Logged once per file, however many sizes are asked for.
         if (firstRead && !readFailed) Log::Error("Unreadable font: " + path);

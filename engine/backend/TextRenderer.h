@@ -120,16 +120,21 @@ private:
         TTF_Font* font = nullptr;
         std::uint64_t lastUse = 0;
     };
-    // A font file's bytes, or why they could not be read.
+    // A font file's bytes, or why they could not be read; and the face opened
+    // from them when read ahead (warmSize pixels, plain style).
     struct FontFile {
         std::shared_ptr<const std::string> bytes;
         bool read = false;
         std::string error;
+        TTF_Font* face = nullptr;
     };
+    static constexpr int warmSize = 32;
     static FontFile ReadFontFile(const std::string& path);
+    static FontFile ReadAndOpenFontFile(const std::string& path);
     std::unordered_map<std::string, std::shared_ptr<const std::string>> fontFiles;
-    // The default faces' files, read on threads from the renderer's start so the
-    // first labels need not wait for the disk; taken by the first face of each.
+    // The default faces' files, read and opened on threads from the renderer's
+    // start so the first labels need not wait for the disk or the parsing; taken
+    // by the first face of each.
     std::unordered_map<std::string, std::future<FontFile>> readAhead;
     std::unordered_map<FaceKey, Face, FaceKeyHash> faces;
     // The shared face of each (file, bold), keyed by a pixel size of 0: resized to
