@@ -9,6 +9,7 @@
 
 #include <stb_image.h>
 
+#include "engine/gfx/ImageDecoder.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
 
@@ -86,29 +87,52 @@ void DecodeAll(benchmark::State& state, const std::vector<std::string>& files) {
     state.counters["pictures"] = static_cast<double>(files.size());
 }
 
-// The header check, libpng and the rows written in place, against stb and a flip;
+// The header check, the engine's PNG reader and the rows written in place, against stb and a flip;
 // "ratio" is ours over stb's and must stay at or below 1.
 void BM_DecodeSamplePngs(benchmark::State& state) { DecodeAll(state, SamplePngs()); }
 void BM_DecodeSampleJpegs(benchmark::State& state) { DecodeAll(state, SampleJpegs()); }
 
-// The pictures the main menu waits for at start-up, each decoded alone.
+// The pictures the main menu waits for at start-up, each decoded alone, by the
+// engine (its own PNG reader) and by libpng alone in turns; "ratio" is the
+// engine's time over libpng's.
 const char* const menuPictures[] = {"Characters/menuman.png", "UI/coin.png", "UI/default_picture.png", "english.png",
                                     "russian.png"};
 
 void BM_DecodeMenuPicture(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const char* name = menuPictures[state.range(0)];
-    std::string bytes;
-    if (!engine::AtomicFile::Read(std::string(PQ_ASSETS_DIR) + "/Resources/" + name, bytes)) std::abort();
+    std::string text;
+    if (!engine::AtomicFile::Read(std::string(PQ_ASSETS_DIR) + "/Resources/" + name, text)) std::abort();
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
     state.SetLabel(name);
+    double oursSeconds = 0, libpngSeconds = 0;
     for (auto _ : state) {
-        engine::Texture2D texture;
-        if (!texture.LoadImage(bytes)) std::abort();
-        benchmark::DoNotOptimize(texture.Data());
+        auto t0 = Clock::now();
+        {
+            engine::Texture2D texture;
+            if (!texture.LoadImage(bytes)) std::abort();
+            benchmark::DoNotOptimize(texture.Data());
+        }
+        auto t1 = Clock::now();
+        {
+            std::vector<engine::Color32> pixels;
+            int w = 0, h = 0;
+            if (!engine::ImageDecoder::DecodePngWith(engine::PngReader::Libpng, bytes, pixels, w, h)) std::abort();
+            benchmark::DoNotOptimize(pixels.data());
+        }
+        auto t2 = Clock::now();
+        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+        libpngSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = oursSeconds / n * 1e6;
+    state.counters["libpng_us"] = libpngSeconds / n * 1e6;
+    state.counters["ratio"] = libpngSeconds > 0 ? oursSeconds / libpngSeconds : 0;
 }
 
 }  // namespace
 
 BENCHMARK(BM_DecodeSamplePngs)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSampleJpegs)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeMenuPicture)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeMenuPicture)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);

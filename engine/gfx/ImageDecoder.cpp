@@ -125,6 +125,22 @@ void PngError(png_structp png, png_const_charp message) {
 
 void PngWarning(png_structp, png_const_charp) {}
 
+// libpng sizes a text or unknown chunk's buffer by the length the chunk claims,
+// and clears it, before reading a byte of it: a few hundred bytes claiming 2 GB
+// would cost 2 GB. No buffer a real file needs is larger than the file itself
+// plus libpng's own limit on decompressed text and a row or two, so anything
+// larger is refused; libpng then skips the chunk or fails on it.
+size_t PngAllocationLimit(std::span<const uint8_t> bytes) {
+    return bytes.size() + PNG_USER_CHUNK_MALLOC_MAX + 1024 * 1024;
+}
+
+png_voidp PngAllocate(png_structp png, png_alloc_size_t size) {
+    const auto* source = static_cast<const PngSource*>(png_get_mem_ptr(png));
+    return size > PngAllocationLimit(source->bytes) ? nullptr : std::malloc(size);
+}
+
+void PngRelease(png_structp, png_voidp memory) { std::free(memory); }
+
 // libpng turns every colour type into RGBA rows, written bottom row first straight
 // into the pixels. Checksums are not verified, as the header check and the
 // decoder's own limits are what keep a bad file harmless, and 8-bit palette
@@ -139,7 +155,8 @@ bool DecodeWithLibpng(std::span<const uint8_t> bytes, const ImageHeader& header,
     std::vector<uint8_t> indices(w);
     std::vector<png_bytep> rows(h);
     for (size_t y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&pixels[(h - 1 - y) * w]);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, PngError, PngWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, PngError, PngWarning, &source,
+                                               PngAllocate, PngRelease);
     if (!png) return Fail(why, "out of memory");
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include <libdeflate.h>
+
 #include "app/ScriptRunner.h"
 #include "content/ContentFile.h"
 #include "content/SaveManager.h"
@@ -96,17 +98,75 @@ void ContentText(const uint8_t* data, size_t size) {
     Require(back->tasksData.size() == read->tasksData.size(), "categories lost on the way back");
 }
 
-void Picture(const uint8_t* data, size_t size) {
-    // Whatever PNG the engine's own reader reads, libpng reads to the same pixels.
-    const std::span<const uint8_t> bytes(data, size);
+// Whatever PNG the engine's own reader reads, libpng reads to the same pixels.
+void SameAsLibpng(std::span<const uint8_t> bytes) {
     std::vector<engine::Color32> own, reference;
     int ownWidth = 0, ownHeight = 0, width = 0, height = 0;
-    if (engine::ImageDecoder::DecodePngWith(engine::PngReader::Own, bytes, own, ownWidth, ownHeight)) {
-        Require(engine::ImageDecoder::DecodePngWith(engine::PngReader::Libpng, bytes, reference, width, height),
-                "libpng refused a PNG the own reader read");
-        Require(own == reference && ownWidth == width && ownHeight == height,
-                "the own reader and libpng read different pixels");
+    if (!engine::ImageDecoder::DecodePngWith(engine::PngReader::Own, bytes, own, ownWidth, ownHeight)) return;
+    Require(engine::ImageDecoder::DecodePngWith(engine::PngReader::Libpng, bytes, reference, width, height),
+            "libpng refused a PNG the own reader read");
+    Require(own == reference && ownWidth == width && ownHeight == height,
+            "the own reader and libpng read different pixels");
+}
+
+void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    PutBig32(out, static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBig32(out, 0);  // neither reader checks it
+}
+
+// The fuzzed bytes as the rows of a made-up PNG, stored uncompressed behind a
+// right checksum, so that the unfiltering and the colour conversions meet any
+// rows at all (a mutated compressed stream seldom inflates). The first bytes
+// choose the size, the colour type and the transparency; the rest, repeated,
+// are the rows with their filter bytes, the palette and the key.
+std::vector<uint8_t> RowsAsPng(const uint8_t* data, size_t size) {
+    static const uint8_t colours[] = {0, 2, 3, 4, 6};
+    static const size_t channels[] = {1, 3, 1, 2, 4};
+    const uint32_t width = 1 + data[0] % 37, height = 1 + data[1] % 23;
+    const size_t kind = data[2] % 5;
+    const bool transparency = data[2] / 5 % 2;
+    const uint8_t* body = data + 3;
+    const size_t bodySize = size - 3;
+    auto from = [&](size_t count, size_t start) {
+        std::vector<uint8_t> out(count);
+        for (size_t i = 0; i < count; ++i) out[i] = body[(start + i) % bodySize];
+        return out;
+    };
+    std::vector<uint8_t> raw = from(height * (1 + width * channels[kind]), 0);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBig32(header, width);
+    PutBig32(header, height);
+    header.insert(header.end(), {8, colours[kind], 0, 0, 0});
+    PutChunk(png, "IHDR", header);
+    if (colours[kind] == 3) PutChunk(png, "PLTE", from(3 * (1 + body[0] % 256), 1));
+    if (transparency && colours[kind] == 3) PutChunk(png, "tRNS", from(1, 2));
+    if (transparency && (colours[kind] == 0 || colours[kind] == 2)) PutChunk(png, "tRNS", from(2 * channels[kind], 3));
+    std::vector<uint8_t> stream = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size();) {
+        const size_t n = std::min<size_t>(raw.size() - at, 65535);
+        stream.insert(stream.end(), {static_cast<uint8_t>(at + n == raw.size()), static_cast<uint8_t>(n),
+                                     static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n),
+                                     static_cast<uint8_t>(~n >> 8)});
+        stream.insert(stream.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        at += n;
     }
+    PutBig32(stream, libdeflate_adler32(1, raw.data(), raw.size()));
+    PutChunk(png, "IDAT", stream);
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+void Picture(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    SameAsLibpng(bytes);
+    if (size > 3) SameAsLibpng(RowsAsPng(data, size));
     engine::Texture2D texture;
     if (!texture.LoadImage(std::span<const uint8_t>(data, size))) return;
     Require(texture.width() > 0 && texture.height() > 0, "a picture was read with no pixels");

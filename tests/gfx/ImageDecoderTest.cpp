@@ -10,6 +10,7 @@
 
 #include <libdeflate.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include "engine/gfx/ImageDecoder.h"
 #include "engine/gfx/Texture2D.h"
@@ -420,15 +421,14 @@ TEST(PngReaderTest, EveryColourTypeAndFilterReadsAsLibpngReadsIt) {
         for (auto [filterName, filter] : filters)
             for (auto [width, height] : sizes)
                 for (size_t chunkSize : {size_t{0}, size_t{37}}) {
-                    Written w;
-                    w.width = width;
-                    w.height = height;
-                    w.colour = kind.colour;
-                    w.colours = kind.colours;
-                    w.alphas = kind.alphas;
-                    w.filters = filter;
-                    w.chunkSize = chunkSize;
-                    w.seed = seed++;
+                    const Written w{.width = width,
+                                    .height = height,
+                                    .colour = kind.colour,
+                                    .filters = filter,
+                                    .colours = kind.colours,
+                                    .alphas = kind.alphas,
+                                    .chunkSize = chunkSize,
+                                    .seed = seed++};
                     const std::string what = std::string(kind.name) + ", " + filterName + ", " +
                                              std::to_string(width) + " x " + std::to_string(height) +
                                              (chunkSize ? ", small chunks" : "");
@@ -452,15 +452,13 @@ TEST(PngReaderTest, OtherKindsAreLeftToLibpng) {
         {"1-bit palette", PNG_COLOR_TYPE_PALETTE, 1, PNG_INTERLACE_NONE, 2, -1},
     };
     for (const Kind& kind : kinds) {
-        Written w;
-        w.width = 11;
-        w.height = 9;
-        w.colour = kind.colour;
-        w.depth = kind.depth;
-        w.interlace = kind.interlace;
-        w.colours = kind.colours;
-        w.alphas = kind.alphas;
-        const Bytes bytes = WritePng(w);
+        const Bytes bytes = WritePng({.width = 11,
+                                      .height = 9,
+                                      .colour = kind.colour,
+                                      .depth = kind.depth,
+                                      .interlace = kind.interlace,
+                                      .colours = kind.colours,
+                                      .alphas = kind.alphas});
         EXPECT_FALSE(With(PngReader::Own, bytes).read) << kind.name;
         EXPECT_TRUE(With(PngReader::Libpng, bytes).read) << kind.name;
         ExpectSameAsLibpng(bytes, kind.name);
@@ -624,6 +622,27 @@ TEST(PngReaderTest, DamagedAndUnusualFilesEndAsLibpngEndsThem) {
             EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
         }
     }
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A chunk that claims far more bytes than the file holds costs nothing: libpng
+// is never given a buffer of the claimed size (it used to take and clear one).
+TEST(PngReaderTest, AChunkClaimingGigabytesCostsNoMemory) {
+    Bytes bytes = PngOf(16, 8, 0, {});
+    Put32(bytes, 0x70000000);
+    bytes.insert(bytes.end(), {'t', 'E', 'X', 't', 'k', 'e', 'y', 0, 'a'});
+    const long before = PeakKilobytes();
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    std::string why;
+    EXPECT_FALSE(ImageDecoder::Decode(bytes, pixels, w, h, &why));
+    EXPECT_EQ(why, "truncated: the file ends inside the picture");
+    EXPECT_LT(PeakKilobytes() - before, 100 * 1024) << "kilobytes taken";
 }
 
 }  // namespace
