@@ -10,7 +10,7 @@
 namespace engine {
 
 ScreenBuffer::ScreenBuffer(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) return;
     pitch = width * 4;
     bytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
 #if defined(__linux__)

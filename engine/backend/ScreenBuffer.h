@@ -12,8 +12,11 @@ namespace engine {
 // That thread writes zeros: nothing may draw before Settle.
 class ScreenBuffer {
 public:
+    // No side longer than SDL's software renderer draws (a gigabyte of screen).
+    static constexpr int maxSide = 16384;
+
     // width x height pixels of four bytes, all zero; Data() is null when the
-    // memory could not be had.
+    // memory could not be had or a side is longer than maxSide.
     ScreenBuffer(int width, int height);
     ~ScreenBuffer();
     ScreenBuffer(const ScreenBuffer&) = delete;
