@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/CloudFolder.h"
@@ -21,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/WorkerGroup.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Prefs.h"
@@ -326,16 +325,8 @@ struct MadeAhead {
             share[least].push_back(s);
             load[least] += static_cast<long>(s.radius) * s.radius;
         }
-        // The first shapes thread starts the others, so this one starts one only;
-        // a thread the system refuses leaves its shapes to the build.
-        shapes = std::thread([this, share = std::move(share)]() mutable {
-            try {
-                for (int t = 1; t < shapeThreads; ++t)
-                    more.emplace_back([mine = std::move(share[t])] { Draw(mine, false); });
-            } catch (const std::system_error&) {
-            }
-            Draw(share[0], true);
-        });
+        // A share the system refuses a thread for is left to the build.
+        shapes.Start(shapeThreads, [share = std::move(share)](int k) { Draw(share[k], k == 0); });
 #endif
     }
     ~MadeAhead() { Wait(); }
@@ -343,11 +334,7 @@ struct MadeAhead {
         Wait();
         return pictures.Take();
     }
-    void Wait() {
-        if (shapes.joinable()) shapes.join();
-        for (std::thread& t : more) t.join();
-        more.clear();
-    }
+    void Wait() { shapes.Join(); }
     static void Draw(const std::vector<Spot>& spots, bool icons) {
         if (icons) {
             art::MusicNote();
@@ -359,8 +346,7 @@ struct MadeAhead {
     static constexpr int shapeThreads = 3;
 #endif
     Resources::Batch pictures;
-    std::thread shapes;
-    std::vector<std::thread> more;
+    WorkerGroup shapes;
 };
 
 std::unique_ptr<MadeAhead>& Ahead() {

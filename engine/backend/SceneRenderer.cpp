@@ -709,7 +709,7 @@ SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect&
     // A software renderer's copy is resized straight into its memory.
     void* memory = nullptr;
     int pitch = 0;
-    if (TextureCache::WritesInPlace(renderer) && SDL_LockTexture(e.copy, nullptr, &memory, &pitch) == 0) {
+    if (textures.WritesInPlace() && SDL_LockTexture(e.copy, nullptr, &memory, &pitch) == 0) {
         e.opaque = opaque = resampler.ResizeForTexture(picture.Data(), picture.width(), picture.height(), src, w, h,
                                                         tint, memory, pitch);
         SDL_UnlockTexture(e.copy);
@@ -895,16 +895,15 @@ bool SceneRenderer::DrawPanel(const Sprite& sprite, const Quad& q, float left, f
     if (!texture) return false;
     sourceOpaque = false;
     SetTint(texture, tint);
-    // The corner squares of the (2r + 2)-pixel panel, copied where they belong.
+    // The corner squares of the (2r + 2)-pixel panel, copied 1:1 where they belong.
     const int far = r + 2;
     const int sx[2] = {0, far}, dx[2] = {x0, x1 - r}, dy[2] = {y0, y1 - r};
+    const Quad screen;
+    const auto side = static_cast<float>(r);
     for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 2; ++col) {
-            SDL_Rect src{sx[col], sx[row], r, r}, dst{dx[col], dy[row], r, r};
-            ++drawCalls;
-            if (record) RecordCopy(texture, src, dst, SDL_FLIP_NONE);
-            if (!BlendOntoScreen(texture, src, dst)) SDL_RenderCopy(renderer, texture, &src, &dst);
-        }
+        for (int col = 0; col < 2; ++col)
+            Blit(texture, {sx[col], sx[row], r, r}, screen, static_cast<float>(dx[col]), static_cast<float>(dy[row]),
+                 side, side);
     const int w = x1 - x0, h = y1 - y0;
     if (outline == 0) {
         // Whole rows where they can be: the band between the corners spans the

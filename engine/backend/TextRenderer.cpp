@@ -379,14 +379,13 @@ void TextRenderer::DrawLines(const Layout& layout, TTF_Font* font, int align, SD
             for (int y = 0; y < line->h; ++y)
                 std::memcpy(to + static_cast<std::size_t>(y) * canvas->pitch,
                             from + static_cast<std::size_t>(y) * line->pitch, static_cast<std::size_t>(line->w) * 4);
-            cleared = true;
         } else {
             if (!cleared) SDL_FillRect(canvas, nullptr, 0);
-            cleared = true;
             SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
             SDL_Rect at{x, static_cast<int>(i) * layout.lineStep, line->w, line->h};
             SDL_BlitSurface(line, nullptr, canvas, &at);
         }
+        cleared = true;
         SDL_FreeSurface(line);
     }
     if (!cleared) SDL_FillRect(canvas, nullptr, 0);

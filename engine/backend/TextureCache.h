@@ -29,6 +29,8 @@ public:
     // A software renderer's textures are plain memory: they are written in place
     // (locked) instead of through a copy, and read back by the headless screen.
     static bool WritesInPlace(SDL_Renderer* renderer);
+    // The same for this cache's renderer.
+    bool WritesInPlace() const { return writeInPlace; }
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();

@@ -5,12 +5,12 @@
 #include <deque>
 #include <filesystem>
 #include <map>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerGroup.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
@@ -172,19 +172,13 @@ struct Resources::Batch::Work {
     // Indices of the pictures not in the cache when the batch began.
     std::vector<std::size_t> wanted;
     std::atomic<std::size_t> next{0};
-    // The first worker, which starts the others: the caller starts one thread only.
-    std::thread first;
-    std::vector<std::thread> workers;
+    WorkerGroup workers;
 
     void Decode(std::size_t i) { out[i] = ReadPicture(normalized[i], DecodeWhole, failures[i]); }
     void DecodeWhileAny() {
         for (std::size_t k = next++; k < wanted.size(); k = next++) Decode(wanted[k]);
     }
-    void Join() {
-        if (first.joinable()) first.join();
-        for (std::thread& t : workers) t.join();
-        workers.clear();
-    }
+    void Join() { workers.Join(); }
 };
 
 Resources::Batch::Batch(std::unique_ptr<Work> work) : work(std::move(work)) {}
@@ -208,19 +202,10 @@ Resources::Batch Resources::DecodeAhead(const std::vector<std::string>& paths) {
         if (!w.out[i] && !w.normalized[i].empty()) w.wanted.push_back(i);
     }
 #ifndef __EMSCRIPTEN__
-    // As many workers as cores (a long list does not start a thread per picture).
-    // Starting a thread takes a while when many start at once, so the first one
-    // starts the others and the caller goes on at once; a worker the system
-    // refuses leaves its pictures to the others.
+    // As many workers as cores (a long list does not start a thread per picture),
+    // each taking the next picture no one has begun.
     const std::size_t count = std::min<std::size_t>(w.wanted.size(), std::max(1u, std::thread::hardware_concurrency()));
-    if (count > 0)
-        w.first = std::thread([&w, count] {
-            try {
-                for (std::size_t t = 1; t < count; ++t) w.workers.emplace_back([&w] { w.DecodeWhileAny(); });
-            } catch (const std::system_error&) {
-            }
-            w.DecodeWhileAny();
-        });
+    w.workers.Start(static_cast<int>(count), [&w](int) { w.DecodeWhileAny(); });
 #endif
     return Batch(std::move(work));
 }
