@@ -41,11 +41,18 @@ std::mutex& FaceLock() {
     return lock;
 }
 
+// Faces draw unhinted: the labels are large enough (a dozen pixels in the
+// smallest window, dozens on a phone) that snapping outlines to the pixel grid
+// shows no difference, while the font's hinting program runs for every glyph
+// loaded and makes even measuring a line load each glyph instead of reading its
+// advance from the font's tables.
 TTF_Font* OpenFromMemory(const std::string& bytes, int pixelSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     std::lock_guard hold(FaceLock());
-    return TTF_OpenFontRW(rw, 1, pixelSize);
+    TTF_Font* font = TTF_OpenFontRW(rw, 1, pixelSize);
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    return font;
 }
 
 void CloseFace(TTF_Font* font) {
