@@ -17,6 +17,7 @@
 #include "content/LocalizedText.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapReserve.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WorkerGroup.h"
@@ -334,6 +335,7 @@ struct MadeAhead {
         Wait();
         return pictures.Take();
     }
+    bool Ready() const { return pictures.Ready() && shapes.Finished(); }
     void Wait() { shapes.Join(); }
     static void Draw(const std::vector<Spot>& spots, bool icons) {
         if (icons) {
@@ -354,9 +356,16 @@ std::unique_ptr<MadeAhead>& Ahead() {
     return ahead;
 }
 
+// What the menu's first frame allocates on a phone's screen, with its questions
+// over it: labels, copies of pictures, panels (a tablet's takes more).
+constexpr std::size_t firstFrameBytes = std::size_t{6} << 20;
+
 // The pictures decoded ahead at boot, or decoded now.
 std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
     if (!Ahead()) return Resources::LoadTextures(MenuPicturePaths());
+    // The wait takes the pages the menu's first frame will write (about as many
+    // as on a phone's screen).
+    HeapReserve::FillWhile(firstFrameBytes, [] { return !Ahead()->Ready(); });
     auto pictures = Ahead()->Take();
     Ahead().reset();
     return pictures;

@@ -14,8 +14,10 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backend.h"
+#include "engine/core/HeapReserve.h"
 
 int main(int argc, char** argv) {
+    engine::HeapReserve::Prepare();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::CommandLine cl = app::CommandLine::Parse(args);
     if (!cl.error.empty()) {

@@ -8,12 +8,19 @@ void WorkerGroup::Start(int count, std::function<void(int)> job) {
     Join();
     if (count <= 0) return;
     work = std::move(job);
-    first = std::thread([this, count] {
+    running = count;
+    auto part = [this](int k) {
+        work(k);
+        --running;
+    };
+    first = std::thread([this, count, part] {
+        int k = 1;
         try {
-            for (int k = 1; k < count; ++k) others.emplace_back([this, k] { work(k); });
+            for (; k < count; ++k) others.emplace_back(part, k);
         } catch (const std::system_error&) {
+            running -= count - k;  // the parts no thread was had for
         }
-        work(0);
+        part(0);
     });
 }
 

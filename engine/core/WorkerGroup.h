@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -22,9 +23,13 @@ public:
     void Start(int count, std::function<void(int)> work);
     // Waits for every thread started.
     void Join();
+    // Whether every part has ended (a part whose thread the system refused never
+    // does): Join would not wait.
+    bool Finished() const { return running.load() == 0; }
 
 private:
     std::function<void(int)> work;
+    std::atomic<int> running{0};
     std::thread first;
     std::vector<std::thread> others;
 };

@@ -189,6 +189,8 @@ Resources::Batch::~Batch() {
     if (work) work->Join();
 }
 
+bool Resources::Batch::Ready() const { return !work || work->workers.Finished(); }
+
 Resources::Batch Resources::DecodeAhead(const std::vector<std::string>& paths) {
     auto work = std::make_unique<Batch::Work>();
     Batch::Work& w = *work;

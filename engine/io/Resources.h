@@ -34,6 +34,8 @@ public:
         Batch& operator=(Batch&&) noexcept;
         ~Batch();
         std::vector<std::shared_ptr<Texture2D>> Take();
+        // Whether Take would not wait for a picture still decoding.
+        bool Ready() const;
 
     private:
         friend class Resources;

@@ -33,4 +33,20 @@ TEST(WorkerGroupTest, EveryPartRunsOnceOnItsOwnThreadBeforeJoinReturns) {
     }
 }
 
+// Finished tells, without waiting, whether every part has ended.
+TEST(WorkerGroupTest, FinishedTellsWhetherEveryPartHasEnded) {
+    WorkerGroup group;
+    EXPECT_TRUE(group.Finished());
+    std::atomic<bool> release{false};
+    group.Start(3, [&](int k) {
+        if (k == 2)
+            while (!release) std::this_thread::yield();
+    });
+    EXPECT_FALSE(group.Finished());
+    release = true;
+    while (!group.Finished()) std::this_thread::yield();
+    group.Join();
+    EXPECT_TRUE(group.Finished());
+}
+
 }  // namespace
