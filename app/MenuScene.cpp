@@ -363,8 +363,7 @@ constexpr std::size_t firstFrameBytes = std::size_t{6} << 20;
 // The pictures decoded ahead at boot, or decoded now.
 std::vector<std::shared_ptr<Texture2D>> LoadMenuPictures() {
     if (!Ahead()) return Resources::LoadTextures(MenuPicturePaths());
-    // The wait takes the pages the menu's first frame will write (about as many
-    // as on a phone's screen).
+    // The wait takes the pages the menu's first frame will write.
     HeapReserve::FillWhile(firstFrameBytes, [] { return !Ahead()->Ready(); });
     auto pictures = Ahead()->Take();
     Ahead().reset();

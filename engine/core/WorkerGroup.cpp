@@ -18,7 +18,7 @@ void WorkerGroup::Start(int count, std::function<void(int)> job) {
         try {
             for (; k < count; ++k) others.emplace_back(part, k);
         } catch (const std::system_error&) {
-            running -= count - k;  // the parts no thread was had for
+            running -= count - k;  // the parts that got no thread
         }
         part(0);
     });

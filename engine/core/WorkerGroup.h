@@ -23,8 +23,7 @@ public:
     void Start(int count, std::function<void(int)> work);
     // Waits for every thread started.
     void Join();
-    // Whether every part has ended (a part whose thread the system refused never
-    // does): Join would not wait.
+    // Whether every part that got a thread has ended: Join would not wait.
     bool Finished() const { return running.load() == 0; }
 
 private:
