@@ -4,8 +4,9 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
+
+#include "engine/core/HeapReserve.h"
 
 namespace engine {
 
@@ -21,12 +22,7 @@ ScreenBuffer::ScreenBuffer(int width, int height) {
         // One write per page takes each from the system: the faults are paid
         // here, on a thread of its own, while the game builds its first scene.
         try {
-            populating = std::thread([p, n = bytes] {
-                const long page = sysconf(_SC_PAGESIZE);
-                const std::size_t step = page > 0 ? static_cast<std::size_t>(page) : 4096;
-                auto* bytes = static_cast<volatile unsigned char*>(p);
-                for (std::size_t i = 0; i < n; i += step) bytes[i] = 0;
-            });
+            populating = std::thread([p, n = bytes] { HeapReserve::TakePages(p, n); });
         } catch (...) {
         }
         return;

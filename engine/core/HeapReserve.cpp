@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -11,7 +15,13 @@ namespace {
 // Kept out of the optimiser's sight, so an allocation freed unused is made.
 void* volatile lastBlock = nullptr;
 
-constexpr std::size_t page = 4096;
+std::size_t PageSize() {
+#if defined(__linux__)
+    const long size = sysconf(_SC_PAGESIZE);
+    if (size > 0) return static_cast<std::size_t>(size);
+#endif
+    return 4096;
+}
 
 }  // namespace
 
@@ -31,6 +41,7 @@ void HeapReserve::FillWhile(std::size_t bytes, const std::function<bool()>& wait
     // they join the heap's free end, which stays while under twice the threshold.
     constexpr std::size_t pieceBytes = fromHeapBelow / 2;
     std::vector<unsigned char*> pieces;
+    const std::size_t look = 16 * PageSize();
     bool going = waiting();
     for (std::size_t done = 0; going && done < bytes;) {
         const std::size_t n = std::min(pieceBytes, bytes - done);
@@ -38,9 +49,8 @@ void HeapReserve::FillWhile(std::size_t bytes, const std::function<bool()>& wait
         if (!piece) break;
         pieces.push_back(piece);
         // Sixteen pages between looks at whether the wait is over.
-        for (std::size_t at = 0; at < n && going; at += 16 * page) {
-            for (std::size_t p = at; p < std::min(n, at + 16 * page); p += page)
-                static_cast<volatile unsigned char*>(piece)[p] = 0;
+        for (std::size_t at = 0; at < n && going; at += look) {
+            TakePages(piece + at, std::min(look, n - at));
             going = waiting();
         }
         done += n;
@@ -50,6 +60,12 @@ void HeapReserve::FillWhile(std::size_t bytes, const std::function<bool()>& wait
     (void)bytes;
     (void)waiting;
 #endif
+}
+
+void HeapReserve::TakePages(void* block, std::size_t bytes) {
+    const std::size_t page = PageSize();
+    auto* at = static_cast<volatile unsigned char*>(block);
+    for (std::size_t i = 0; i < bytes; i += page) at[i] = 0;
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     // Writes to a block of up to bytes, a page at a time, while waiting() holds,
     // then frees it into the heap.
     static void FillWhile(std::size_t bytes, const std::function<bool()>& waiting);
+    // Writes a zero at the start of each page of the block (fresh memory, all
+    // zero already), so the system hands every page over now.
+    static void TakePages(void* block, std::size_t bytes);
 
     // Blocks below this size come from the heap once Prepare has run.
     static constexpr std::size_t fromHeapBelow = std::size_t{4} << 20;
