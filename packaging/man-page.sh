@@ -18,7 +18,7 @@ printf '%s\n' "$help" | awk -v version="$version" -v date="$date" -v template="$
 function esc(s) {
     gsub(/\\/, "\\e", s)
     gsub(/-/, "\\-", s)
-    sub(/^[.\047]/, "\\\\&&", s)
+    if (s ~ /^[.\047]/) s = "\\&" s
     return s
 }
 function flush() {
@@ -59,7 +59,7 @@ function flush() {
 }
 {
     flush()
-    other = other $0 "\n"
+    other = other esc($0) "\n"
 }
 END {
     flush()
@@ -85,7 +85,7 @@ END {
     if (other != "") {
         print ".SH NOTES"
         print ".nf"
-        printf "%s", esc(other)
+        printf "%s", other
         print ".fi"
     }
 }' > "${out%.gz}"
