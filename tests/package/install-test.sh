@@ -42,13 +42,19 @@ grep -q '^Categories=.*Game;' "$usr/share/applications/$id.desktop" || fail "the
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" > "$scratch/appstream.log" ||
   { cat "$scratch/appstream.log"; fail "the AppStream data is not valid"; }
 
+# The screenshots are those of docs/screens, where they are published.
+tree="$(dirname "$0")/../.."
+shots=$(grep -o '<image>[^<]*</image>' "$usr/share/metainfo/$id.metainfo.xml" | sed 's|</image>||; s|.*/||')
+[ -n "$shots" ] || fail "the AppStream data has no screenshots"
+for shot in $shots; do [ -f "$tree/docs/screens/$shot" ] || fail "screenshot $shot is not in docs/screens"; done
+
 [ "$("$game" --version)" = "picture-quiz $version" ] || fail "--version says $("$game" --version)"
 man=$(zcat "$usr/share/man/man6/picture-quiz.6.gz")
 for command in $("$game" --help | grep -o 'picture-quiz [a-z][a-z]*' | cut -d' ' -f2 | sort -u); do
   grep -q "^\\\\fBpicture\\\\-quiz $command" <<< "$man" || fail "the manual page has no command $command"
 done
 # Every licence of the sample build is in the copyright file.
-grep '^## ' "$(dirname "$0")/../../assets/LICENSES.md" | while read -r heading; do
+grep '^## ' "$tree/assets/LICENSES.md" | while read -r heading; do
   grep -qxF "$heading" "$usr/share/doc/picture-quiz/copyright" || fail "copyright lacks \"$heading\""
 done
 
@@ -60,7 +66,7 @@ HOME="$home" XDG_DATA_HOME="$home/data" "$game" check > "$scratch/check.log" 2>&
 grep -qF "check: $usr/share/games/picture-quiz: 0 problem(s)" "$scratch/check.log" ||
   { cat "$scratch/check.log"; fail "check did not read the installed build"; }
 # --assets still wins over the installed build.
-fixture="$(dirname "$0")/../fixtures/menu"
+fixture="$tree/tests/fixtures/menu"
 HOME="$home" XDG_DATA_HOME="$home/data" "$game" check --assets "$fixture" > "$scratch/asked.log" 2>&1 || true
 grep -qF "check: $fixture:" "$scratch/asked.log" || { cat "$scratch/asked.log"; fail "check ignored --assets"; }
 HOME="$home" XDG_DATA_HOME="$home/data" "$game" autoplay > "$scratch/autoplay.log" 2>&1 ||
