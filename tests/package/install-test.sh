@@ -7,7 +7,7 @@
 # sample build through, with a fresh data folder and no --assets.
 set -euo pipefail
 build=$1 version=$2 id=$3
-scratch=$(mktemp -d)
+scratch=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
