@@ -23,16 +23,19 @@ configure_file(packaging/copyright.in "${out}/copyright.head" @ONLY)
 
 # Made at build time: the manual page from the program's own --help (so it lists
 # every command the program has), the copyright file from the sample build's
-# LICENSES.md (so it follows the fonts and pictures), the changelog compressed.
+# licence files (so it follows its fonts and pictures), the changelog compressed.
 add_custom_command(OUTPUT "${out}/picture-quiz.6.gz"
   COMMAND packaging/man-page.sh $<TARGET_FILE:picture-quiz> ${PQ_RELEASE_DATE}
           packaging/picture-quiz.6.in "${out}/picture-quiz.6.gz"
   DEPENDS picture-quiz packaging/man-page.sh packaging/picture-quiz.6.in
   WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" VERBATIM)
+# The list of licence files is a file of its own, so one taken away makes the copyright again.
+file(GLOB_RECURSE licence_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/LICENSE*" "${CMAKE_SOURCE_DIR}/assets/COPYING*")
+file(CONFIGURE OUTPUT "${out}/licence-files" CONTENT "${licence_files}")
 add_custom_command(OUTPUT "${out}/copyright"
-  COMMAND ${CMAKE_COMMAND} -E cat "${out}/copyright.head" assets/LICENSES.md > "${out}/copyright"
-  DEPENDS "${out}/copyright.head" assets/LICENSES.md
-  WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+  COMMAND ${CMAKE_COMMAND} -DHEAD=${out}/copyright.head -DASSETS=${CMAKE_SOURCE_DIR}/assets
+          -DOUT=${out}/copyright -P ${CMAKE_SOURCE_DIR}/cmake/Copyright.cmake
+  DEPENDS "${out}/copyright.head" "${out}/licence-files" ${licence_files} cmake/Copyright.cmake VERBATIM)
 add_custom_command(OUTPUT "${out}/changelog.gz"
   COMMAND gzip -9nc changelog > changelog.gz
   DEPENDS "${out}/changelog"
@@ -41,7 +44,7 @@ add_custom_target(package_files ALL DEPENDS "${out}/picture-quiz.6.gz" "${out}/c
 
 install(TARGETS picture-quiz RUNTIME DESTINATION ${PQ_INSTALL_GAMES})
 install(DIRECTORY assets/ DESTINATION ${PQ_INSTALL_DATA}
-  PATTERN README.md EXCLUDE PATTERN LICENSES.md EXCLUDE)
+  PATTERN README.md EXCLUDE PATTERN "LICENSE*" EXCLUDE PATTERN "COPYING*" EXCLUDE)
 install(FILES "${out}/${PQ_APP_ID}.desktop" DESTINATION share/applications)
 install(FILES "${out}/${PQ_APP_ID}.metainfo.xml" DESTINATION share/metainfo)
 foreach(size 48 64 128 256 512)

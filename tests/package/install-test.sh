@@ -53,10 +53,15 @@ man=$(zcat "$usr/share/man/man6/picture-quiz.6.gz")
 for command in $("$game" --help | grep -o 'picture-quiz [a-z][a-z]*' | cut -d' ' -f2 | sort -u); do
   grep -q "^\\\\fBpicture\\\\-quiz $command" <<< "$man" || fail "the manual page has no command $command"
 done
-# Every licence of the sample build is in the copyright file.
+# Every licence of the sample build is in the copyright file, and no licence
+# file is left in the installed build.
 grep '^## ' "$tree/assets/LICENSES.md" | while read -r heading; do
   grep -qxF "$heading" "$usr/share/doc/picture-quiz/copyright" || fail "copyright lacks \"$heading\""
 done
+find "$tree/assets" -name 'LICENSE*' ! -name LICENSES.md | while read -r licence; do
+  grep -qxF "## ${licence#"$tree/assets/"}" "$usr/share/doc/picture-quiz/copyright" || fail "copyright lacks $licence"
+done
+[ -z "$(find "$usr/share/games/picture-quiz" -name 'LICENSE*')" ] || fail "a licence file is outside /usr/share/doc"
 
 # The installed game, far from the source tree, finds the build installed with it.
 home="$scratch/home"
