@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/AssetsFolder.h"
 #include "app/CloudFolder.h"
 #include "app/MenuScene.h"
 #include "app/Prefabs.h"
@@ -41,7 +42,7 @@ namespace app {
 
 bool Prepare(const Options& options, std::string* error) {
     using namespace engine;
-    Paths::SetDataPath(options.assetsDir.empty() ? std::string(PQ_ASSETS_DIR) : options.assetsDir);
+    Paths::SetDataPath(AssetsFolder(options.assetsDir));
     std::string data = options.dataDir.empty() ? Paths::DefaultPersistentDataPath() : options.dataDir;
     if (!Paths::EnsureFolder(data)) {
         if (error) *error = "cannot create the data folder " + data;
