@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace level {
 
