@@ -23,6 +23,7 @@
 #include "promo/Dev_PromotionManager.h"
 #include "promo/Dev_ServerManager.h"
 #include "ui/MainMenuManager.h"
+#include "ui/Toast.h"
 
 namespace app {
 
@@ -69,6 +70,7 @@ GameObject* Popup(GameObject* canvas, const std::string& name, Vector2 cardSize,
     panel->AddComponent<Image>()->color = theme::shade;
     *card = theme::Element(panel, "Card", {0.5f, 0.5f}, cardSize);
     theme::Panel(*card, theme::card, 40);
+    theme::ScaleAndFade(panel, "Card");
     panel->SetActive(false);
     return panel;
 }
@@ -149,11 +151,15 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
 // buttons (hidden with them), leaving the buttons free, since the answer is not
 // needed to play.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
-    // Below the social row and the coins, over the title.
-    GameObject* panel = theme::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 330});
-    panel->transform.anchoredPosition = {0, -124};
+    // Over the character, between the title and Play, so it hides neither the
+    // game's name nor a button; it opens as a popup, so nothing the menu makes
+    // later lies over it.
+    GameObject* panel = theme::Element(buttons, "DevGdprPanel", {0.5f, 0.5f}, {640, 330});
+    panel->transform.pivot = {0.5f, 0};
+    panel->transform.anchoredPosition = {0, 16};
     GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
     theme::Panel(card, theme::card, 40);
+    theme::ScaleAndFade(panel, "Card");
     CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -20}, {520, 60}, 36, true);
     CardText(card, "Body", ElementType::gdpr_dialog1, {0, -84}, {560, 120}, 28, false);
     panel->SetActive(false);
@@ -280,6 +286,7 @@ void BuildPromotionFramework(GameObject* canvas, ui::MainMenuManager& menu) {
     auto* dev = devObject->AddComponent<promo::Dev_MainMenuManager>();
     dev->facebookUrl = s.facebookUrl;
     dev->instagramUrl = s.instagramUrl;
+    dev->notice = [](content::ElementType key) { ui::Toast::Show(key); };
     // A build without a promotion list has nothing to ask consent for.
     GameObject* consent = s.moreGamesTxtFileUrl.empty() ? nullptr : BuildConsentPanel(menu.buttons, *dev);
     GameObject* moreGames = BuildMoreGamesPanel(canvas, *dev);

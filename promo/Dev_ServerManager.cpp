@@ -17,6 +17,7 @@
 #include "engine/platform/InternetReachability.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PopupMotion.h"
 #include "engine/ui/Text.h"
 #include "promo/Dev_ButtonManager.h"
 #include "promo/Dev_MainMenuManager.h"
@@ -327,7 +328,9 @@ engine::Routine Dev_ServerManager::SetGameImagesToButtons() {
     Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
     if (Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1) {
         engine::Log::Message("OOO 2");
-        if (menu) menu->OpenMoreGamesPanel();
+        co_await engine::WaitUntil([] { return !Dev_MainMenuManager::Instance() || !Dev_MainMenuManager::Instance()->Busy(); });
+        menu = Dev_MainMenuManager::Instance();
+        if (menu && engine::SceneManager::GetActiveScene().buildIndex == 0) menu->OpenMoreGamesPanelByItself();
     }
     if (menu && engine::SceneManager::GetActiveScene().buildIndex == 0) {
         const bool offline = !listOfOfflineImages.empty();
@@ -350,12 +353,16 @@ engine::Routine Dev_ServerManager::SetGameImagesToButtons() {
 
 engine::Routine Dev_ServerManager::OpenAndSetMoreGamesItemsOffline(bool openMoreGames) {
     co_await engine::WaitForSeconds(1);
+    // With no picture kept there is nothing to show but placeholders: the panel stays shut.
+    if (listOfOfflineImages.empty()) co_return;
+    // It opens by itself only over a menu with nothing else open.
+    co_await engine::WaitUntil([] { return !Dev_MainMenuManager::Instance() || !Dev_MainMenuManager::Instance()->Busy(); });
     listOfRandomIndex.clear();
     Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
     if (openMoreGames && Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1)
         engine::Log::Message("OOO 1");
-    if (!menu) co_return;
-    menu->OpenMoreGamesPanel();
+    if (!menu || engine::SceneManager::GetActiveScene().buildIndex != 0) co_return;
+    menu->OpenMoreGamesPanelByItself();
     const int n = static_cast<int>(listOfOfflineImages.size());
     auto linkOf = [this](int r) {
         return r < static_cast<int>(listOfOfflineLinks.size()) ? listOfOfflineLinks[r] : std::string();
