@@ -130,7 +130,11 @@ class ListFaultTest : public PromoTest, public ::testing::WithParamInterface<Fau
 TEST_P(ListFaultTest, TheCacheStaysAndTheErrorIsLogged) {
     std::string path = GetParam().path;
     if (path == "refused") path = TestHttpServer::RefusedUrl();
-    Boot("", true, [&] { Cache(3); },
+    Boot("", true,
+         [&] {
+             Cache(3);
+             Prefs::SetInt("ZK_GDPR", 1);
+         },
          [&](engine::Json& s) {
              s["moreGamesTxtFileUrl"] = path.find(':') != std::string::npos ? path : server.Url(path);
              s["promoListMaxBytes"] = 4096;
