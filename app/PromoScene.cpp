@@ -163,7 +163,7 @@ GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& d
     CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -20}, {520, 60}, 36, true);
     CardText(card, "Body", ElementType::gdpr_dialog1, {0, -84}, {560, 120}, 28, false);
     panel->SetActive(false);
-    CardButton(card, "Accept", {0.5f, 0}, {-135, 28}, {240, 84}, theme::fill, ElementType::confirm)
+    CardButton(card, "Accept", {0.5f, 0}, {-135, 28}, {240, 84}, theme::confirm, ElementType::confirm)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::AcceptGDPR));
     CardButton(card, "Decline", {0.5f, 0}, {135, 28}, {240, 84}, theme::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::DeclineGDPR));
@@ -198,7 +198,7 @@ void BuildPromotionPanel(GameObject* canvas, promo::Dev_PromotionManager& promot
     label->bestFit = true;
     label->resizeTextMinSize = 18;
     label->resizeTextMaxSize = 44;
-    CardButton(card, "Download", {0.5f, 0}, {0, 60}, {320, 104}, theme::fill, ElementType::words_btn)
+    CardButton(card, "Download", {0.5f, 0}, {0, 60}, {320, 104}, theme::confirm, ElementType::words_btn)
         ->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::OpenLinkAndGetCredit));
     CloseButton(card)->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::ClosePromotionPanel));
     BackKey::Add(panel, Bind(&promotion, &promo::Dev_PromotionManager::ClosePromotionPanel));

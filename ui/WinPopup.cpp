@@ -35,7 +35,20 @@ namespace {
 using content::GameType;
 using level::LevelManager;
 
+double Linear(float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Luminance(const engine::Color& c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+
 }  // namespace
+
+engine::Color WinPopup::BackdropOf(engine::Color level) {
+    for (int i = 0; i < 40; ++i) {
+        const engine::Color glass{level.r + (1 - level.r) * 0.15f, level.g + (1 - level.g) * 0.15f,
+                                  level.b + (1 - level.b) * 0.15f, 1};
+        if (1.05 / (Luminance(glass) + 0.05) >= 4.6) break;
+        level = {level.r * 0.93f, level.g * 0.93f, level.b * 0.93f, level.a};
+    }
+    return level;
+}
 
 void WinPopup::Awake() {
     engine::SocialSdk& social = engine::SocialSdk::Current();
@@ -121,7 +134,7 @@ void WinPopup::Initialize() {
         engine::Log::Warning("Win popup: no object tagged winImage");
     }
 
-    if (auto* own = GetComponent<engine::Image>()) own->color = level::UIManager::levelColor;
+    if (auto* own = GetComponent<engine::Image>()) own->color = BackdropOf(level::UIManager::levelColor);
     if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 

@@ -36,6 +36,9 @@ public:
     engine::Ref<engine::Text> riddle;
     const engine::Template* firework = nullptr;
 
+    // The level colour as the popup's backdrop: darkened where white text on it,
+    // and on the glass buttons over it, would read below 4.5:1.
+    static engine::Color BackdropOf(engine::Color level);
     // Fills the popup for the task just ended.
     void Initialize();
     // Fires from every launch point in turn while the level stays paused.
