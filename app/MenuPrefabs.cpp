@@ -100,14 +100,8 @@ Text* CoinPill(GameObject* card, const std::string& name, float y, Color panel) 
 }
 
 void BuildGallery(GameObject& root) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
+    GameObject* card = theme::DimmedCard(&root, {660, 960}, theme::card, 44);
     auto* gallery = root.AddComponent<modes::Gallery>();
-
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {660, 960});
-    theme::Panel(card, theme::card, 44);
 
     GameObject* heading = theme::Element(card, "Directory", {0.5f, 1}, {520, 90});
     heading->transform.anchoredPosition = {0, -24};
