@@ -6,6 +6,7 @@
 #include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -49,7 +50,7 @@ Button* PillButton(GameObject* parent, const std::string& name, float y, Vector2
 void BuildMenuPopup(GameObject& root) {
     GameObject* card = theme::DimmedCard(&root, {600, 720}, theme::night, 44);
     auto* popup = root.AddComponent<ui::MenuPopup>();
-    GameObject* man = theme::Element(card, "MenuMan", {0.5f, 1}, {200, 200});
+    GameObject* man = theme::Element(card, children::menuMan, {0.5f, 1}, {200, 200});
     man->transform.anchoredPosition = {0, 110};
     theme::Icon(man, "Characters/menuman");
     popup->music = theme::SoundSwitch(card, "Music", {-70, 200}, 52, true, theme::accent);
@@ -70,7 +71,7 @@ void BuildLanguage(GameObject& root) {
     flag->sprite = ShapeSprites::RoundedPanel(20);
     root.AddComponent<Button>();
     theme::PressDown(&root);
-    GameObject* name = theme::Element(&root, "Text", {0.5f, 0}, {300, 56});
+    GameObject* name = theme::Element(&root, children::label, {0.5f, 0}, {300, 56});
     name->transform.pivot = {0.5f, 1};
     name->transform.anchoredPosition = {0, -10};
     auto* label = name->AddComponent<Text>();

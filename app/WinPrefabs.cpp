@@ -3,6 +3,7 @@
 #include "app/IconArt.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +36,7 @@ Text* RewardPill(GameObject* parent, float y) {
     GameObject* pill = theme::Element(parent, "Reward", {0.5f, 0.5f}, {230, 80});
     pill->transform.anchoredPosition = {0, y};
     theme::Panel(pill, theme::pill, 40)->raycastTarget = false;
-    GameObject* coin = theme::Element(pill, "Coin", {0, 0.5f}, {62, 62});
+    GameObject* coin = theme::Element(pill, children::rewardCoin, {0, 0.5f}, {62, 62});
     coin->transform.anchoredPosition = {12, 0};
     theme::Icon(coin, "UI/coin");
     Text* cost = theme::Label(pill, "Text", "", 44, theme::gold);
@@ -104,7 +105,7 @@ void BuildWinPopup(GameObject& root) {
     popup->image = image;
 
     // The character sits on the frame's corner, clear of the answer under it.
-    GameObject* man = theme::Element(&root, "WinMan", {0.5f, 1}, {190, 190});
+    GameObject* man = theme::Element(&root, children::winMan, {0.5f, 1}, {190, 190});
     man->transform.anchoredPosition = {262, -468};
     theme::Icon(man, "Characters/winman");
 
