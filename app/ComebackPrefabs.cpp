@@ -31,10 +31,7 @@ using content::ElementType;
 // A dark full-screen layer with a light card in the middle; built hidden.
 GameObject* CardLayer(GameObject* canvas, const std::string& name, Vector2 size, GameObject** card) {
     GameObject* layer = GameObject::Create(name, canvas);
-    layer->transform.Stretch();
-    layer->AddComponent<Image>()->color = theme::shade;
-    *card = theme::Element(layer, "Card", {0.5f, 0.5f}, size);
-    theme::Panel(*card, theme::card, 40);
+    *card = theme::DimmedCard(layer, size, theme::card, 40);
     layer->SetActive(false);
     return layer;
 }
