@@ -32,6 +32,8 @@
 #include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/CommonConsent.h"
+#include "promo/Dev_NotificationManager.h"
+#include "ui/DailyGiftCard.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/GpSavesButton.h"
 #include "ui/ResolutionSolver.h"
@@ -112,6 +114,8 @@ void ResetGameStatics() {
     ads::AdMob::ResetStatics();
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
+    ui::DailyGiftCard::ResetStatics();
+    promo::Dev_NotificationManager::sooner = nullptr;
     ui::GpSavesButton::ResetStatics();
     Common::requestAdsAtStart = nullptr;
     modes::ChoseAnAnswerManager::ResetStatics();
