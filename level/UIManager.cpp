@@ -173,7 +173,7 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType) {
 
 void UIManager::OpenPromotionPopups(const LevelInfo& data) {
     const content::DataManagerSettings* found = LevelData::Settings();
-    if (!found) return;
+    if (!found || !scheduledPopups) return;
     const content::DataManagerSettings& settings = *found;
     int solved = data.currentLevel - 1;
     for (const Promotion& p : promotions) {
@@ -436,6 +436,7 @@ void UIManager::ResetStatics() {
     OnHintUsed.Clear();
     OnLevelComplete.Clear();
     levelCompleted = false;
+    scheduledPopups = true;
 }
 
 }  // namespace level
