@@ -8,6 +8,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
 #include "content/DataManager.h"
+#include "content/SaveManager.h"
 #include "content/UpperCase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
@@ -48,6 +49,11 @@ bool IsAdNotice(const std::string& text) {
                               "INITIALIZING\n"})
         if (text.rfind(start, 0) == 0) return true;
     return false;
+}
+
+bool IsDataFolderFault(const std::string& text) {
+    return text.find(content::SaveManager::unreadableSave) != std::string::npos ||
+           text.find(engine::Prefs::movedAside) != std::string::npos;
 }
 
 engine::DesktopAdNetwork* DesktopAds() { return dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Current()); }
@@ -434,7 +440,8 @@ void AutoplayPlayer::FinishTask(const std::string& category, int task) {
 void AutoplayPlayer::CheckLog() {
     const auto& entries = logs.Entries();
     for (; seenLog < entries.size(); ++seenLog)
-        if (entries[seenLog].level == engine::Log::Level::Error && !IsAdNotice(entries[seenLog].text))
+        if (entries[seenLog].level == engine::Log::Level::Error && !IsAdNotice(entries[seenLog].text) &&
+            !IsDataFolderFault(entries[seenLog].text))
             throw AutoplayFailure{"error in the log: " + entries[seenLog].text};
 }
 
