@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "level/EducationPopup.h"
 #include "level/LetterCase.h"
+#include "level/LetterField.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "modes/BetBox.h"
@@ -346,9 +347,16 @@ void AutoplayPlayer::SolveTask(const std::string& category, int task, ControlsUs
     ClosePromotions();
     BuyCoins();
     UseModeControl(used);
-    // The slots fill in order, so the tiles are tapped in the order the check reads them.
-    const level::Letters tiles = PoolTilesSpelling(*screen, level::LevelManager::rightAnswerNoSpaces);
-    if (tiles.empty() && !level::LevelManager::rightAnswerNoSpaces.empty())
+    // The slots fill in order, so the tiles are tapped in the order the check
+    // reads them; slots that a saved hint revealed already hold their letters.
+    const level::Graphemes& right = level::LevelManager::rightAnswerNoSpaces;
+    level::Graphemes missing;
+    for (size_t i = 0; i < right.size(); ++i) {
+        const level::LetterField* slot = i < screen->letterFieldsList.size() ? screen->letterFieldsList[i].get() : nullptr;
+        if (!slot || slot->isEmpty) missing.push_back(right[i]);
+    }
+    const level::Letters tiles = PoolTilesSpelling(*screen, missing);
+    if (tiles.empty() && !missing.empty())
         throw AutoplayFailure{"the pool cannot spell \"" + level::LetterCase::Join(level::LevelManager::rightAnswer) +
                               "\" (" + category + " task " + std::to_string(task) + ")"};
     for (const auto& tile : tiles) {
