@@ -29,10 +29,13 @@ const char* CommandLine::Usage() {
            "                                              draw a task's level screen as the save leaves it\n"
            "       picture-quiz import --table FILE.csv|FILE.tsv --pictures DIR --out BUILD [--from BUILD]\n"
            "                                              make a build from a spreadsheet, a row per task\n"
+           "       picture-quiz --version                 print the version\n"
+           "options: --assets DIR  --data-dir DIR  --cloud-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n"
            "script lines: tap PATH, tapat X Y (device pixels, X from the left, Y from the bottom), drag X1 Y1 X2 Y2,\n"
-           "              key NAME, type TEXT, wait SECONDS, screenshot FILE, quit\n"
-           "options: --assets DIR  --data-dir DIR  --cloud-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
+           "              key NAME, type TEXT, wait SECONDS, screenshot FILE, quit\n";
 }
+
+const char* CommandLine::Version() { return "picture-quiz " PQ_VERSION "\n"; }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -65,6 +68,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             cl.command = Command::Help;
+        } else if (a == "--version") {
+            cl.command = Command::Version;
         } else if (a == "--script") {
             if (!value(o.script)) return cl;
         } else if (a == "--assets") {

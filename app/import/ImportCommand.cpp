@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 
+#include "app/AssetsFolder.h"
 #include "app/import/CsvTable.h"
 #include "app/import/TableBuild.h"
 #include "content/BuildChecker.h"
@@ -39,11 +40,7 @@ struct Arguments {
 
 std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string& error) {
     Arguments a;
-#ifdef PQ_ASSETS_DIR
-    a.from = PQ_ASSETS_DIR;
-#else
-    a.from = "assets";
-#endif
+    a.from = DefaultAssetsFolder();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         std::string* target = name == "--table"      ? &a.table

@@ -14,7 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "app/testing/Driver.h"
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace {
 struct Result {
