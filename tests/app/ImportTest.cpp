@@ -160,6 +160,24 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"category,mode,answer,picture,cost\nPets,letters,cat,1.png,lots\n",
                 "row 2, cost: \"lots\" is not a whole number of coins"}));
 
+// Another build gives the settings, art and interface texts; its own tasks stay behind.
+TEST_F(ImportTest, TakesWhatItNeedsFromTheBuildItIsGiven) {
+    ASSERT_EQ(Import(repository / "tools" / "import-sample.csv").code, 0);
+    fs::rename(folder / "build", folder / "animals");
+    const fs::path table = Table("category,mode,answer,picture\nBirds,letters,owl,1.png\n");
+    CommandOutcome run = Import(table, animals, "--from " + (folder / "animals").string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(fs::exists(folder / "build" / "Resources" / "birds" / "1.png"));
+    EXPECT_TRUE(fs::exists(folder / "build" / "Resources" / "Sounds"));
+    EXPECT_FALSE(fs::exists(folder / "build" / "Resources" / "pets")) << "the tasks of --from stay behind";
+    EXPECT_EQ(Content("english")["gameItems"], engine::Json::parse([&] {
+                  std::string text;
+                  engine::AtomicFile::Read((folder / "animals" / "StreamingAssets" / "english.json").string(), text);
+                  return text;
+              }())["gameItems"]);
+    EXPECT_EQ(RunGame("check --assets " + (folder / "build").string()).code, 0);
+}
+
 // What the command line itself gets wrong.
 TEST_F(ImportTest, RefusesAMalformedCall) {
     EXPECT_EQ(RunGame("import --table x.csv --pictures .").code, 2);
