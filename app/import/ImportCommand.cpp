@@ -220,9 +220,8 @@ content::LocalizationData ContentOf(const TableBuild& build, const Source& sourc
         auto [at, isNew] = groupIndex.emplace(title, data.subCategories.size());
         if (isNew) {
             content::SubCategories group;
-            // The icons of the source build's groups, in turn.
-            const auto& icons = source.content.at(source.languages.front()).subCategories;
-            group.iconName = icons.empty() ? "UI/default_picture" : icons[data.subCategories.size() % icons.size()].iconName;
+            // A group shows the icon of its first category.
+            group.iconName = c.name + "/icon";
             group.localizedTitle = title;
             group.subcategories.clear();
             data.subCategories.push_back(std::move(group));
