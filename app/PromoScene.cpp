@@ -6,6 +6,7 @@
 #include "app/Survivors.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -66,10 +67,7 @@ protected:
 // A dark full-screen layer with a card in the middle; built hidden.
 GameObject* Popup(GameObject* canvas, const std::string& name, Vector2 cardSize, GameObject** card) {
     GameObject* panel = GameObject::Create(name, canvas);
-    panel->transform.Stretch();
-    panel->AddComponent<Image>()->color = theme::shade;
-    *card = theme::Element(panel, "Card", {0.5f, 0.5f}, cardSize);
-    theme::Panel(*card, theme::card, 40);
+    *card = theme::DimmedCard(panel, cardSize, theme::card, 40);
     theme::ScaleAndFade(panel, "Card");
     panel->SetActive(false);
     return panel;
@@ -147,14 +145,12 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
     return panel;
 }
 
-// The framework's own consent question: a card over the title among the main
-// buttons (hidden with them), leaving the buttons free, since the answer is not
-// needed to play.
+// The framework's own consent question: a card among the main buttons (hidden
+// with them) over the character, between the title and Play, so it hides
+// neither the game's name nor a button, since the answer is not needed to play.
+// It opens as a popup, so nothing the menu makes later lies over it.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
-    // Over the character, between the title and Play, so it hides neither the
-    // game's name nor a button; it opens as a popup, so nothing the menu makes
-    // later lies over it.
-    GameObject* panel = theme::Element(buttons, "DevGdprPanel", {0.5f, 0.5f}, {640, 330});
+    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 0.5f}, {640, 330});
     panel->transform.pivot = {0.5f, 0};
     panel->transform.anchoredPosition = {0, 16};
     GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});

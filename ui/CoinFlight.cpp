@@ -44,7 +44,7 @@ engine::Routine CoinFlight::Run() {
         co_return;
     }
     // Into the counter's coin when it has one, else into the count itself.
-    engine::Ref<engine::GameObject> to = display->parent() ? display->parent()->Find("Icon") : nullptr;
+    engine::Ref<engine::GameObject> to = display->parent() ? display->parent()->Find(children::coinsIcon) : nullptr;
     if (!to) to = display;
     const int32_t start = balance - amount;
     count->text = std::to_string(start);

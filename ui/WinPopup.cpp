@@ -89,7 +89,7 @@ void WinPopup::Start() {
 void WinPopup::Initialize() {
     content::DataManager* data = content::DataManager::Instance();
     const int32_t reward = LevelManager::completeLvlCoins;
-    engine::GameObject* man = gameObject()->Find("WinMan");
+    engine::GameObject* man = gameObject()->Find(children::winMan);
     if (data && data->disableCharacters) {
         if (man) {
             man->SetActive(false);
