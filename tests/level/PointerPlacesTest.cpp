@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/testing/Driver.h"
+#include "tests/support/PlayTask.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "engine/core/GameObject.h"
@@ -50,18 +51,6 @@ void OpenLevel(app::Driver& d, const std::string& category, bool withoutCleaners
 
 level::UIManager* Screen() { return engine::Component::FindObjectOfType<level::UIManager>(); }
 
-// Taps the pool letters of the answer (or, wrong, the first letters that are not it).
-void Spell(app::Driver& d) {
-    for (const auto& grapheme : level::LevelManager::rightAnswerNoSpaces)
-        for (const auto& ref : Screen()->letterList) {
-            level::Letter* letter = ref;
-            auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
-            if (!button || !button->interactable || letter->identity != grapheme) continue;
-            d.TapAt(Centre(letter->gameObject()));
-            break;
-        }
-}
-
 // One kind: how a player meets it in the sample build, and what it points at.
 struct Kind {
     ElementType kind;
@@ -98,7 +87,7 @@ const Kind kinds[] = {
     {ElementType::education_description,
      [](app::Driver& d) {
          OpenLevel(d, "flags");
-         Spell(d);
+         testplay::FinishTask(d);
      },
      "Canvas/Main/WinPopup/Buttons/DescriptionButton"},
     {ElementType::education_bet, [](app::Driver& d) { OpenLevel(d, "flags_quiz"); }, "Canvas/Main/BetBox/Body/Confirm"},

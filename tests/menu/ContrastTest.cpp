@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/testing/Driver.h"
+#include "tests/support/PlayTask.h"
 #include "content/DataManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -54,34 +55,7 @@ void OpenLevel(app::Driver& d, const std::string& category) {
     d.Seconds(1.5f);
 }
 
-// Spells the answer from the pool (or picks the answer, or a wrong one, in the multiple choice).
-void Finish(app::Driver& d, bool win) {
-    auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
-    ASSERT_NE(screen, nullptr);
-    auto Centre = [](const GameObject* o) { return engine::RectTransformUtility::ScreenRect(o).center(); };
-    if (auto* choice = dynamic_cast<modes::ChoseAnAnswerManager*>(screen->presenter.get())) {
-        ASSERT_TRUE(d.Tap("Canvas/Main/BetBox/Body/Bet1"));
-        ASSERT_TRUE(d.Tap("Canvas/Main/BetBox/Body/Confirm"));
-        ASSERT_TRUE(d.RunUntil([&] { return choice->AnswersReady(); }, 5));
-        engine::Button* pick = choice->rightAnswerButton;
-        if (!win)
-            for (const auto& label : choice->AnswerBox()->buttons) {
-                auto* b = label ? label->gameObject()->parent()->GetComponent<engine::Button>() : nullptr;
-                if (b && b != pick && b->gameObject()->activeInHierarchy()) pick = b;
-            }
-        d.TapAt(Centre(pick->gameObject()));
-    } else {
-        for (const auto& grapheme : level::LevelManager::rightAnswerNoSpaces)
-            for (const auto& ref : screen->letterList) {
-                level::Letter* letter = ref;
-                auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
-                if (!button || !button->interactable || letter->identity != grapheme) continue;
-                d.TapAt(Centre(letter->gameObject()));
-                break;
-            }
-    }
-    d.Seconds(4);
-}
+void Finish(app::Driver& d, bool win) { testplay::FinishTask(d, win); }
 
 struct Screen {
     const char* name;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/testing/Driver.h"
+#include "tests/support/PlayTask.h"
 #include "content/DataManager.h"
 #include "content/DataToSave.h"
 #include "engine/core/GameObject.h"
@@ -292,46 +293,7 @@ TEST_P(EveryButtonTest, EveryReachableButtonDoesSomething) {
 INSTANTIATE_TEST_SUITE_P(SampleBuild, EveryButtonTest, ::testing::ValuesIn(screens),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
-// Plays the level's task to its end as a player would: the letters of the answer
-// from the pool, or in the multiple choice the first stake, then the right (or a
-// wrong) answer.
-void FinishTask(app::Driver& d, bool win = true) {
-    auto* screen = engine::Component::FindObjectOfType<level::UIManager>();
-    ASSERT_NE(screen, nullptr);
-    auto Centre = [](const GameObject* o) { return engine::RectTransformUtility::ScreenRect(o).center(); };
-    if (auto* choice = dynamic_cast<modes::ChoseAnAnswerManager*>(screen->presenter.get())) {
-        if (modes::BetBox* box = choice->OpenBetBox()) {
-            d.TapAt(Centre(box->buttons[0]->gameObject()->parent()));
-            d.Frames(2);
-            d.TapAt(Centre(box->betBut->gameObject()));
-        }
-        ASSERT_TRUE(d.RunUntil([&] { return choice->AnswersReady(); }, 5));
-        d.Frames(2);
-        engine::Button* pick = choice->rightAnswerButton;
-        if (!win)
-            for (const auto& label : choice->AnswerBox()->buttons) {
-                auto* b = label ? label->gameObject()->parent()->GetComponent<engine::Button>() : nullptr;
-                if (b && b != pick && b->gameObject()->activeInHierarchy()) {
-                    pick = b;
-                    break;
-                }
-            }
-        ASSERT_NE(pick, nullptr);
-        d.TapAt(Centre(pick->gameObject()));
-    } else {
-        for (const auto& grapheme : level::LevelManager::rightAnswerNoSpaces)
-            for (const auto& ref : screen->letterList) {
-                level::Letter* letter = ref;
-                auto* button = letter ? letter->GetComponent<engine::Button>() : nullptr;
-                if (!button || !button->interactable || letter->identity != grapheme) continue;
-                d.TapAt(Centre(letter->gameObject()));
-                break;
-            }
-    }
-    // The result, then its delayed buttons (the multiply offer comes after 1.7 s).
-    d.Seconds(4);
-    ASSERT_TRUE(d.IsActive("Canvas/Main/WinPopup")) << "the task ended";
-}
+using testplay::FinishTask;
 
 // One popup of the sample build, opened on a fresh start at a screen size.
 struct PopupCase {
