@@ -150,18 +150,19 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
 // neither the game's name nor a button, since the answer is not needed to play.
 // It opens as a popup, so nothing the menu makes later lies over it.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
-    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 0.5f}, {640, 330});
+    // A phone's canvas leaves about 250 units between the title and Play.
+    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 0.5f}, {640, 236});
     panel->transform.pivot = {0.5f, 0};
-    panel->transform.anchoredPosition = {0, 16};
-    GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
-    theme::Panel(card, theme::card, 40);
+    panel->transform.anchoredPosition = {0, 14};
+    GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 236});
+    theme::Panel(card, theme::card, 36);
     theme::ScaleAndFade(panel, "Card");
-    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -20}, {520, 60}, 36, true);
-    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -84}, {560, 120}, 28, false);
+    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -12}, {520, 48}, 32, true);
+    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -60}, {580, 80}, 26, false);
     panel->SetActive(false);
-    CardButton(card, "Accept", {0.5f, 0}, {-135, 28}, {240, 84}, theme::confirm, ElementType::confirm)
+    CardButton(card, "Accept", {0.5f, 0}, {-135, 18}, {240, 70}, theme::confirm, ElementType::confirm)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::AcceptGDPR));
-    CardButton(card, "Decline", {0.5f, 0}, {135, 28}, {240, 84}, theme::soft, ElementType::no)
+    CardButton(card, "Decline", {0.5f, 0}, {135, 18}, {240, 70}, theme::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::DeclineGDPR));
     return panel;
 }
