@@ -164,6 +164,7 @@ engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
         engine::Log::Warning(refused);
         co_return;
     }
+    for (const std::string& line : list->DropBadStoreLinks()) engine::Log::Warning(line);
     listOfWords.insert(listOfWords.end(), list->lines.begin(), list->lines.end());
     listOfImagesUrls.insert(listOfImagesUrls.end(), list->imageUrls.begin(), list->imageUrls.end());
     listOfAppUrls.insert(listOfAppUrls.end(), list->appUrls.begin(), list->appUrls.end());

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -151,22 +153,71 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
     return true;
 }
 
+namespace {
+
+// A copy SetAside made: the time in its name and the number after it (1 for none).
+struct SetAsideCopy {
+    std::string stamp;
+    long number;
+    std::filesystem::path at;
+};
+
+// The copies of path that SetAside made, oldest first.
+std::vector<SetAsideCopy> SetAsideCopies(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".corrupt-";
+    std::vector<SetAsideCopy> copies;
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        long number = 1;
+        if (auto dash = rest.find('-'); dash != std::string::npos) {
+            number = std::strtol(rest.c_str() + dash + 1, nullptr, 10);
+            rest.resize(dash);
+        }
+        copies.push_back({rest, number, it->path()});
+    }
+    std::sort(copies.begin(), copies.end(), [](const SetAsideCopy& a, const SetAsideCopy& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    });
+    return copies;
+}
+
+}  // namespace
+
 std::string AtomicFile::SetAside(const std::string& path, std::string* error) {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    // Two bad files within a second keep both copies, numbered after the newest of that second.
+    long number = 0;
+    for (const SetAsideCopy& copy : SetAsideCopies(path))
+        if (copy.stamp == stamp) number = std::max(number, copy.number);
     std::string aside = path + ".corrupt-" + stamp;
     std::error_code ec;
-    // Two bad files within a second keep both copies.
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (number > 0) aside += "-" + std::to_string(number + 1);
+    for (long n = number + 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         if (error) *error = ec.message();
         return "";
     }
+    PruneSetAside(path);
     return aside;
+}
+
+void AtomicFile::PruneSetAside(const std::string& path) {
+    const std::vector<SetAsideCopy> copies = SetAsideCopies(path);
+    std::error_code ec;
+    // A link among them goes as a link; nothing it points at is touched.
+    for (std::size_t i = 0; i + keptSetAside < copies.size(); ++i) std::filesystem::remove(copies[i].at, ec);
 }
 
 }  // namespace engine

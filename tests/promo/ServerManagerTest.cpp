@@ -3,6 +3,7 @@
 #include <set>
 
 #include "PromoFixture.h"
+#include "engine/io/AtomicFile.h"
 
 namespace {
 
@@ -240,6 +241,30 @@ TEST_F(PromoTest, ACountedPictureMissingFromTheCacheDropsTheOfflineSet) {
     EXPECT_TRUE(Server()->listOfOfflineImages.empty());
     EXPECT_EQ(Prefs::GetInt("ZK_OfflineImages"), 0);
     EXPECT_EQ(FilledButtons(), 0);
+}
+
+// A store link goes to the preferences only when it is a web link of at most
+// 2 KiB: one of a million quotes (twice that once written) cannot push the
+// preference file past what it reads back, and the player's choices stay.
+TEST_F(PromoTest, AStoreLinkTooLongOrNotForTheWebIsDroppedAndThePreferencesStay) {
+    for (int k = 0; k < 3; ++k) server.Serve("/img/" + std::to_string(k) + ".png", Picture(k));
+    const std::string list = server.Url("/img/0.png") + "\n" + std::string(1000000, '"') + "\nGame 0\n" +
+                             server.Url("/img/1.png") + "\nftp://store.example/app1\nGame 1\n" +
+                             server.Url("/img/2.png") + "\n" + StoreLink(2) + "\nGame 2";
+    server.Serve("/list.txt", list);
+    Boot("/list.txt", true, {}, [](engine::Json& s) { s["promoListMaxBytes"] = 2 << 20; });
+    Prefs::SetString("language", "ru");
+    ASSERT_TRUE(RunUntil([&] { return Prefs::GetInt("ZK_OfflineImages") == 3; }));
+    const auto& logs = driver->Logs();
+    EXPECT_TRUE(logs.Contains("the store link of record 0 is dropped (1000000 bytes, longer than 2048)"));
+    EXPECT_TRUE(logs.Contains("the store link of record 1 is dropped (not an http or https link)"));
+    EXPECT_EQ(Prefs::GetString("AppUrl0", "absent"), "");
+    EXPECT_EQ(Prefs::GetString("AppUrl1", "absent"), "");
+    EXPECT_EQ(Prefs::GetString("AppUrl2"), StoreLink(2));
+    Prefs::Reset();
+    EXPECT_EQ(Prefs::GetString("language"), "ru") << "the file reads back whole";
+    EXPECT_EQ(Prefs::GetInt("ZK_OfflineImages"), 3);
+    EXPECT_LT(fs::file_size(Prefs::FilePath()), engine::FileLimits::prefs);
 }
 
 TEST_F(PromoTest, AStoredCountOutOfRangeIsBounded) {
