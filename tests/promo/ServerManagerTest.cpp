@@ -241,6 +241,47 @@ TEST_F(PromoTest, ACountedPictureMissingFromTheCacheDropsTheOfflineSet) {
     EXPECT_TRUE(Server()->listOfOfflineImages.empty());
     EXPECT_EQ(Prefs::GetInt("ZK_OfflineImages"), 0);
     EXPECT_EQ(FilledButtons(), 0);
+    EXPECT_FALSE(PanelOpen()) << "no panel of placeholders opens while the set waits to be rebuilt";
+}
+
+// Promotion pictures are held no larger than the buttons that show them and,
+// all together, within the budget: online, and when read back from the cache.
+TEST_F(PromoTest, PicturesAreDecodedToTheirButtonsSizeWithinTheBudget) {
+    const std::string large = TestHttpServer::Png(1024, 1024, engine::Color(0.9f, 0.3f, 0.1f, 1));
+    std::string list;
+    for (int k = 0; k < 4; ++k) {
+        server.Serve("/large/" + std::to_string(k) + ".png", large);
+        list += (k ? "\n" : "") + server.Url("/large/" + std::to_string(k) + ".png") + "\n" + StoreLink(k) + "\nGame";
+    }
+    server.Serve("/list.txt", list);
+    // Room for four pictures of 40 x 40.
+    const int budget = 4 * 4 * 40 * 40;
+    Boot("/list.txt", true, {}, [&](engine::Json& s) { s["promoPictureBudgetBytes"] = budget; });
+    ASSERT_TRUE(RunUntil([&] { return Prefs::GetInt("ZK_OfflineImages") == 4 && FilledButtons() == 4; }));
+    std::size_t held = 0;
+    for (const auto& sprite : Server()->listOfDownloadedSprites) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->texture->width(), 40);
+        held += 4u * sprite->texture->width() * sprite->texture->height();
+    }
+    EXPECT_LE(held, static_cast<std::size_t>(budget));
+    EXPECT_EQ(ReadFile(CacheFile(3)), large) << "the cache keeps the bytes as they came";
+}
+
+TEST_F(PromoTest, CachedPicturesAreReadToTheirButtonsSize) {
+    const std::string large = TestHttpServer::Png(1024, 1024, engine::Color(0.9f, 0.3f, 0.1f, 1));
+    Boot("/list.txt", false, [&] {
+        Cache(3);
+        for (int k = 0; k < 3; ++k) std::ofstream(CacheFile(k), std::ios::binary) << large;
+    });
+    ASSERT_TRUE(RunUntil([&] { return PanelOpen() && FilledButtons() == 3; }));
+    const int side = Server()->buttonPictureSide;
+    EXPECT_GT(side, 100);
+    EXPECT_LT(side, 1024);
+    ASSERT_EQ(Server()->listOfOfflineImages.size(), 3u);
+    for (const auto& sprite : Server()->listOfOfflineImages) EXPECT_EQ(sprite->texture->width(), side);
+    const std::vector<Shown> shown = Buttons();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i].width, side);
 }
 
 // A store link goes to the preferences only when it is a web link of at most
