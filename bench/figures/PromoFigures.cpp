@@ -83,7 +83,7 @@ Values Download(const std::string& root) {
         list += (k ? "\n" : "") + server.Url("/bomb.png") + "\nhttps://store.example/app" + std::to_string(k) + "\nGame";
     server.Serve("/list.txt", list);
     auto driver = Boot(MakePack(root, server.Url("/list.txt")), true);
-    auto* client = [] { return promo::Dev_ServerManager::Instance(); };
+    auto client = [] { return promo::Dev_ServerManager::Instance(); };
     const auto end = Clock::now() + std::chrono::minutes(5);
     while (Clock::now() < end && !(client() && client()->RecordCount() == records &&
                                    client()->DownloadedCount() == records &&

@@ -26,6 +26,7 @@
 //   /huge-chunked   100 MB without a declared length
 //   /truncated      declares 1000 bytes, sends 500 and hangs up
 //   /to-file        redirects to file:///etc/passwd
+//   /to-ftp         redirects to an ftp:// address on this machine
 //   /slow/<name>    a served file in 1 KiB pieces, delayMs apart
 class TestHttpServer {
 public:
@@ -67,6 +68,9 @@ public:
         });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
+        });
+        server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1:9/x");
         });
         server.Get("/slow/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
             std::string body = Body("/" + req.matches[1].str());
