@@ -66,7 +66,7 @@
     /* Category locking. */ \
     SETTING(bool, enableLevelLocking, false) \
     SETTING(int32_t, unlockedAtStart, 2) \
-    SETTING(int32_t, unlockStep, 1) \
+    SETTING(int32_t, unlockStep, 1, .least = 1, .most = 1000000) \
     /* Promotion popups after levels: a switch, an interval in levels and a link each. */ \
     SETTING(bool, isRatePopupNeeded, false) \
     SETTING(int32_t, afterEeachLevel, 10) \

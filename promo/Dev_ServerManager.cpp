@@ -299,17 +299,18 @@ void Dev_ServerManager::GetOfflineImagesFromDisk(const std::string&) {
     const int count = std::clamp(Prefs::GetInt("ZK_OfflineImages", 0), 0, maxRecords);
     if (count == 0) return;
     // Read and decoded off the frame, each no larger than its button and all of them within the budget.
-    const int side = PictureSide(count);
+    offlineLoading = true;
+    StartCoroutine(CollectOfflineImages(count, PictureSide(count), offlineGeneration));
+}
+
+engine::Routine Dev_ServerManager::CollectOfflineImages(int count, int side, int generation) {
+    // The reading starts once the frame that asked for it is drawn, so it never slows that frame.
+    co_await engine::NextFrame{};
+    if (generation != offlineGeneration) co_return;
     std::vector<std::shared_ptr<engine::ThumbnailDecoder::Job>> jobs;
     for (int k = 0; k < count; ++k)
         jobs.push_back(engine::ThumbnailDecoder::DecodeFile(CacheFolder() + "/Image" + std::to_string(k) + ".png",
                                                           pictureMaxBytes, side, side));
-    offlineLoading = true;
-    StartCoroutine(CollectOfflineImages(std::move(jobs), offlineGeneration));
-}
-
-engine::Routine Dev_ServerManager::CollectOfflineImages(std::vector<std::shared_ptr<engine::ThumbnailDecoder::Job>> jobs,
-                                                        int generation) {
     co_await engine::WaitUntil([&jobs] {
         return std::all_of(jobs.begin(), jobs.end(), [](const auto& job) { return job->Done(); });
     });

@@ -113,8 +113,8 @@ private:
     engine::WebRequestLimits Limits(std::size_t maxBytes) const;
     // Draws a record not used yet in this fill.
     int DrawUnusedRecord(int count);
-    // Waits for the cached pictures read off the frame, then makes them the offline set.
-    engine::Routine CollectOfflineImages(std::vector<std::shared_ptr<engine::ThumbnailDecoder::Job>> jobs, int generation);
+    // Reads the count cached pictures off the frame, each to fit side x side, then makes them the offline set.
+    engine::Routine CollectOfflineImages(int count, int side, int generation);
     // Forgets the offline set, and a reading of it under way.
     void DropOfflineSet();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "../../tests/support/TestHttpServer.h"
 #include "Process.h"
@@ -67,6 +68,7 @@ std::unique_ptr<app::Driver> Boot(const std::string& pack, bool online) {
     options.assetsDir = pack;
     options.offline = !online;
     options.backend = engine::CreateHeadlessBackend(1080, 1920);
+    options.decodeAtOnce = false;
     auto driver = std::make_unique<app::Driver>(std::move(options));
     if (online) engine::InternetReachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     return driver;
@@ -76,7 +78,8 @@ std::unique_ptr<app::Driver> Boot(const std::string& pack, bool online) {
 // in the cache, and keeps the cache for the start figures.
 Values Download(const std::string& root) {
     Values out;
-    TestHttpServer server;
+    // A server that answers all 300 at once, as a web server would.
+    TestHttpServer server(64);
     server.Serve("/bomb.png", ReadAll(root + "/bomb.png"));
     std::string list;
     for (int k = 0; k < records; ++k)
@@ -84,11 +87,15 @@ Values Download(const std::string& root) {
     server.Serve("/list.txt", list);
     auto driver = Boot(MakePack(root, server.Url("/list.txt")), true);
     auto client = [] { return promo::Dev_ServerManager::Instance(); };
-    const auto end = Clock::now() + std::chrono::minutes(5);
+    const auto end = Clock::now() + std::chrono::minutes(10);
     while (Clock::now() < end && !(client() && client()->RecordCount() == records &&
                                    client()->DownloadedCount() == records &&
-                                   engine::Prefs::GetInt("ZK_OfflineImages") == records))
+                                   engine::Prefs::GetInt("ZK_OfflineImages") == records)) {
+        // Frames at a display's pace, as a player's machine runs them.
+        const auto next = Clock::now() + std::chrono::milliseconds(16);
         driver->Frames(1);
+        std::this_thread::sleep_until(next);
+    }
     out["downloaded"] = client() ? client()->DownloadedCount() : 0;
     out["cached"] = engine::Prefs::GetInt("ZK_OfflineImages");
     out["peak_mb"] = PeakMb();

@@ -87,13 +87,20 @@ Worker& TheWorker() {
 }
 #endif
 
+std::atomic<bool>& AtOnce() {
+    static std::atomic<bool> atOnce{false};
+    return atOnce;
+}
+
 std::shared_ptr<ThumbnailDecoder::Job> Start(std::shared_ptr<ThumbnailDecoder::Job> job) {
-#ifdef __EMSCRIPTEN__
+#ifndef __EMSCRIPTEN__
+    if (!AtOnce().load()) {
+        TheWorker().Queue(job);
+        return job;
+    }
+#endif
     Run(*job);
     job->done.store(true, std::memory_order_release);
-#else
-    TheWorker().Queue(job);
-#endif
     return job;
 }
 
@@ -122,6 +129,8 @@ std::shared_ptr<ThumbnailDecoder::Job> ThumbnailDecoder::DecodeFile(std::string 
     job->maxHeight = maxHeight;
     return Start(std::move(job));
 }
+
+void ThumbnailDecoder::DecodeAtOnce(bool on) { AtOnce().store(on); }
 
 void ThumbnailDecoder::Wait() {
 #ifndef __EMSCRIPTEN__

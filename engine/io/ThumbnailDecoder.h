@@ -51,6 +51,9 @@ public:
     static std::shared_ptr<Job> DecodeFile(std::string path, std::size_t maxBytes, int maxWidth, int maxHeight);
     // Blocks until every queued picture is decoded (benchmarks, tests, the end of a run).
     static void Wait();
+    // On: every picture is decoded in the call that queues it, as in a browser
+    // (tests that must see the same frames on any machine). Off by default.
+    static void DecodeAtOnce(bool on);
 };
 
 }  // namespace engine

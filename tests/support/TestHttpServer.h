@@ -30,7 +30,9 @@
 //   /slow/<name>    a served file in 1 KiB pieces, delayMs apart
 class TestHttpServer {
 public:
-    TestHttpServer() {
+    // threads: how many connections are served at once (0: httplib's default, a few).
+    explicit TestHttpServer(int threads = 0) {
+        if (threads > 0) server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         server.Get("/status/404", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("missing", "text/plain");
