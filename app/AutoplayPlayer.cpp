@@ -31,6 +31,7 @@
 #include "modes/PixelManager.h"
 #include "modes/PlanksManager.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/DailyGiftCard.h"
 #include "ui/MainMenuManager.h"
 #include "ui/PromotionPopup.h"
 
@@ -170,6 +171,20 @@ void AutoplayPlayer::ConfirmConsent() {
         Frames(20);
     }
     if (engine::GameObject::FindByPath("Canvas/GDPR_dialog")) throw AutoplayFailure{"the consent dialog did not close"};
+}
+
+// The day's gift, taken once a run with a tap on its card, as a player would.
+void AutoplayPlayer::TakeDailyGift() {
+    WaitForMenu();
+    auto* gift = engine::Component::FindObjectOfType<ui::DailyGiftCard>();
+    if (!gift || !gift->Offer() || !engine::GameObject::FindByPath("Canvas/Buttons/DailyGift")) return;
+    const int day = gift->Offer()->streakDay;
+    const int before = DataManager::Instance()->GetCoinsCount();
+    Tap("Canvas/Buttons/DailyGift");
+    Frames(2);
+    if (gift->Offer()) throw AutoplayFailure{"the daily gift's card did not take the tap"};
+    coinsFromGift = DataManager::Instance()->GetCoinsCount() - before;
+    giftDay = day;
 }
 
 // The language the run asks for (or, on a first start that asks, the build's

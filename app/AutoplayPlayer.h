@@ -79,6 +79,8 @@ public:
     void ConfirmConsent();
     // Chooses the language through the menu (the build's first when none is asked for).
     void ChooseLanguage(std::string wanted);
+    // Takes the day's gift from the menu's card when it offers one.
+    void TakeDailyGift();
     // Opens the category browser at its top level.
     ui::DirectoryPopup& OpenBrowser();
     // Opens the category's level; the reason when the category has no card to tap.
@@ -94,6 +96,9 @@ public:
 
     // Coins the rewarded-coins button gave.
     int coinsFromVideo = 0;
+    // Coins the daily gift gave, and the day of its streak (0: no gift taken).
+    int coinsFromGift = 0;
+    int giftDay = 0;
     // Second chances bought and spent.
     int chancesUsed = 0;
 
