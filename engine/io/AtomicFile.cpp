@@ -12,6 +12,8 @@
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/io/Paths.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
@@ -32,6 +34,21 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// A file that cannot be made or removed because its folder takes no writes is
+// reported as that, not as the step that found it out.
+bool FailInFolder(std::string* error, const std::string& path, const char* step) {
+    const int cause = errno;
+    const std::string folder = FolderOf(path);
+    if ((cause == EACCES || cause == EPERM || cause == EROFS) && ::access(folder.c_str(), W_OK) != 0) {
+        const std::string& data = Paths::persistentDataPath();
+        const bool isData = !data.empty() && (folder == data || Paths::IsInside(folder, data));
+        if (error) *error = path + ": " + (isData ? "the data folder is read-only" : "the folder " + folder + " is read-only");
+        return false;
+    }
+    errno = cause;
+    return Fail(error, path, step);
+}
+
 }  // namespace
 
 std::string AtomicFile::TempPathFor(const std::string& path) { return path + ".tmp"; }
@@ -44,9 +61,10 @@ bool AtomicFile::WriteTemp(const std::string& path, std::string_view data, std::
     // there) goes, and the new file is created afresh without following a link:
     // the bytes can only land in a file of our own. A link that reappears in
     // between makes the creation fail rather than be followed.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(error, temp, "cannot remove the old temporary file");
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return FailInFolder(error, temp, "cannot remove the old temporary file");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, temp, "cannot create");
+    if (fd < 0) return FailInFolder(error, temp, "cannot create");
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {

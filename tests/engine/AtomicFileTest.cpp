@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -267,6 +270,26 @@ TEST_F(FileWriterTest, ABurstOfPreferenceChangesEndsWhollyInTheFile) {
     }
     Prefs::Reset();
     EXPECT_EQ(Prefs::GetString("AppUrl4"), "https://store/199");
+}
+
+// A data folder that takes no writes is reported as read-only, not as the step
+// that ran into it. It is made read-only by a read-only mount for the root user
+// (who may write into any folder), by the folder's mode for anyone else.
+TEST_F(FileWriterTest, AReadOnlyDataFolderIsSaidToBeReadOnly) {
+    const bool root = ::geteuid() == 0;
+    const bool readOnly = root ? ::mount("none", dir.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0
+                               : ::chmod(dir.c_str(), 0555) == 0;
+    if (!readOnly) GTEST_SKIP() << "no read-only folder can be made on this machine";
+    LogCapture log;
+    Prefs::SetInt("Music", 0);
+    Prefs::Flush();
+    Prefs::Reset();
+    if (root) {
+        ::umount(dir.c_str());
+    } else {
+        ::chmod(dir.c_str(), 0755);
+    }
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "prefs.json.tmp: the data folder is read-only")) << log.Entries().back().text;
 }
 
 TEST_F(FileWriterTest, APreferenceWriteThatFailsIsReported) {
