@@ -246,10 +246,9 @@ engine::Routine Dev_ServerManager::DownloadOfflineImages(std::string url, std::s
         co_return;
     }
     // Only what decodes as a picture reaches the cache: it is decoded off the
-    // frame to a single pixel, which keeps nothing of it in memory.
-    std::string bytes = request->TakeData();
+    // frame to a single pixel, which keeps nothing of it in memory but its bytes.
+    auto check = engine::ThumbnailDecoder::Decode(request->TakeData(), 1, 1, true);
     request.reset();
-    auto check = engine::ThumbnailDecoder::Decode(bytes, 1, 1);
     co_await engine::WaitUntil([decode = check.get()] { return decode->Done(); });
     if (!check->Error().empty()) {
         engine::Log::Error("The picture could not be decoded (" + check->Error() + ")");
@@ -257,7 +256,7 @@ engine::Routine Dev_ServerManager::DownloadOfflineImages(std::string url, std::s
     }
     engine::Log::Message("Success");
     // The count goes up only once the picture is on disk, so it never counts a file a crash kept from landing.
-    co_await saveImage(engine::Paths::Join(CacheFolder(), imgName), std::move(bytes));
+    co_await saveImage(engine::Paths::Join(CacheFolder(), imgName), std::move(check->bytes));
     if (Prefs::GetInt("ZK_OfflineImages", 0) < RecordCount())
         Prefs::SetInt("ZK_OfflineImages", Prefs::GetInt("ZK_OfflineImages", 0) + 1);
     imgOfflineCount = Prefs::GetInt("ZK_OfflineImages", 0);

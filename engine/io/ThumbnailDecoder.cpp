@@ -21,6 +21,7 @@ void Run(ThumbnailDecoder::Job& job) {
     if (!ImageDecoder::DecodeToFit(bytes, job.maxWidth, job.maxHeight, job.pixels, job.width, job.height, &job.error) &&
         job.error.empty())
         job.error = "not a picture";
+    if (job.keepBytes) return;
     job.bytes.clear();
     job.bytes.shrink_to_fit();
 }
@@ -112,9 +113,11 @@ std::shared_ptr<Texture2D> ThumbnailDecoder::Job::Texture() {
     return texture;
 }
 
-std::shared_ptr<ThumbnailDecoder::Job> ThumbnailDecoder::Decode(std::string bytes, int maxWidth, int maxHeight) {
+std::shared_ptr<ThumbnailDecoder::Job> ThumbnailDecoder::Decode(std::string bytes, int maxWidth, int maxHeight,
+                                                               bool keepBytes) {
     auto job = std::make_shared<Job>();
     job->bytes = std::move(bytes);
+    job->keepBytes = keepBytes;
     job->maxWidth = maxWidth;
     job->maxHeight = maxHeight;
     return Start(std::move(job));

@@ -35,6 +35,8 @@ public:
         std::size_t maxBytes = 0;
         int maxWidth = 0;
         int maxHeight = 0;
+        // The bytes stay in the job once decoded (for a caller that still needs them).
+        bool keepBytes = false;
         std::vector<Color32> pixels;
         int width = 0;
         int height = 0;
@@ -45,8 +47,9 @@ public:
         std::shared_ptr<Texture2D> texture;
     };
 
-    // Queues bytes to be decoded to fit within maxWidth x maxHeight.
-    static std::shared_ptr<Job> Decode(std::string bytes, int maxWidth, int maxHeight);
+    // Queues bytes to be decoded to fit within maxWidth x maxHeight; with
+    // keepBytes they are in job->bytes again once it is done.
+    static std::shared_ptr<Job> Decode(std::string bytes, int maxWidth, int maxHeight, bool keepBytes = false);
     // Queues the file at path (at most maxBytes, read on the decoder's thread too).
     static std::shared_ptr<Job> DecodeFile(std::string path, std::size_t maxBytes, int maxWidth, int maxHeight);
     // Blocks until every queued picture is decoded (benchmarks, tests, the end of a run).

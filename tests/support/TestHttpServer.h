@@ -30,9 +30,16 @@
 //   /slow/<name>    a served file in 1 KiB pieces, delayMs apart
 class TestHttpServer {
 public:
-    // threads: how many connections are served at once (0: httplib's default, a few).
+    // threads: how many connections are served at once (0: httplib's default, a
+    // few); more also lets that many wait to be accepted, where httplib keeps five.
     explicit TestHttpServer(int threads = 0) {
-        if (threads > 0) server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        if (threads > 0) {
+            server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+            server.set_socket_options([this](int sock) {
+                httplib::default_socket_options(sock);
+                listening = sock;
+            });
+        }
         server.Get("/status/404", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("missing", "text/plain");
@@ -103,6 +110,8 @@ public:
         // One request per connection, so stopping never waits for an idle keep-alive.
         server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
+        // Listening again only changes how many connections may wait.
+        if (threads > 0 && listening >= 0) ::listen(listening, threads);
         thread = std::thread([this] { server.listen_after_bind(); });
         // Stopping a server whose loop has not begun would leave the loop running for ever.
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -167,6 +176,7 @@ public:
     }
 
     std::atomic<int> delayMs{20};
+    int listening = -1;
     static constexpr size_t hugeSize = 100u << 20;
 
 private:
