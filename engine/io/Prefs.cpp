@@ -72,7 +72,7 @@ Json& Prefs::Values() {
     if (aside.empty()) {
         Log::Error(why + "; it cannot be moved aside (" + moveError + ")");
     } else {
-        Log::Error(why + "; moved to " + aside);
+        Log::Error(why + std::string(movedAside) + aside);
     }
     return *cache;
 }
