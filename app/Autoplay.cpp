@@ -278,6 +278,9 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
         out << "not solved: " << category.name << ": " << p.total - p.solved << " of " << p.total << " tasks, "
             << (why != reasons.end() ? why->second : std::string("the run stopped before it")) << "\n";
     }
+    for (const auto& entry : logs.Entries())
+        if (entry.level == engine::Log::Level::Error && IsDataFolderFault(entry.text))
+            out << "data folder: " << entry.text << "\n";
     const std::vector<std::string> warnings = Warnings(logs);
     for (const auto& warning : warnings) out << "warning: " << warning << "\n";
     if (a->strict && !warnings.empty()) out << "strict: " << warnings.size() << " warning(s) fail the run\n";

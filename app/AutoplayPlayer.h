@@ -45,6 +45,10 @@ struct ControlsUsed {
 // notice is no warning about the build.
 bool IsAdNotice(const std::string& text);
 
+// A fault of the data folder the run was given (a save or preferences file
+// that cannot be read, so a new one begins): reported, but the build is played on.
+bool IsDataFolderFault(const std::string& text);
+
 // The ad network a player would see, when that is the one in use.
 engine::DesktopAdNetwork* DesktopAds();
 

@@ -15,6 +15,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "content/LocalizedText.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
@@ -160,7 +161,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
                            theme::type::secondaryButton);
 
     // The settings row; the language and consent buttons show when the build has them.
-    GameObject* row = theme::Element(buttons, "Settings", {0.5f, 0}, {500, 120});
+    GameObject* row = theme::Element(buttons, children::settingsRow, {0.5f, 0}, {500, 120});
     row->transform.anchoredPosition = {0, std::max(56.0f, height * 0.045f)};
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 34;
@@ -181,11 +182,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
 // The about panel: the game's text on a card; a tap on the close button hides it.
 GameObject* BuildAbout(GameObject* canvas, ui::MainMenuManager& menu) {
     GameObject* about = GameObject::Create("About", canvas);
-    about->transform.Stretch();
-    auto* shade = about->AddComponent<Image>();
-    shade->color = theme::shade;
-    GameObject* card = theme::Element(about, "Card", {0.5f, 0.5f}, {620, 620});
-    theme::Panel(card, theme::card, 40);
+    GameObject* card = theme::DimmedCard(about, {620, 620}, theme::card, 40);
     GameObject* man = theme::Element(about, "MenuMan", {0.5f, 0.5f}, {200, 200});
     man->transform.anchoredPosition = {0, 360};
     theme::Icon(man, "Characters/menuman");

@@ -6,6 +6,7 @@
 #include "app/Survivors.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -65,10 +66,7 @@ protected:
 // A dark full-screen layer with a card in the middle; built hidden.
 GameObject* Popup(GameObject* canvas, const std::string& name, Vector2 cardSize, GameObject** card) {
     GameObject* panel = GameObject::Create(name, canvas);
-    panel->transform.Stretch();
-    panel->AddComponent<Image>()->color = theme::shade;
-    *card = theme::Element(panel, "Card", {0.5f, 0.5f}, cardSize);
-    theme::Panel(*card, theme::card, 40);
+    *card = theme::DimmedCard(panel, cardSize, theme::card, 40);
     panel->SetActive(false);
     return panel;
 }
@@ -150,7 +148,7 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
 // needed to play.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
     // Below the social row and the coins, over the title.
-    GameObject* panel = theme::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 330});
+    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 1}, {640, 330});
     panel->transform.anchoredPosition = {0, -124};
     GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
     theme::Panel(card, theme::card, 40);
