@@ -1,5 +1,6 @@
 #include "app/WinPrefabs.h"
 
+#include "app/CloserLookPrefabs.h"
 #include "app/IconArt.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
@@ -114,6 +115,7 @@ void BuildWinPopup(GameObject& root) {
     popup->riddle->bold = false;
     popup->riddle->raycastTarget = false;
     popup->riddle->gameObject()->SetActive(false);
+    AddCloserLook(picture);
 
     // The character sits on the frame's corner, clear of the answer under it.
     GameObject* man = theme::Element(&root, children::winMan, {0.5f, 1}, {190, 190});
