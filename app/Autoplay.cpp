@@ -346,10 +346,11 @@ public:
                 "the level of " + name);
     }
 
+    // The card of that name on the open list, built (the browser builds only the
+    // rows near the screen, so it scrolls to the card first).
     static GameObject* CardNamed(ui::DirectoryPopup& browser, const std::string& name) {
-        for (GameObject* child : browser.gameObject()->children())
-            if (child->name == name && child->activeInHierarchy()) return child;
-        return nullptr;
+        GameObject* card = browser.ScrollToCard(name);
+        return card && card->activeInHierarchy() ? card : nullptr;
     }
 
     // Drags the browser up, as a finger would, until the whole card is on the screen.

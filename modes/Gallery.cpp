@@ -1,6 +1,7 @@
 #include "modes/Gallery.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
@@ -47,7 +48,12 @@ void Gallery::SetValues(int taskNumber) {
         auto cached = pool.find(taskNumber);
         image->sprite = cached != pool.end() ? cached->second : CreateSprite();
     }
+    DropFarPictures();
     RefreshArrows();
+}
+
+void Gallery::DropFarPictures() {
+    std::erase_if(pool, [this](const auto& entry) { return std::abs(entry.first - counter) > 1; });
 }
 
 void Gallery::RefreshArrows() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         engine::Application::Reset();
-        std::filesystem::remove_all(folder);
+        testing_support::RemoveFolder(folder);
     }
 
     engine::DesktopAdNetwork& Network(const engine::AdNetworkConfig& config) {

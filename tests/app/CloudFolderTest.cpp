@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "app/CloudFolder.h"
 #include "app/testing/Driver.h"
 #include "content/DataManager.h"
@@ -39,8 +40,7 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        std::error_code ec;
-        fs::remove_all(cloud, ec);
+        testing_support::RemoveFolder(cloud);
     }
 
     void Boot(const std::string& folder) {

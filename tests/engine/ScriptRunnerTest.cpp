@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "app/ScriptRunner.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Result {
 // Runs the real binary headless in a fresh folder (its data folder and working
 // folder), with stdout and stderr together. The folder is left for the test to read.
 Result RunGame(const std::string& script, const std::filesystem::path& folder) {
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     std::filesystem::create_directories(folder);
     // A returning player: the language was chosen and the consent confirmed on an earlier start.
     std::ofstream(folder / "prefs.json") << R"({"language":"english","confirmed":1})";
@@ -53,13 +54,13 @@ TEST(ScriptRunner, AGoodScriptPlaysToQuitAndExitsZero) {
     char magic[4] = {};
     shot.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << r.output;
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
 }
 
 TEST(ScriptRunner, ABadLineIsAnErrorNamingFileAndLine) {
     auto folder = Folder("bad");
     Result r = RunGame("bad_line.txt", folder);
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("bad_line.txt:3: tapat: \"nine-sixty\" is not a number"), std::string::npos) << r.output;
 }
@@ -67,7 +68,7 @@ TEST(ScriptRunner, ABadLineIsAnErrorNamingFileAndLine) {
 TEST(ScriptRunner, ATapOnAMissingObjectStopsTheRun) {
     auto folder = Folder("missing");
     Result r = RunGame("missing_object.txt", folder);
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("missing_object.txt:2: no active object at Canvas/NoSuchButton"), std::string::npos)
         << r.output;
@@ -107,7 +108,7 @@ TEST(ScriptRunner, ParsingRejectsEachKindOfMistake) {
 // Nothing is set up for a run that cannot open its window: no data folder, no log.
 TEST(CommandLine, NoDisplayGivesTheHeadlessHint) {
     auto folder = Folder("nodisplay");
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PQ_BINARY) + " --data-dir " + folder.string() +
                       " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");

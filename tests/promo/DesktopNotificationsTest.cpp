@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/platform/LocalNotifications.h"
@@ -24,7 +25,7 @@ protected:
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { testing_support::RemoveFolder(folder); }
 
     static engine::LocalNotification Reminder(int64_t at) {
         engine::LocalNotification n;

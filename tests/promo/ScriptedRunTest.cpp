@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "../support/TestHttpServer.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 // the headless link recorder shows what a player's browser would have got.
 TEST(PromoScriptedRunTest, AScriptOpensThePanelAndTapsAPicture) {
     const fs::path folder = fs::temp_directory_path() / ("pq-promo-script-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     fs::create_directories(folder / "data" / "Images");
     for (int k = 0; k < 2; ++k)
         std::ofstream(folder / "data" / "Images" / ("Image" + std::to_string(k) + ".png"), std::ios::binary)
@@ -41,7 +42,7 @@ TEST(PromoScriptedRunTest, AScriptOpensThePanelAndTapsAPicture) {
     std::stringstream links;
     links << std::ifstream(folder / "links-opened.txt").rdbuf();
     EXPECT_EQ(links.str(), "https://store.example/app1\nhttps://store.example/app0\n") << output;
-    fs::remove_all(folder);
+    testing_support::RemoveFolder(folder);
 }
 
 }  // namespace
