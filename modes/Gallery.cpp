@@ -7,6 +7,7 @@
 #include "content/DataManager.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapReserve.h"
 #include "engine/core/Input.h"
 #include "engine/ui/BackKey.h"
 #include "sound/MusicManager.h"
@@ -87,6 +88,13 @@ void Gallery::Awake() {
     engine::BackKey::Add(gameObject(), [self = engine::Ref<Gallery>(this)] {
         if (self) engine::Object::Destroy(self->gameObject());
     });
+}
+
+void Gallery::OnDestroy() {
+    // A long walk freed a picture at each step; with the gallery gone, the
+    // memory they took goes back to the system rather than stay with the heap.
+    pool.clear();
+    engine::HeapReserve::ReturnFreedAfterFrame();
 }
 
 void Gallery::OnDrag(engine::PointerEventData&) {}

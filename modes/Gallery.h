@@ -59,6 +59,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     bool RequiresRect() const override { return true; }
     void Update() override;
 

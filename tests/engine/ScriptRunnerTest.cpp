@@ -122,3 +122,19 @@ TEST(CommandLine, NoDisplayGivesTheHeadlessHint) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line";
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
+
+// "frame" steps until a frame is on the screen and says when it came and how
+// much CPU time the process had used by then, for start-up figures.
+TEST(ScriptRunner, FrameTellsWhenTheFirstFrameWasPresented) {
+    auto folder = Folder("frame");
+    Result r = RunGame("first_frame.txt", folder);
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::size_t at = r.output.find("frame presented at ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    double when = 0, cpu = 0;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at, "frame presented at %lf cpu %lf", &when, &cpu), 2) << r.output;
+    EXPECT_GT(when, 0);
+    EXPECT_GT(cpu, 0);
+    EXPECT_EQ(r.output.find("frame presented at ", at + 1), std::string::npos) << "one frame, one line";
+    testing_support::RemoveFolder(folder);
+}
