@@ -62,14 +62,14 @@ protected:
 // and the top ones gave theirs back.
 TEST_F(BrowserPicturesTest, OnlyCardsNearTheScreenHoldPictures) {
     OpenBrowser();
-    driver->Frames(10);
+    WaitForPictures();
     EXPECT_EQ(Browser()->PendingPictures(), 0);
     EXPECT_NE(Picture(0), nullptr);
     EXPECT_EQ(Picture(extraCount - 1), nullptr);
     EXPECT_EQ(Card(extraCount - 1), nullptr) << "a card six screens down is not built";
 
     for (int i = 0; i < 12; ++i) driver->Drag({540, 300}, {540, 1700});
-    driver->Frames(10);
+    WaitForPictures();
     ASSERT_NE(Card(extraCount - 1), nullptr);
     EXPECT_GE(engine::RectTransformUtility::ScreenRect(Card(extraCount - 1)->Find("Image")).y, 0);
     EXPECT_EQ(Browser()->PendingPictures(), 0);
@@ -78,7 +78,7 @@ TEST_F(BrowserPicturesTest, OnlyCardsNearTheScreenHoldPictures) {
 
     // Back at the top the first card's picture comes again.
     for (int i = 0; i < 12; ++i) driver->Drag({540, 1500}, {540, 100});
-    driver->Frames(10);
+    WaitForPictures();
     EXPECT_NE(Picture(0), nullptr);
 }
 

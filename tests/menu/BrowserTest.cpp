@@ -225,7 +225,7 @@ TEST_F(BrowserTest, PicturesFollowTheLastSolvedTaskAndMissingOnesAreLogged) {
     ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
     driver->Frames(1);
     ASSERT_TRUE(driver->Tap("Content/Group Second"));
-    driver->Frames(2);
+    WaitForPictures();
     EXPECT_EQ(Browser()->PendingPictures(), 0);
     ASSERT_NE(picture("colors"), nullptr);
     // The 512 x 512 picture as a thumbnail of the card's size in device pixels.
@@ -251,7 +251,7 @@ TEST_F(BrowserTest, CompletedCategoryOpensItsGalleryButATextOnlyOnePlaysWrong) {
     Progress("riddles", 2);
     OpenBrowser();
     driver->Tap("Content/Group Second");
-    driver->Frames(2);
+    WaitForPictures();
     EXPECT_EQ(Card("riddles")->Find("Image")->GetComponent<engine::Image>()->sprite, Thumbnail("riddles/icon", "riddles"));
     engine::AudioDevice::ClearPlayed();
     ASSERT_TRUE(driver->Tap("Content/riddles"));
