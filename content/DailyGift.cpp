@@ -40,6 +40,11 @@ DailyGift::State DailyGift::Take(const State& state, int32_t today, const Rules&
 
 int32_t DailyGift::Today() { return static_cast<int32_t>(engine::Clock::LocalTicks() / ticksPerDay); }
 
+int64_t DailyGift::SecondsToNextDay() {
+    const int64_t intoDay = engine::Clock::LocalTicks() % ticksPerDay;
+    return (ticksPerDay - intoDay + 9999999) / 10000000;
+}
+
 DailyGift::State DailyGift::Load() {
     State state{engine::Prefs::GetInt(dayKey, 0), engine::Prefs::GetInt(streakKey, 0)};
     if (state.lastDay <= 0 || state.lastDay > lastDate || state.streak < 1) return State{};

@@ -46,6 +46,8 @@ public:
 
     // The device's local date, from the game's clock.
     static int32_t Today();
+    // Seconds from now to the start of the next local date.
+    static int64_t SecondsToNextDay();
     // The state in the preference store; values outside what a date and a
     // streak can be read as a gift never taken.
     static State Load();
