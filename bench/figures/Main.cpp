@@ -82,15 +82,17 @@ void ReturningPlayer(const std::string& data) {
 
 // A copy of the sample build for the window figures: every category open, an
 // interstitial after every level, and both ad cards twelve seconds long, so
-// their countdowns can be measured.
-std::string AdsBuild(const std::string& dir) {
-    const std::string build = dir + "/build";
+// their countdowns can be measured; the win popup's fireworks (which go on as
+// long as it is open) off unless asked for, so the popups can be seen still.
+std::string AdsBuild(const std::string& dir, bool fireworks) {
+    const std::string build = dir + (fireworks ? "/build-fireworks" : "/build");
     fs::copy(PQ_ASSETS_DIR, build, fs::copy_options::recursive);
     std::ifstream in(build + "/settings.json");
     nlohmann::ordered_json settings = nlohmann::ordered_json::parse(in, nullptr, false);
     in.close();
     if (settings.is_discarded()) return "";
     settings["unlockedAtStart"] = 7;
+    settings["disableFireworks"] = !fireworks;
     auto& ads = settings["AdsIapSettings"];
     ads["showAdAfterLevel"] = 1;
     ads["delayBetweenAds"] = "00:00:00";
@@ -107,7 +109,8 @@ void CpuRows(std::vector<Row>& rows) {
         return;
     }
     std::string dir = TempFolder("cpu");
-    const std::string build = AdsBuild(dir);
+    const std::string build = AdsBuild(dir, false);
+    const std::string withFireworks = AdsBuild(dir, true);
     Started bare = Start({PQ_BARE_BINARY, "idle"});
     double bareCpu = IdleCpu(bare.pid, 1);
     kill(bare.pid, SIGTERM);
@@ -124,12 +127,15 @@ void CpuRows(std::vector<Row>& rows) {
         double settle;
         bool still = true;
         double seconds = 5;
+        // A first start: no language chosen yet, so the language list is open.
+        bool firstStart = false;
+        bool fireworks = false;
     };
     const std::vector<Screen> screens = {
         // Play breathes three times after the last touch (the first 15 s), then the menu rests.
         {"menu while Play breathes", "wait 10\n", 3, false},
         {"menu", "wait 22\n", 15},
-        {"language list", "tap Language\nwait 10\n", 4},
+        {"language list of a first start", "wait 10\n", 4, true, 5, true},
         {"browser", toBrowser + "wait 10\n", 4},
         {"level of picture", flags + "wait 10\n", 7},
         {"level of pixels", level("Brain teasers", "fruit_food") + "wait 10\n", 7},
@@ -140,8 +146,9 @@ void CpuRows(std::vector<Row>& rows) {
         {"level of four pictures", level("Brain teasers", "four_pictures") + "wait 10\n", 7},
         {"hints popup", flags + "tap HintsButton\nwait 10\n", 9},
         {"in-level menu", flags + "key escape\nwait 10\n", 9},
-        {"win popup", won + "wait 10\n", 13},
-        {"description popup", won + "tap Main/WinPopup/Buttons/Description\nwait 10\n", 15},
+        {"win popup (fireworks off)", won + "wait 10\n", 13},
+        {"win popup with its fireworks going", won + "wait 10\n", 13, false, 5, false, true},
+        {"description popup", won + "tap Main/WinPopup/Buttons/DescriptionButton\nwait 10\n", 15},
         {"rewarded card counting down", won + "tap Main/WinPopup/Buttons/MultiplyCoins\nwait 14\n", 13.5, true, 5},
         {"rewarded card after its payout", won + "tap Main/WinPopup/Buttons/MultiplyCoins\nwait 22\n", 26, true, 4},
         {"interstitial waiting for its close", won + "tap Main/WinPopup/Buttons/Continue\nwait 14\n", 13.5, true, 5},
@@ -153,8 +160,10 @@ void CpuRows(std::vector<Row>& rows) {
         // A returning player: the first start's language and consent questions
         // would stand over the screen and keep the taps from reaching it.
         const std::string data = dir + "/" + name;
-        ReturningPlayer(data);
-        Started game = Start({PQ_GAME_BINARY, "--script", script, "--data-dir", data, "--assets", build});
+        if (s.firstStart) fs::create_directories(data);
+        else ReturningPlayer(data);
+        Started game = Start({PQ_GAME_BINARY, "--script", script, "--data-dir", data, "--assets",
+                              s.fireworks ? withFireworks : build});
         double cpu = IdleCpu(game.pid, s.settle, s.seconds);
         const int code = Wait(game.pid);
         rows.push_back({"CPU, " + s.name + (s.still ? " still" : "") + " in a window, " + Fixed(s.seconds, 0) + " s",
