@@ -77,7 +77,7 @@ bool DirectoryPopup::NearView(const engine::Image* image, float screens) {
 }
 
 void DirectoryPopup::PlacePictures() {
-    std::erase_if(pendingPictures, [](const PendingPicture& p) { return !p.image || !p.image->gameObject()->parent(); });
+    std::erase_if(pendingPictures, [](const PendingPicture& p) { return !p.image; });
     // Cards built above the others come later in the list: in grid order again,
     // the one the card's object has among the grid's children.
     std::stable_sort(pendingPictures.begin(), pendingPictures.end(), [](const PendingPicture& a, const PendingPicture& b) {
@@ -181,6 +181,7 @@ void DirectoryPopup::FitColumns() {
     if (!grid) return;
     if (cardWidth <= 0) cardWidth = grid->cellSize.x;
     const float width = gameObject()->RectSize().x - grid->padding.left - grid->padding.right;
+    if (width <= 0) return;
     const float gap = grid->spacing.x;
     const int columns = std::max(1, static_cast<int>(std::floor((width + gap) / (cardWidth * narrowestCard + gap))));
     grid->cellSize.x = std::min(cardWidth, (width - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns));
