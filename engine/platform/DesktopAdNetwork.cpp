@@ -28,8 +28,9 @@ namespace {
 constexpr const char* fileName = "ads.jsonl";
 // Above every canvas of the game.
 constexpr int sortingOrder = 30000;
-// Seconds between two steps of the video's progress fill.
-constexpr double progressStep = 0.25;
+// Seconds between two steps of the video's progress fill: it moves when the
+// count does, so a countdown wakes the loop (and redraws the screen) once a second.
+constexpr double progressStep = 1;
 
 constexpr Color backdrop = Color::FromBytes(12, 14, 24);
 constexpr Color badge = Color::FromBytes(255, 193, 7);

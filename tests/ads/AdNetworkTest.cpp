@@ -295,8 +295,8 @@ protected:
 }  // namespace
 
 // While a card counts down, the loop steps only when a figure changes (the
-// video's fill four times a second, a count once a second), never at the
-// display's rate; each countdown still ends on time, and then the loop sleeps.
+// video's fill and its count once a second), never at the display's rate;
+// each countdown still ends on time, and then the loop sleeps.
 TEST_F(DesktopAdNetworkTest, ACountdownWakesTheLoopOnlyWhenItsFiguresChange) {
     engine::AdNetworkConfig config;
     config.loadSeconds = 0;
@@ -319,7 +319,7 @@ TEST_F(DesktopAdNetworkTest, ACountdownWakesTheLoopOnlyWhenItsFiguresChange) {
 
     // At 60 frames a second seven seconds are 420 frames; a wake at each step
     // of the fill and a quarter-second sleep after the payout are a few dozen.
-    EXPECT_LT(clock.frames, 80);
+    EXPECT_LT(clock.frames, 50);
     double paidAt = -1;
     float lastFill = 0;
     std::vector<float> fills;
@@ -330,7 +330,7 @@ TEST_F(DesktopAdNetworkTest, ACountdownWakesTheLoopOnlyWhenItsFiguresChange) {
         lastFill = s.fill;
     }
     EXPECT_NEAR(paidAt, 5, 0.05) << "paid when the video ends";
-    EXPECT_GE(fills.size(), 15u) << "the fill moves a few times a second";
+    EXPECT_EQ(fills, (std::vector<float>{0.2f, 0.4f, 0.6f, 0.8f, 1.0f})) << "the fill moves each second";
     EXPECT_EQ(heard, (std::vector<std::string>{"loaded", "paid:0.000000"}));
 }
 
