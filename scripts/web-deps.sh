@@ -51,24 +51,51 @@ fetch_sources() {
   apt-get -qq "${apt_opts[@]}" update
 }
 
-# Unpacks Debian's source package $1 into src/$1, patches applied; prints the
-# folder. The folder appears only once whole, so a broken-off run unpacks again.
+# The source version of each library: the version the desktop build links
+# (Debian's -dev package of the same source) where the archive still has its
+# source; where the desktop has a security update, whose sources the archive
+# does not keep, the archive's newest one. A pin changed rebuilds its library.
+declare -A pins=(
+  [zlib]=1:1.2.13.dfsg-1
+  [libdeflate]=1.14-1
+  [libpng1.6]=1.6.39-2+deb12u5
+  [libjpeg-turbo]=1:2.1.5-2
+  [freetype]=2.12.1+dfsg-5+deb12u4
+  [libsdl2]=2.26.5+dfsg-1
+  [libsdl2-ttf]=2.20.1+dfsg-2
+  [libsdl2-mixer]=2.6.2+dfsg-2
+  [simdjson]=3.0.1-1
+  [icu]=72.1-3+deb12u1
+)
+
+# Unpacks the pinned version of Debian's source package $1 into src/, patches
+# applied; prints the folder. The folder appears only once whole, so a
+# broken-off run unpacks again.
 unpack() {
   local pkg="$1"
-  local dir="$src/$pkg"
+  local version="${pins[$pkg]:?no pinned version of $pkg}"
+  local dir="$src/$pkg-${version//:/_}"
   if [ ! -d "$dir" ]; then
     [ ${#apt_opts[@]} -gt 0 ] || fetch_sources
-    (cd "$src" && apt-get -qq "${apt_opts[@]}" source --download-only "$pkg" >/dev/null)
+    if ! (cd "$src" && apt-get -qq "${apt_opts[@]}" source --download-only "$pkg=$version" >/dev/null); then
+      echo "web-deps: the archive has no source of $pkg $version; it has:" >&2
+      apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: /  /p' >&2
+      echo "web-deps: set the pin of $pkg in scripts/web-deps.sh to one of them" >&2
+      exit 1
+    fi
     rm -rf "$dir.partial"
-    (cd "$src" && dpkg-source -x --no-check "$(ls -t "$pkg"_*.dsc | head -n1)" "$dir.partial" >/dev/null)
+    (cd "$src" && dpkg-source -x --no-check "${pkg}_${version#*:}.dsc" "$dir.partial" >/dev/null)
     mv "$dir.partial" "$dir"
   fi
   echo "$dir"
 }
 
 # A library is built again when the steps that make it change: its stamp holds
-# a digest of them.
-recipe() { { declare -f cmake_lib; declare -f "build_$1" || true; printf '%s\n' "${@:2}"; } | sha1sum | cut -d' ' -f1; }
+# a digest of them and of the pinned versions.
+recipe() {
+  { declare -f cmake_lib unpack; declare -f "build_$1" || true; printf '%s\n' "${@:2}"; declare -p pins; } |
+    sha1sum | cut -d' ' -f1
+}
 done_already() { [ -f "$stamps/$1" ] && [ "$(cat "$stamps/$1")" = "$(recipe "$@")" ]; }
 mark_done() { recipe "$@" >"$stamps/$1"; }
 
@@ -210,10 +237,11 @@ build_stb() {
 
 # Header-only libraries come from the system's packages, each in its own folder
 # so the web build never sees the rest of /usr/include.
+# Their times are kept, so a second run makes nothing that includes them stale.
 link_headers() {
   mkdir -p "$prefix/include/nlohmann" "$prefix/include/stb"
-  cp -r /usr/include/nlohmann/. "$prefix/include/nlohmann/"
-  cp -r /usr/include/stb/. "$prefix/include/stb/"
+  cp -r --preserve=timestamps /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+  cp -r --preserve=timestamps /usr/include/stb/. "$prefix/include/stb/"
 }
 
 build_coroutine
