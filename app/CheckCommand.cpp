@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AssetsFolder.h"
 #include "content/BuildChecker.h"
 
 namespace app {
@@ -14,11 +15,7 @@ const char* const usage = "usage: picture-quiz check [--assets DIR] [--every-mod
 }  // namespace
 
 int RunCheckCommand(const std::vector<std::string>& args) {
-#ifdef PQ_ASSETS_DIR
-    std::string assets = PQ_ASSETS_DIR;
-#else
-    std::string assets = "assets";
-#endif
+    std::string assets = DefaultAssetsFolder();
     content::CheckOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

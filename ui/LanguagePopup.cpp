@@ -2,6 +2,7 @@
 
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -34,7 +35,7 @@ void LanguagePopup::Start() {
 void LanguagePopup::SpawnLanguageButton(const std::string& item) {
     if (!languagePrefab || !field) return;
     engine::GameObject* copy = engine::Object::Instantiate(languagePrefab, field);
-    if (engine::GameObject* label = copy->Find("Text"))
+    if (engine::GameObject* label = copy->Child(children::label))
         if (auto* text = label->GetComponent<engine::Text>()) text->text = content::ToUpperForDevice(item);
     std::shared_ptr<engine::Texture2D> flag = engine::Resources::LoadTexture(item);
     auto* image = copy->GetComponent<engine::Image>();
