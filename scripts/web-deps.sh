@@ -117,13 +117,14 @@ build_zlib() {
   local dir; dir="$(unpack zlib)"
   echo "web-deps: zlib"
   # Compiled file by file: Debian's source lacks the files zlib's CMake project lists for Windows.
-  local objs=() f
+  local names=(adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate
+    inftrees trees uncompr zutil)
   mkdir -p "$out/build-zlib"
-  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
-    inftrees trees uncompr zutil; do
-    emcc -O2 -DHAVE_UNISTD_H -c "$dir/$f.c" -o "$out/build-zlib/$f.o"
-    objs+=("$out/build-zlib/$f.o")
-  done
+  printf '%s\n' "${names[@]}" |
+    xargs -P "$jobs" -I{} emcc -O2 -DHAVE_UNISTD_H -c "$dir/{}.c" -o "$out/build-zlib/{}.o"
+  local objs=() f
+  for f in "${names[@]}"; do objs+=("$out/build-zlib/$f.o"); done
+  rm -f "$prefix/lib/libz.a"
   emar rcs "$prefix/lib/libz.a" "${objs[@]}"
   cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
   mark_done zlib
@@ -135,13 +136,14 @@ build_libdeflate() {
   done_already libdeflate && return
   local dir; dir="$(unpack libdeflate)"
   echo "web-deps: libdeflate"
-  local objs=() f o
+  local objs f o
+  rm -rf "$out/build-libdeflate"
   mkdir -p "$out/build-libdeflate"
   for f in "$dir"/lib/*.c "$dir"/lib/*/*.c; do
     o="$out/build-libdeflate/$(basename "$(dirname "$f")")-$(basename "$f" .c).o"
-    emcc -O2 -I"$dir" -c "$f" -o "$o"
-    objs+=("$o")
-  done
+    printf '%s\0%s\0' "$f" "$o"
+  done | xargs -0 -n2 -P "$jobs" sh -c 'emcc -O2 -I"$0" -c "$1" -o "$2"' "$dir"
+  objs=("$out"/build-libdeflate/*.o)
   rm -f "$prefix/lib/libdeflate.a"
   emar rcs "$prefix/lib/libdeflate.a" "${objs[@]}"
   cp "$dir/libdeflate.h" "$prefix/include/"
@@ -159,21 +161,36 @@ cmake_package() {
   mark_done "$name" "$@"
 }
 
-build_cmake_packages() {
+build_libpng() {
   cmake_package libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY=
+}
+
+build_libjpeg() {
   # CMake's size probe misreads the cross compiler, so the size of size_t is given.
   cmake_package libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DHAVE_SIZE_T=TRUE -DSIZE_T=4
+}
+
+build_freetype() {
   # freetype's own copy of zlib would clash with the zlib libpng links, so it takes that one.
   cmake_package freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$prefix/include" \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_sdl2() {
   cmake_package sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+}
+
+build_sdl2_ttf() {
   cmake_package sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+}
+
+build_sdl2_mixer() {
   # The game's sounds are WAVE and Ogg Vorbis; Vorbis through the bundled stb decoder.
   cmake_package sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
@@ -244,12 +261,27 @@ link_headers() {
   cp -r --preserve=timestamps /usr/include/stb/. "$prefix/include/stb/"
 }
 
+# Runs build steps side by side (each a list of steps run in turn, split on
+# spaces); stops when one of them failed. Their configure runs, mostly on one
+# core, overlap so.
+side_by_side() {
+  local pids=() steps status=0 p
+  for steps in "$@"; do
+    (for step in $steps; do "$step"; done) &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || status=1; done
+  [ "$status" -eq 0 ] || { echo "web-deps: a library did not build (its log is named above)" >&2; exit 1; }
+}
+
+# The sources first, one at a time: the private apt state takes one user.
+for pkg in "${!pins[@]}"; do
+  [ -d "$src/$pkg-${pins[$pkg]//:/_}" ] || unpack "$pkg" >/dev/null
+done
+
 build_coroutine
 link_headers
-build_zlib
-build_libdeflate
-build_cmake_packages
-build_simdjson
-build_stb
-build_icu
+side_by_side "build_zlib build_libpng build_freetype" "build_sdl2 build_sdl2_mixer" \
+  "build_libjpeg build_simdjson" "build_libdeflate build_stb build_icu"
+build_sdl2_ttf
 echo "web-deps: ready in $prefix"

@@ -10,9 +10,11 @@
 // Usage: node web/test/lighthouse.mjs DIST_DIR
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { get } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { serve } from '../serve.mjs';
 
 const dir = process.argv[2];
@@ -44,6 +46,29 @@ const flags = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swi
   '--disable-features=Translate,OptimizationHints,MediaRouter'];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// The server sends the precompressed copy a browser takes, with its type, and the plain file to one that takes none.
+const fetched = (path, accept) => new Promise((resolve, reject) => {
+  get(url + path, { headers: accept ? { 'Accept-Encoding': accept } : {} }, (res) => {
+    const parts = [];
+    res.on('data', (d) => parts.push(d));
+    res.on('end', () => resolve({ headers: res.headers, body: Buffer.concat(parts) }));
+  }).on('error', reject);
+});
+const wasm = readFileSync(join(dir, 'index.wasm'));
+for (const [accept, coding, unpack] of [['gzip, deflate, br', 'br', brotliDecompressSync], ['gzip', 'gzip', gunzipSync],
+  ['', undefined, (b) => b]]) {
+  const r = await fetched('index.wasm', accept);
+  check(r.headers['content-encoding'] === coding && r.headers['content-type'] === 'application/wasm' &&
+    unpack(r.body).equals(wasm), `the server sends index.wasm as ${coding || 'plain'} bytes (${r.body.length}) ` +
+    `to a browser taking ${accept || 'no encoding'}`);
+}
+
 let run = null;
 let cleaned = false;
 function cleanUp() {
@@ -73,7 +98,6 @@ const code = await new Promise((resolve) => {
 });
 const seconds = ((performance.now() - started) / 1000).toFixed(1);
 
-let failures = 0;
 if (code !== 0 || !existsSync(report)) {
   console.log(`FAIL Lighthouse ended with ${code} (${seconds} s)`);
   failures++;
