@@ -9,7 +9,11 @@ const files = @PQ_FILES@;
 const kept = new Set(files.map((f) => new URL(f, self.location).href));
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  // Asked again of the server (not taken from the browser's own cache): the
+  // files keep their names from build to build, so an older copy may linger there.
+  event.waitUntil(caches.open(cacheName)
+    .then((cache) => cache.addAll(files.map((f) => new Request(f, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
