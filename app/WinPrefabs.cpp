@@ -1,5 +1,6 @@
 #include "app/WinPrefabs.h"
 
+#include "app/CloserLookPrefabs.h"
 #include "app/IconArt.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
@@ -103,6 +104,7 @@ void BuildWinPopup(GameObject& root) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     popup->image = image;
+    AddCloserLook(picture);
 
     // The character sits on the frame's corner, clear of the answer under it.
     GameObject* man = theme::Element(&root, children::winMan, {0.5f, 1}, {190, 190});

@@ -66,7 +66,7 @@
     /* Category locking. */ \
     SETTING(bool, enableLevelLocking, false) \
     SETTING(int32_t, unlockedAtStart, 2) \
-    SETTING(int32_t, unlockStep, 1) \
+    SETTING(int32_t, unlockStep, 1, .least = 1, .most = 1000000) \
     /* Promotion popups after levels: a switch, an interval in levels and a link each. */ \
     SETTING(bool, isRatePopupNeeded, false) \
     SETTING(int32_t, afterEeachLevel, 10) \
@@ -93,6 +93,8 @@
     SETTING(int32_t, promoPictureMaxBytes, 4 << 20) \
     SETTING(int32_t, promoMaxRecords, 300) \
     SETTING(int32_t, promoRequestTimeoutSeconds, 30) \
+    /* The most bytes the promotion pictures held at once take in all, decoded. */ \
+    SETTING(int32_t, promoPictureBudgetBytes, 32 << 20) \
     SETTING(std::string, facebookUrl, "") \
     SETTING(std::string, instagramUrl, "") \
     SETTING(std::string, moreGamesUrl, "https://example.com/more-games") \
@@ -103,12 +105,14 @@
     SETTING(std::vector<std::string>, listOfGameSprites, {}) \
     /* Reasons to come back: the daily gift with its streak (day 1 pays base, each */ \
     /* day in a row step more, up to day dailyGiftDays) and the player's own */ \
-    /* record of play. */ \
+    /* record of play; and a closer look at any picture (a tap where the picture */ \
+    /* is not a control, a long press where it is). */ \
     SETTING(bool, dailyGift, false) \
     SETTING(int32_t, dailyGiftBase, 20, .least = 0, .most = 1000000) \
     SETTING(int32_t, dailyGiftStep, 10, .least = 0, .most = 1000000) \
     SETTING(int32_t, dailyGiftDays, 7, .least = 1, .most = 14) \
     SETTING(bool, playerStats, false) \
+    SETTING(bool, closerLook, false) \
     /* The reminder posted when the player leaves the game. */ \
     SETTING(int32_t, notificationDelay_Hours, 24) \
     SETTING(std::string, titleText, "") \

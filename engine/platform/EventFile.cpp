@@ -1,11 +1,11 @@
 #include "engine/platform/EventFile.h"
 
-#include <fstream>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/RotatingFile.h"
 #include "engine/io/Paths.h"
 
 namespace engine {
@@ -13,19 +13,17 @@ namespace engine {
 namespace {
 bool AppendLine(const std::string& fileName, const std::string& line) {
     const std::string path = Paths::Join(Paths::persistentDataPath(), fileName);
-    {
-        std::ofstream out(path, std::ios::app);
-        if (out) out << line << '\n';
-        if (!out) {
-            Log::Warning("Event file could not be written: " + fileName);
-            return false;
-        }
-    }
+    RotatingFile file;
+    std::string error;
+    if (file.Open(path, EventFile::maxBytes, &error) && file.Append(line + "\n", &error)) {
 #ifdef __EMSCRIPTEN__
-    // In a browser the page stores the grown file in IndexedDB.
-    EM_ASM({ if (Module.pqPersist) Module.pqPersist(UTF8ToString($0)); }, path.c_str());
+        // In a browser the page stores the grown file in IndexedDB.
+        EM_ASM({ if (Module.pqPersist) Module.pqPersist(UTF8ToString($0)); }, path.c_str());
 #endif
-    return true;
+        return true;
+    }
+    Log::Warning("Event file could not be written: " + fileName + " (" + error + ")");
+    return false;
 }
 }  // namespace
 
