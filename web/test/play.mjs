@@ -439,16 +439,18 @@ async function showCard(name) {
 
 const progressOf = async (name) => (await objectAt(`Content/${name}`))?.texts?.find((t) => /^\d+\/\d+$/.test(t));
 
-// The promotion panel's twelve buttons, each with a downloaded 512x512 picture and a link to open.
+// The promotion panel's twelve buttons, each with a downloaded picture (square, decoded to the
+// size its button shows) and a link to open.
 // A start may open the panel twice a frame apart (the client and the menu each
 // ask once); it is looked at once both had their turn.
 async function checkPromotionPanel(how) {
   await waitForObject('Canvas/MoreGamesPanel/Card/Grid');
   await frames(60);
   const grid = await objectAt('Canvas/MoreGamesPanel/Card/Grid');
-  const filled = grid.children.filter((c) => c.interactable && c.picture?.[0] === 512 && c.picture?.[1] === 512);
+  const filled = grid.children.filter((c) => c.interactable && c.picture?.[0] > 0 && c.picture[0] === c.picture[1]);
   check(grid.children.length === 12 && filled.length === 12,
-    `the promotion panel shows its pictures ${how} (${filled.length} of ${grid.children.length})`);
+    `the promotion panel shows its pictures ${how} (${filled.length} of ${grid.children.length}` +
+    `${filled.length < 12 ? ', pictures ' + grid.children.map((c) => JSON.stringify(c.picture)).join(' ') : ''})`);
 }
 
 async function closePromotionPanel() {
