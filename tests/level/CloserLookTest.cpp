@@ -12,9 +12,11 @@
 #include "engine/ui/EventSystem.h"
 #include "level/LetterCase.h"
 #include "modes/FourImagesManager.h"
+#include "modes/Gallery.h"
 #include "modes/PixelManager.h"
 #include "modes/PlanksManager.h"
 #include "ui/CloserLook.h"
+#include "ui/DirectoryPopup.h"
 #include "ui/WinPopup.h"
 
 namespace {
@@ -128,10 +130,9 @@ protected:
     // Opens the look on the picture with the gesture and checks it shows the
     // picture as the level did and that the level stays still under it.
     void LookAt(engine::GameObject* picture, Gesture gesture, Vector2 where = {0.5f, 0.5f},
-                const std::string& name = "") {
+                const std::string& name = "", std::vector<Rect> covered = {}) {
         const auto before = Shot();
         const Rect from = engine::RectTransformUtility::ScreenRect(picture);
-        std::vector<Rect> covered;
         if (GameObject* corner = driver->Find("Canvas/Task/ModeButton"))
             covered.push_back(engine::RectTransformUtility::ScreenRect(corner));
         Do(gesture, {from.x + from.width * where.x, from.y + from.height * where.y});
@@ -323,6 +324,51 @@ TEST_F(CloserLookTest, TheBuildCanTurnItOff) {
     driver->Seconds(0.3f);
     EXPECT_EQ(Look(), nullptr);
     EXPECT_FALSE(level::LevelManager::isPaused);
+}
+
+}  // namespace
+
+namespace {
+
+// On a tablet's shape the picture of the level is small; the look fills the width.
+TEST_F(CloserLookTest, ATabletsLookIsMuchLargerAndTheSame) {
+    BootSample([](content::DataManager& d) { d.enableEducation = false; }, true, 1536, 2048);
+    LevelInfo task("vehicles", 2);
+    task.openedPlanks = std::vector<int32_t>{0, 6, 12, 18, 24};
+    Open(task);
+    WaitForBoard();
+    LookAt(Picture(), Gesture::Tap, {0.3f, 0.7f}, "closer-look-tablet-planks.png");
+    EXPECT_GT(Look()->lookRect.width, 1.3f * PictureRect().width);
+    EXPECT_GT(Look()->lookRect.width, 0.9f * 1536);
+}
+
+// The gallery's picture opens with a tap; a swipe still turns the page, and the
+// back key closes the look before the gallery.
+TEST_F(CloserLookTest, TheGalleryPictureOpensAndASwipeStillTurns) {
+    BootSample({}, true);
+    auto* browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>();
+    if (!browser) {
+        ASSERT_TRUE(driver->Tap("Canvas/Buttons/Play"));
+        driver->Frames(2);
+        browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>(true);
+    }
+    ASSERT_NE(browser, nullptr);
+    browser->SpawnGallery("flags");
+    driver->Seconds(0.5f);
+    auto* gallery = engine::Component::FindObjectOfType<modes::Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    const Rect r = engine::RectTransformUtility::ScreenRect(gallery->image->gameObject());
+    driver->Drag({r.x + r.width * 0.8f, r.center().y}, {r.x + r.width * 0.1f, r.center().y});
+    driver->Seconds(0.3f);
+    EXPECT_EQ(Look(), nullptr) << "a swipe is no tap";
+    EXPECT_EQ(gallery->counter, 1);
+    // The task's number stands on the picture's corner, beside it in the tree.
+    LookAt(gallery->image->gameObject(), Gesture::Tap, {0.5f, 0.5f}, "closer-look-gallery.png",
+           {engine::RectTransformUtility::ScreenRect(gallery->number->gameObject()->parent())});
+    driver->Key("escape");
+    driver->Seconds(0.3f);
+    EXPECT_EQ(Look(), nullptr);
+    EXPECT_NE(engine::Component::FindObjectOfType<modes::Gallery>(), nullptr) << "one back key closed one thing";
 }
 
 }  // namespace
