@@ -330,17 +330,33 @@ TEST_F(CloserLookTest, TheBuildCanTurnItOff) {
 
 namespace {
 
-// On a tablet's shape the picture of the level is small; the look fills the width.
-TEST_F(CloserLookTest, ATabletsLookIsMuchLargerAndTheSame) {
-    BootSample([](content::DataManager& d) { d.enableEducation = false; }, true, 1536, 2048);
+struct ScreenShape {
+    int width;
+    int height;
+};
+
+class CloserLookShapeTest : public CloserLookTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+// On a tablet's shape the picture of the level is small, and the look fills the
+// width; on a tall phone it fills the width too. Either way it shows the planks
+// as the level does.
+TEST_P(CloserLookShapeTest, TheLookFillsTheWidthAndIsTheSame) {
+    const ScreenShape shape = GetParam();
+    BootSample([](content::DataManager& d) { d.enableEducation = false; }, true, shape.width, shape.height);
     LevelInfo task("vehicles", 2);
     task.openedPlanks = std::vector<int32_t>{0, 6, 12, 18, 24};
     Open(task);
     WaitForBoard();
-    LookAt(Picture(), Gesture::Tap, {0.3f, 0.7f}, "closer-look-tablet-planks.png");
-    EXPECT_GT(Look()->lookRect.width, 1.3f * PictureRect().width);
-    EXPECT_GT(Look()->lookRect.width, 0.9f * 1536);
+    LookAt(Picture(), Gesture::Tap, {0.3f, 0.7f},
+           "closer-look-planks-" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png");
+    EXPECT_GT(Look()->lookRect.width, 0.9f * static_cast<float>(shape.width));
+    if (shape.width * 4 >= shape.height * 3 - 8) EXPECT_GT(Look()->lookRect.width, 1.3f * PictureRect().width);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CloserLookShapeTest, ::testing::Values(ScreenShape{1536, 2048}, ScreenShape{1080, 2340}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 // The gallery's picture opens with a tap; a swipe still turns the page, and the
 // back key closes the look before the gallery.
