@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "level/LetterCase.h"
+#include "engine/core/Camera.h"
+#include "modes/ErasureManager.h"
 #include "modes/FourImagesManager.h"
 #include "modes/Gallery.h"
 #include "modes/PixelManager.h"
@@ -261,6 +263,28 @@ TEST_F(CloserLookTest, ASharpeningWaitsWhileTheLookIsOpen) {
     EXPECT_FALSE(pixels->IsAnimating());
     EXPECT_LT(Coins(), coins);
     EXPECT_EQ(pixels->openedPics, 1);
+}
+
+// The holes scratched in the cover are in the look where they are on the
+// level, and holding the pen still on the cover to look scratches nothing more.
+TEST_F(CloserLookTest, TheScratchedHolesShowInTheLook) {
+    BootSample([](content::DataManager& d) { d.enableEducation = false; }, true);
+    Open(LevelInfo("animals", 2));
+    WaitForBoard();
+    const Rect r = PictureRect();
+    const float pen = engine::Camera::main().PixelsPerUnit();
+    driver->Drag({r.x + r.width * 0.1f, r.y + r.height * 0.6f - pen}, {r.x + r.width * 0.9f, r.y + r.height * 0.6f - pen},
+                 40);
+    driver->Drag({r.x + r.width * 0.1f, r.y + r.height * 0.8f - pen}, {r.x + r.width * 0.9f, r.y + r.height * 0.4f - pen},
+                 40);
+    driver->Seconds(0.5f);
+    auto* erasure = dynamic_cast<modes::ErasureManager*>(Screen().presenter.get());
+    ASSERT_NE(erasure, nullptr);
+    const uint64_t mask = erasure->maskTexture->version();
+    LookAt(Picture(), Gesture::Hold, {0.5f, 0.3f}, "closer-look-scratched.png");
+    EXPECT_EQ(erasure->maskTexture->version(), mask);
+    driver->Key("escape");
+    ExpectClosedAndLive();
 }
 
 // Each of the four pictures opens on its own.
