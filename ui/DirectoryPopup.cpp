@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "content/SceneNames.h"
 #include "content/UpperCase.h"
@@ -19,12 +18,12 @@
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
 #include "sound/MusicManager.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
 namespace {
 
-using content::DataManager;
 using content::GameType;
 
 constexpr const char* tasksDataMissing = "You should set up Tasks Data in Data Manager";
@@ -149,28 +148,28 @@ void DirectoryPopup::Update() {
 }
 
 std::vector<content::TasksDictionary> DirectoryPopup::Ordered() const {
-    std::vector<content::TasksDictionary> ordered = DataManager::Instance()->levelsData;
+    std::vector<content::TasksDictionary> ordered = MenuData::Content()->levelsData;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.orderNumber < b.orderNumber; });
     return ordered;
 }
 
 engine::Routine DirectoryPopup::SpawnDirectories() {
-    if (!DataManager::Instance() || !DataManager::Instance()->isLocalizedTextReady)
-        co_await engine::WaitUntil([] { return DataManager::Instance() && DataManager::Instance()->isLocalizedTextReady; });
-    DataManager& data = *DataManager::Instance();
+    if (!MenuData::Content() || !MenuData::Content()->isLocalizedTextReady)
+        co_await engine::WaitUntil([] { return MenuData::Content() && MenuData::Content()->isLocalizedTextReady; });
+    const content::DataManagerSettings& settings = *MenuData::Settings();
     if (!directoryButtonPrefab) {
         engine::Log::Error(tasksDataMissing);
         co_return;
     }
     std::vector<content::TasksDictionary> ordered = Ordered();
 
-    if (data.enableLevelLocking) {
-        openedDirs = data.GetUnlockedDirs();
+    if (settings.enableLevelLocking) {
+        openedDirs = MenuData::GetUnlockedDirs();
         if (CheckIsCompleted()) {
             const std::unordered_set<std::string> before(openedDirs->begin(), openedDirs->end());
-            data.UnlockNextLevels(*openedDirs, ordered);
-            openedDirs = data.GetUnlockedDirs();
+            MenuData::UnlockNextLevels(*openedDirs, ordered);
+            openedDirs = MenuData::GetUnlockedDirs();
             for (const auto& name : *openedDirs)
                 if (!before.contains(name)) unlockedNow.push_back(name);
         }
@@ -178,12 +177,12 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
         openedDirs.reset();
     }
 
-    if (data.enableSubcategories) {
+    if (settings.enableSubcategories) {
         subDirs.emplace();
         subDirsOrder.clear();
         subDirs->emplace("main", SubData(""));
         subDirsOrder.push_back("main");
-        for (const auto& group : data.subCategories)
+        for (const auto& group : MenuData::Content()->subCategories)
             if (subDirs->emplace(group.localizedTitle, SubData(group.iconName)).second)
                 subDirsOrder.push_back(group.localizedTitle);
     } else {
@@ -218,9 +217,8 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
 
 bool DirectoryPopup::CheckIsCompleted() {
     if (!openedDirs) return true;
-    DataManager& data = *DataManager::Instance();
     for (const auto& name : *openedDirs) {
-        content::CurrentTask task = data.GetData(name);
+        content::CurrentTask task = *MenuData::GetData(name);
         int solved = task.savedData ? task.savedData->currentLevel - 1 : 0;
         // A category without tasks has nothing left to do: it never holds the next ones back.
         if (solved < task.dirLength) return false;
@@ -235,13 +233,13 @@ bool DirectoryPopup::CheckIsLocked(const std::string& name) const {
 }
 
 const content::TasksDictionary* DirectoryPopup::Category(const std::string& name) const {
-    return DataManager::Instance()->FindCategory(name);
+    return MenuData::FindCategory(name);
 }
 
 bool DirectoryPopup::ShowsIcon(const content::TasksDictionary& category) const {
-    const DataManager& data = *DataManager::Instance();
-    return (category.gameType == GameType::ChoseAnAnswer && data.withoutImage) ||
-           (category.gameType == GameType::ImageText && data.onlyText);
+    const content::DataManagerSettings& settings = *MenuData::Settings();
+    return (category.gameType == GameType::ChoseAnAnswer && settings.withoutImage) ||
+           (category.gameType == GameType::ImageText && settings.onlyText);
 }
 
 std::string DirectoryPopup::PicturePath(const std::string& name, int solved) const {
@@ -289,7 +287,7 @@ void DirectoryPopup::ShowLockedNote() {
     if (!note || !mainTransform) return;
     engine::GameObject* shown = Instantiate(note, mainTransform);
     if (auto* label = shown->GetComponentInChildren<engine::Text>())
-        label->text = DataManager::Instance()->GetLocalizedValue(content::locked_hint);
+        label->text = MenuData::Content()->GetLocalizedValue(content::locked_hint);
     lockedNote = shown;
     Destroy(shown, lockedNoteSeconds);
 }
@@ -301,9 +299,8 @@ void DirectoryPopup::SetProgressBar(engine::GameObject* button, float progress) 
 }
 
 void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string& name) {
-    DataManager& data = *DataManager::Instance();
     engine::GameObject* o = button->gameObject();
-    currentTask = data.GetData(name);
+    currentTask = *MenuData::GetData(name);
     currentInfo = currentTask.savedData;
     const int solved = currentInfo ? currentInfo->currentLevel - 1 : 0;
     const int total = currentTask.dirLength;
@@ -326,7 +323,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     SetText(o, children::cardTitle, content::ToUpperForDevice(currentTask.localizedDir));
 
     if (CheckIsLocked(name)) {
-        SetText(o, children::cardCount, content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
+        SetText(o, children::cardCount, content::ToUpperForDevice(MenuData::Content()->GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::ShowLockedNote));
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
@@ -337,7 +334,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         SetProgressBar(o, progress);
         if (!completed) {
             button->onClick.AddListener([name] {
-                if (DataManager* d = DataManager::Instance()) d->currentDir = name;
+                MenuData::SetCurrentDir(name);
                 Common::LoadScene(scenes::level);
             });
         } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
@@ -354,7 +351,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
 }
 
 void DirectoryPopup::AddToSubcategory(engine::Button* button, const std::string& name, bool isCompleted) {
-    for (const auto& group : DataManager::Instance()->subCategories) {
+    for (const auto& group : MenuData::Content()->subCategories) {
         if (std::find(group.subcategories.begin(), group.subcategories.end(), name) == group.subcategories.end())
             continue;
         auto it = subDirs->find(group.localizedTitle);

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/GameType.h"
 #include "content/SceneNames.h"
 #include "content/UpperCase.h"
@@ -25,6 +24,7 @@
 #include "level/UIManager.h"
 #include "modes/FourImagesManager.h"
 #include "sound/MusicManager.h"
+#include "ui/MenuData.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -59,9 +59,9 @@ void WinPopup::OnHideUnity(bool isGameShown) { engine::Time::timeScale = isGameS
 
 void WinPopup::Start() {
     Initialize();
-    content::DataManager* data = content::DataManager::Instance();
+    const content::DataManagerSettings* settings = MenuData::Settings();
     if (LevelManager::completeLvlCoins > 0) StartCoroutine(FlyCoins(LevelManager::completeLvlCoins));
-    if (data && data->disableFireworks) return;
+    if (settings && settings->disableFireworks) return;
     if (LevelManager::completeLvlCoins > 0) {
         StartCoroutine(SpawnFireWorks(1.0f, 0.3f));
     } else {
@@ -70,10 +70,10 @@ void WinPopup::Start() {
 }
 
 void WinPopup::Initialize() {
-    content::DataManager* data = content::DataManager::Instance();
+    const content::DataManagerSettings* settings = MenuData::Settings();
     const int32_t reward = LevelManager::completeLvlCoins;
     engine::GameObject* man = gameObject()->Find(children::winMan);
-    if (data && data->disableCharacters) {
+    if (settings && settings->disableCharacters) {
         if (man) {
             man->SetActive(false);
         } else {
@@ -84,14 +84,14 @@ void WinPopup::Initialize() {
     }
 
     engine::GameObject* buttonsParent = continueButton ? continueButton->gameObject()->parent() : nullptr;
-    if (data && data->multipleCoinsAdReward && reward >= 1)
+    if (settings && settings->multipleCoinsAdReward && reward >= 1)
         StartCoroutine(Common::SpawnResourcesObject("~PREFABS/MultiplyCoins", 1.7f, "", buttonsParent));
-    if (data && data->imageDescriptionButton && !LevelManager::imageDescription.empty())
+    if (settings && settings->imageDescriptionButton && !LevelManager::imageDescription.empty())
         StartCoroutine(Common::SpawnResourcesObject("~PREFABS/DescriptionButton", 1.0f, "", buttonsParent));
 
     const GameType type = LevelManager::type;
-    const bool textOnly = data && ((type == GameType::ChoseAnAnswer && data->withoutImage) ||
-                                   (type == GameType::ImageText && data->onlyText));
+    const bool textOnly = settings && ((type == GameType::ChoseAnAnswer && settings->withoutImage) ||
+                                   (type == GameType::ImageText && settings->onlyText));
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool(textOnly ? "winPopup2" : "winPopup1", true);
     if (textOnly && wincanvas) wincanvas->sprite = scaledCanvas;
 
