@@ -7,6 +7,7 @@
 #include "app/Theme.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/ShapeSprites.h"
 #include "engine/ui/BackKey.h"
@@ -65,7 +66,7 @@ void BuildDailyGift(GameObject* buttons) {
     // The card's keeper stays awake while the card is hidden, to show it.
     auto* gift = GameObject::Create("DailyGiftCard", buttons)->AddComponent<ui::DailyGiftCard>();
     gift->panel = card;
-    gift->character = buttons->Find("MenuMan");
+    gift->character = buttons->Find(children::menuMan);
     gift->day = Line(card, "Day", {0, -68}, {520, 40}, theme::type::body, theme::ink);
 
     // One mark per day up to the cap, side by side.
@@ -147,7 +148,7 @@ void BuildStats(GameObject* canvas, GameObject* buttons) {
     theme::ScaleAndFade(layer, "Card");
 
     // Its button sits in the settings row, after the sound switches.
-    GameObject* row = buttons->Find("Settings");
+    GameObject* row = buttons->Find(children::settingsRow);
     if (!row) return;
     Button* open = theme::RoundButton(row, "Stats", {0.5f, 0.5f}, {0, 0}, 52, "\u2605", 44, theme::glass);
     open->onClick.AddListener([stats = Ref<ui::StatsPanel>(stats)] {

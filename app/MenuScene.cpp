@@ -16,6 +16,7 @@
 #include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "content/LocalizedText.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeapReserve.h"
@@ -142,7 +143,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     name->first = first;
     name->rest = rest;
 
-    GameObject* man = theme::Element(buttons, "MenuMan", {0.5f, 0.5f}, {270, 270});
+    GameObject* man = theme::Element(buttons, children::menuMan, {0.5f, 0.5f}, {270, 270});
     man->transform.anchoredPosition = {0, 150};
     theme::Icon(man, "Characters/menuman");
 
@@ -160,7 +161,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
                            theme::type::secondaryButton);
 
     // The settings row; the language and consent buttons show when the build has them.
-    GameObject* row = theme::Element(buttons, "Settings", {0.5f, 0}, {500, 120});
+    GameObject* row = theme::Element(buttons, children::settingsRow, {0.5f, 0}, {500, 120});
     row->transform.anchoredPosition = {0, std::max(56.0f, height * 0.045f)};
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 34;

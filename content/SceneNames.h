@@ -35,7 +35,8 @@ namespace children {
 
 // A label under its button or card: the language buttons', the hint buttons'.
 inline constexpr const char* label = "Text";
-// The characters of the hints popup, the level's pause menu and the full win popup.
+// The characters of the hints popup, the main menu and the level's pause menu,
+// and the full win popup.
 inline constexpr const char* hintMan = "HintMan";
 inline constexpr const char* menuMan = "MenuMan";
 inline constexpr const char* winMan = "WinMan";
@@ -58,6 +59,8 @@ inline constexpr const char* progressBar = "ProgressBar";
 // coin beside the win popup's reward, whose picture they fly with.
 inline constexpr const char* coinsIcon = "Icon";
 inline constexpr const char* rewardCoin = "Coin";
+// The main menu's row of switches, where the figures button joins them.
+inline constexpr const char* settingsRow = "Settings";
 // The backdrop a mode's button sits on, hidden with it.
 inline constexpr const char* modeButton = "ModeButton";
 
