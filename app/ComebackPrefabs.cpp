@@ -61,12 +61,22 @@ void BuildDailyGift(GameObject* buttons) {
     theme::PressDown(card);
     GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {520, 60});
     heading->transform.anchoredPosition = {0, -12};
-    theme::Wording(heading, "Text", content::daily_gift_title, 42, theme::ink, TextAnchor::MiddleCenter, true);
+    Text* title = theme::Wording(heading, "Text", content::daily_gift_title, 42, theme::ink, TextAnchor::MiddleCenter, true);
+    title->bestFit = true;
+    title->resizeTextMinSize = 24;
+    title->resizeTextMaxSize = 42;
 
     // The card's keeper stays awake while the card is hidden, to show it.
     auto* gift = GameObject::Create("DailyGiftCard", buttons)->AddComponent<ui::DailyGiftCard>();
     gift->panel = card;
     gift->character = buttons->Find(children::menuMan);
+    // The framework's consent question comes first: while it is open the
+    // character keeps its place.
+    Ref<GameObject> menuButtons(buttons);
+    gift->waitWhile = [menuButtons] {
+        GameObject* consent = menuButtons ? menuButtons->Find(children::consentCard) : nullptr;
+        return consent && consent->activeSelf();
+    };
     gift->day = Line(card, "Day", {0, -68}, {520, 40}, theme::type::body, theme::ink);
 
     // One mark per day up to the cap, side by side.

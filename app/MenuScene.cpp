@@ -15,6 +15,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animation.h"

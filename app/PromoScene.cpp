@@ -6,6 +6,7 @@
 #include "app/Survivors.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -147,7 +148,7 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
 // needed to play.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
     // Below the social row and the coins, over the title.
-    GameObject* panel = theme::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 330});
+    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 1}, {640, 330});
     panel->transform.anchoredPosition = {0, -124};
     GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
     theme::Panel(card, theme::card, 40);
