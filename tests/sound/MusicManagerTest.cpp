@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
@@ -42,6 +43,8 @@ protected:
     void TearDown() override {
         MusicManager::ResetStatics();
         EngineTest::TearDown();
+        // The preferences are written off the frame: they land before the folder goes.
+        FileWriter::Wait(dir.string());
         fs::remove_all(dir);
     }
 
