@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "../engine/EngineFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/io/FileWriter.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
@@ -34,7 +34,7 @@ protected:
         dir = fs::temp_directory_path() /
               ("pq-music-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
         fs::create_directories(dir);
         Paths::SetPersistentDataPath(dir.string());
         Prefs::Reset();
@@ -43,9 +43,7 @@ protected:
     void TearDown() override {
         MusicManager::ResetStatics();
         EngineTest::TearDown();
-        // The preferences are written off the frame: they land before the folder goes.
-        FileWriter::Wait(dir.string());
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
     }
 
     // A sound player as the menu scene sets it up, started on the next frame.
