@@ -18,6 +18,7 @@
 #include "engine/platform/InternetReachability.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PopupMotion.h"
 #include "engine/ui/Text.h"
 #include "promo/Dev_ButtonManager.h"
 #include "promo/Dev_MainMenuManager.h"
@@ -31,6 +32,15 @@ namespace fs = std::filesystem;
 using engine::Prefs;
 
 constexpr int panelButtons = 12;
+
+// One picture on its way, for as long as its routine holds it.
+struct PictureSlot {
+    explicit PictureSlot(std::shared_ptr<int> count) : onTheirWay(std::move(count)) { ++*onTheirWay; }
+    ~PictureSlot() { --*onTheirWay; }
+    PictureSlot(const PictureSlot&) = delete;
+    PictureSlot& operator=(const PictureSlot&) = delete;
+    std::shared_ptr<int> onTheirWay;
+};
 // More lines than this select the random pick.
 constexpr std::size_t staticLineLimit = 38;
 
@@ -194,12 +204,19 @@ engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
     }
 }
 
+int Dev_ServerManager::PictureSlots() const {
+    return static_cast<int>(std::clamp<std::size_t>(pictureBudgetBytes / 2 / std::max<std::size_t>(1, pictureMaxBytes), 1, 8));
+}
+
 int Dev_ServerManager::PictureSide(int count) const {
     const double share = static_cast<double>(pictureBudgetBytes) / (4.0 * std::max(1, count));
     return std::clamp(static_cast<int>(std::sqrt(share)), 1, std::max(1, buttonPictureSide));
 }
 
 engine::Routine Dev_ServerManager::DownloadAndStoreSpritesToList(std::string url, int k) {
+    // A few at a time, so a list of large pictures never holds all their bodies at once.
+    co_await engine::WaitUntil([this] { return *picturesOnTheirWay < PictureSlots(); });
+    const PictureSlot slot(picturesOnTheirWay);
     // The bytes come as they are; only the button-sized picture is decoded, off the frame.
     const engine::WebRequestLimits limits = Limits(pictureMaxBytes);
     auto request = engine::WebRequest::Get(url, limits);
@@ -232,6 +249,9 @@ engine::Routine Dev_ServerManager::DownloadOfflineImages(std::string url, std::s
         StartCoroutine(DownloadOfflineImages(std::move(url), std::move(unusedSavePath), std::move(imgName)));
         co_return;
     }
+    // Held until the picture is on disk: the bytes live until then.
+    co_await engine::WaitUntil([this] { return *picturesOnTheirWay < PictureSlots(); });
+    const PictureSlot slot(picturesOnTheirWay);
     const engine::WebRequestLimits limits = Limits(pictureMaxBytes);
     auto request = engine::WebRequest::Get(url, limits);
     co_await request->SendWebRequest();
@@ -393,7 +413,9 @@ engine::Routine Dev_ServerManager::SetGameImagesToButtons() {
     Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
     if (Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1) {
         engine::Log::Message("OOO 2");
-        if (menu) menu->OpenMoreGamesPanel();
+        co_await engine::WaitUntil([] { return !Dev_MainMenuManager::Instance() || !Dev_MainMenuManager::Instance()->Busy(); });
+        menu = Dev_MainMenuManager::Instance();
+        if (menu && engine::SceneManager::GetActiveScene().buildIndex == 0) menu->OpenMoreGamesPanelByItself();
     }
     if (menu && engine::SceneManager::GetActiveScene().buildIndex == 0) {
         const bool offline = !listOfOfflineImages.empty();
@@ -418,14 +440,17 @@ engine::Routine Dev_ServerManager::OpenAndSetMoreGamesItemsOffline(bool openMore
     co_await engine::WaitForSeconds(1);
     // The cached pictures may still be on their way from the disk.
     co_await engine::WaitUntil([this] { return !offlineLoading; });
+    // With no picture kept there is nothing to show but placeholders: the panel
+    // stays shut, and waits for the set the next connection rebuilds.
+    if (listOfOfflineImages.empty()) co_return;
+    // It opens by itself only over a menu with nothing else open.
+    co_await engine::WaitUntil([] { return !Dev_MainMenuManager::Instance() || !Dev_MainMenuManager::Instance()->Busy(); });
     listOfRandomIndex.clear();
     Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
     if (openMoreGames && Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1)
         engine::Log::Message("OOO 1");
-    // A set that could not be read (or none at all) opens nothing: the panel
-    // waits for the set the next connection rebuilds.
-    if (!menu || listOfOfflineImages.empty()) co_return;
-    menu->OpenMoreGamesPanel();
+    if (!menu || engine::SceneManager::GetActiveScene().buildIndex != 0) co_return;
+    menu->OpenMoreGamesPanelByItself();
     const int n = static_cast<int>(listOfOfflineImages.size());
     auto linkOf = [this](int r) {
         return r < static_cast<int>(listOfOfflineLinks.size()) ? listOfOfflineLinks[r] : std::string();
