@@ -293,7 +293,7 @@ public:
         }
         GameObject* list = engine::GameObject::FindByPath("Canvas/LanguagePopup/Card/Languages");
         if (!list) throw Failure{"the language list did not open"};
-        const std::string label = content::ToUpperForDevice(wanted);
+        const std::string label = content::ToUpperForContent(wanted);
         for (GameObject* button : list->children()) {
             GameObject* text = button->Find("Text");
             auto* shown = text ? text->GetComponent<engine::Text>() : nullptr;
@@ -480,7 +480,7 @@ public:
         WaitFor([presenter] { return presenter->AnswersReady() && !level::LevelManager::isPaused; },
                 "the answers of " + category + " task " + std::to_string(task));
         BuyCoins();
-        const std::string right = content::ToUpperForDevice(level::LetterCase::Join(level::LevelManager::rightAnswer));
+        const std::string right = content::ToUpperForContent(level::LetterCase::Join(level::LevelManager::rightAnswer));
         const int chancePrice = level::LevelManager::Cost(level::HintSlot::SecondChance);
         if (choiceTask % 4 == 0 && !modes::ChoseAnAnswerManager::wrongAnswers.empty() &&
             !level::LevelManager::infoTosave->chanseUsed && DataManager::Instance()->GetCoinsCount() >= chancePrice) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "content/ContentFile.h"
+#include "content/Language.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
@@ -134,6 +135,7 @@ void LocalizedContent::LoadLocalizedText(const std::string& requested) {
                                  std::to_string(static_cast<int32_t>(category.gameType)) +
                                  " is not a game mode (0 to 6)");
     }
+    Language::SetCurrent(fileName);
     localizedText = std::move(texts);
     levelsData = std::move(data->tasksData);
     randomLetters = std::move(data->randomLetters);

@@ -14,7 +14,7 @@ void BrowserTitle::LateUpdate() {
         const content::DataManager* data = content::DataManager::Instance();
         wanted = data ? data->GetLocalizedValue(topLevelKey) : "";
     }
-    wanted = content::ToUpperForDevice(wanted);
+    wanted = content::ToUpperForContent(wanted);
     if (text->text != wanted) text->text = wanted;
 }
 

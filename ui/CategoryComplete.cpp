@@ -30,7 +30,7 @@ engine::Routine CategoryComplete::Run(std::string category) {
     DataManager* data = DataManager::Instance();
     if (!data) co_return;
     const content::CurrentTask task = data->GetData(category);
-    if (title) title->text = content::ToUpperForDevice(task.localizedDir);
+    if (title) title->text = content::ToUpperForContent(task.localizedDir);
     if (picture) {
         picture->sprite = Common::CreateSprite(category + "\\" + std::to_string(task.dirLength));
         if (!picture->sprite) picture->gameObject()->SetActive(false);
@@ -39,7 +39,7 @@ engine::Routine CategoryComplete::Run(std::string category) {
     std::string opened;
     if (auto* browser = FindObjectOfType<DirectoryPopup>())
         for (const auto& name : browser->unlockedNow)
-            opened += (opened.empty() ? "" : ", ") + content::ToUpperForDevice(data->GetData(name).localizedDir);
+            opened += (opened.empty() ? "" : ", ") + content::ToUpperForContent(data->GetData(name).localizedDir);
     if (unlocked) {
         unlocked->text = data->GetLocalizedValue(content::unlocked_label) + " " + opened;
         unlocked->gameObject()->SetActive(!opened.empty());

@@ -322,10 +322,10 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
             RequestPicture(picture, name, solved);
         }
     }
-    SetText(o, "Text1", content::ToUpperForDevice(currentTask.localizedDir));
+    SetText(o, "Text1", content::ToUpperForContent(currentTask.localizedDir));
 
     if (CheckIsLocked(name)) {
-        SetText(o, "Text2", content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
+        SetText(o, "Text2", content::ToUpperForContent(data.GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::ShowLockedNote));
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
@@ -373,7 +373,7 @@ void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::stri
         auto icon = CreateIcon(group.iconName);
         picture->sprite = icon ? icon : defaultPicture;
     }
-    SetText(o, "Text1", content::ToUpperForDevice(key));
+    SetText(o, "Text1", content::ToUpperForContent(key));
     SetText(o, "Text2", std::to_string(done) + "/" + std::to_string(count));
     SetProgressBar(o, count > 0 ? static_cast<float>(done) / static_cast<float>(count) : 0.0f);
     engine::Ref<DirectoryPopup> self(this);

@@ -35,7 +35,7 @@ void LanguagePopup::SpawnLanguageButton(const std::string& item) {
     if (!languagePrefab || !field) return;
     engine::GameObject* copy = engine::Object::Instantiate(languagePrefab, field);
     if (engine::GameObject* label = copy->Find("Text"))
-        if (auto* text = label->GetComponent<engine::Text>()) text->text = content::ToUpperForDevice(item);
+        if (auto* text = label->GetComponent<engine::Text>()) text->text = content::ToUpperForContent(item);
     std::shared_ptr<engine::Texture2D> flag = engine::Resources::LoadTexture(item);
     auto* image = copy->GetComponent<engine::Image>();
     if (flag && image) {

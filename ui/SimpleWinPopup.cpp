@@ -17,7 +17,7 @@ void SimpleWinPopup::Awake() {
     // The choose-an-answer mode plays its own sound.
     if (LevelManager::type != content::GameType::ChoseAnAnswer)
         sound::MusicManager::Play("trill");
-    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForContent(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(LevelManager::completeLvlCoins);
     if (continueButton) continueButton->onClick.AddListener([] {
         sound::MusicManager::StopAll();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/Language.h"
 #include "content/UpperCase.h"
 
 using namespace content;
@@ -37,8 +38,18 @@ TEST(UpperCase, DeviceLocaleFromTheEnvironment) {
         ::setenv("LANG", c.lang, 1);
         EXPECT_EQ(DeviceLocaleName(), c.name) << c.lcAll << " / " << c.lang;
     }
+    // Before any content is loaded the device's rules apply; then the content's.
     ::setenv("LC_ALL", "tr_TR.UTF-8", 1);
-    EXPECT_EQ(ToUpperForDevice("iyi"), "İYİ");
+    Language::SetCurrent("");
+    EXPECT_EQ(ToUpperForContent("iyi"), "İYİ");
+    Language::SetCurrent("english");
+    EXPECT_EQ(ToUpperForContent("iyi"), "IYI");
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    Language::SetCurrent("turkish");
+    EXPECT_EQ(ToUpperForContent("iyi ılık"), "İYİ ILIK");
+    Language::SetCurrent("greek");
+    EXPECT_EQ(ToUpperForContent("βέλγιο"), "ΒΕΛΓΙΟ");
+    Language::SetCurrent("");
 }
 
 }  // namespace

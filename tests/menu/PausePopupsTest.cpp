@@ -179,7 +179,7 @@ TEST_F(LanguagePopupTest, ANewLanguageClearsRevealedLettersOnlyAndRebuildsTheMen
     EXPECT_TRUE(savedFlags->isLettersRemoved);
     EXPECT_EQ(data->GetData("flags_quiz").savedData->levelBet, 50);
     EXPECT_EQ(driver->TextAt("Canvas/Buttons/Play"),
-              content::ToUpperForDevice(data->GetLocalizedValue(content::ElementType::play_button)));
+              content::ToUpperForContent(data->GetLocalizedValue(content::ElementType::play_button)));
     EXPECT_NE(driver->TextAt("Canvas/Buttons/Play"), std::optional<std::string>("PLAY"));
     EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup")) << "a chosen language is not asked for again";
 }
