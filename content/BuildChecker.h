@@ -47,6 +47,10 @@ public:
     explicit BuildChecker(std::string assetsDir, CheckOptions options = {});
 
     CheckReport Run();
+    // Every character the build's texts show, in every language, upper-cased as
+    // its tiles and titles show them, with extra (the game's own glyphs) and
+    // printable ASCII: what the fallback faces are cut down to.
+    std::u32string Characters(const std::string& extra);
 
 private:
     using Contents = std::vector<std::pair<std::string, LocalizationData>>;
@@ -81,6 +85,11 @@ private:
     void CheckLanguagesAgree(const Contents& contents);
     void CheckEveryMode(const Contents& contents);
     void CheckSounds();
+    // Every face of the font list can be read, and some face draws every
+    // character of every text, as written and upper-cased.
+    void CheckFonts(const Contents& contents);
+    // The filler letters are letters of the scripts the language's answers are written in.
+    void CheckFillerLetters(const std::string& file, const LocalizationData& data);
     // Reports resource (a path under Resources, no extension) when no picture
     // file has it, and decodes the file it finds, reporting why it cannot be read.
     void NeedPicture(const std::string& file, const std::string& where, const std::string& resource,
