@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
 #include "ui/DebugButton.h"
@@ -25,6 +26,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PromotionPopup.h"
 #include "ui/SavePopup.h"
+#include "ui/ScrollContent.h"
 
 namespace app {
 
@@ -88,22 +90,46 @@ void BuildLanguage(GameObject& root) {
     label->resizeTextMaxSize = 36;
 }
 
-// The list of the build's languages on a card, with a close button.
+// The list of the build's languages on a card under its title, with a close
+// button: a grid of two columns that scrolls when the build has more languages
+// than the card shows.
 void BuildLanguagePopup(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
     shade->color = theme::shade;
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {640, 620});
+    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {640, 860});
     theme::Panel(card, theme::night, 44);
-    GameObject* field = theme::Element(card, "Languages", {0.5f, 0.5f}, {600, 500});
-    field->transform.anchoredPosition = {0, 10};
+    GameObject* heading = theme::Element(card, "Title", {0.5f, 1}, {440, 70});
+    heading->transform.anchoredPosition = {0, -60};
+    Text* title = theme::Wording(heading, "Text", content::language_title, 44, Color::White(),
+                                 TextAnchor::MiddleCenter, true);
+    title->bestFit = true;
+    title->resizeTextMinSize = 20;
+    title->resizeTextMaxSize = 44;
+    GameObject* scroll = theme::Element(card, "Scroll", {0.5f, 0}, {600, 730});
+    scroll->transform.pivot = {0.5f, 0};
+    scroll->transform.anchoredPosition = {0, 20};
+    auto* catcher = scroll->AddComponent<Image>();
+    catcher->color = Color(0, 0, 0, 0);
+    GameObject* viewport = GameObject::Create("Viewport", scroll);
+    viewport->transform.Stretch();
+    viewport->AddComponent<RectMask2D>();
+    GameObject* field = GameObject::Create("Languages", viewport);
+    field->transform.anchorMin = {0, 1};
+    field->transform.anchorMax = {1, 1};
+    field->transform.pivot = {0.5f, 1};
+    field->transform.sizeDelta = {0, 0};
     auto* grid = field->AddComponent<GridLayoutGroup>();
     grid->cellSize = {240, 160};
     grid->spacing = {50, 90};
+    grid->padding.top = 20;
+    grid->padding.bottom = 90;
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
-    grid->childAlignment = TextAnchor::MiddleCenter;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    auto* scroller = scroll->AddComponent<ui::ScrollContent>();
+    scroller->content = field;
     auto* popup = root.AddComponent<ui::LanguagePopup>();
     popup->field = field;
     Button* close = theme::RoundButton(card, "Close", {1, 1}, {-20, -20}, 42, "\u2715", 40, theme::accent);

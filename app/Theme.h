@@ -27,7 +27,7 @@ namespace theme {
 // Every symbol the interface draws besides the content's texts and ASCII: the
 // glyph list a build's fallback faces are cut to takes them in.
 inline constexpr const char* interfaceGlyphs =
-    "\u2715\u21BA\u276F\u276E\u2630\u2601\u25B6\u25CE\u25B2\u25A6\u232B\u2190\u2139\u2026\u00D7";
+    "\u2715\u21BA\u276F\u276E\u2630\u2601\u25B6\u25CE\u25B2\u25A6\u232B\u2190\u2139\u2026\u00D7\u2713";
 
 inline constexpr float canvasShortSide = 730;
 inline constexpr float canvasReferenceHeight = 1298;

@@ -84,6 +84,7 @@ inline constexpr ElementType category_complete = static_cast<ElementType>(101);
 inline constexpr ElementType unlocked_label = static_cast<ElementType>(102);
 inline constexpr ElementType share_saved = static_cast<ElementType>(103);
 inline constexpr ElementType share_copied = static_cast<ElementType>(104);
+inline constexpr ElementType language_title = static_cast<ElementType>(105);
 
 struct GameText {
     ElementType key;
@@ -96,6 +97,7 @@ inline constexpr GameText gameTexts[] = {
     {unlocked_label, "unlocked_label", "Unlocked:"},
     {share_saved, "share_saved", "Picture saved \u2014 share it with a friend"},
     {share_copied, "share_copied", "Picture saved and message copied to the clipboard \u2014 paste it to a friend"},
+    {language_title, "language_title", "Language"},
 };
 
 // The game's own text of key, or none.

@@ -2,7 +2,7 @@
 
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
-#include "content/UpperCase.h"
+#include "content/Language.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/BackKey.h"
@@ -34,8 +34,14 @@ void LanguagePopup::Start() {
 void LanguagePopup::SpawnLanguageButton(const std::string& item) {
     if (!languagePrefab || !field) return;
     engine::GameObject* copy = engine::Object::Instantiate(languagePrefab, field);
+    // The language in its own words; the one being played is marked.
+    const content::DataManager* data = content::DataManager::Instance();
+    const bool current = data && data->ChosenLanguage() == item;
     if (engine::GameObject* label = copy->Find("Text"))
-        if (auto* text = label->GetComponent<engine::Text>()) text->text = content::ToUpperForContent(item);
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            text->text = (current ? std::string(currentMark) : std::string()) + content::Language::OwnName(item);
+            if (current) text->color = currentColor;
+        }
     std::shared_ptr<engine::Texture2D> flag = engine::Resources::LoadTexture(item);
     auto* image = copy->GetComponent<engine::Image>();
     if (flag && image) {
