@@ -8,18 +8,22 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "app/Boot.h"
+#include "app/CheckCommand.h"
 #include "app/PromoScene.h"
 #include "app/Options.h"
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
+#include "content/BuildChecker.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
+#include "content/Language.h"
 #include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/Application.h"
@@ -28,6 +32,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/AdNetwork.h"
@@ -293,17 +298,33 @@ public:
         }
         GameObject* list = engine::GameObject::FindByPath("Canvas/LanguagePopup/Card/Languages");
         if (!list) throw Failure{"the language list did not open"};
-        const std::string label = content::ToUpperForContent(wanted);
-        for (GameObject* button : list->children()) {
-            GameObject* text = button->Find("Text");
-            auto* shown = text ? text->GetComponent<engine::Text>() : nullptr;
-            if (!shown || shown->text != label) continue;
-            TapObject(button);
-            Frames(2);
-            WaitForMenu();
-            return;
+        // A button shows the language's own name and is named by its key.
+        GameObject* button = list->Find(wanted);
+        if (!button) throw Failure{"the language list has no " + wanted};
+        ScrollIntoView(button);
+        TapObject(button);
+        Frames(2);
+        WaitForMenu();
+    }
+
+    // Drags the language list until the button stands wholly inside its card, as a player scrolls.
+    void ScrollIntoView(GameObject* button) {
+        GameObject* card = engine::GameObject::FindByPath("Canvas/LanguagePopup/Card");
+        for (int drag = 0; card && drag < 40; ++drag) {
+            Frames(1);
+            const engine::Rect view = engine::RectTransformUtility::ScreenRect(card);
+            const engine::Rect shown = engine::RectTransformUtility::ScreenRect(button);
+            // Below the title band, above the card's foot.
+            GameObject* title = card->Find("Title");
+            const float top = title ? engine::RectTransformUtility::ScreenRect(title).yMin() : view.yMax();
+            const float bottom = view.yMin() + view.height * 0.02f;
+            if (shown.yMin() >= bottom && shown.yMax() <= top) return;
+            const float step = std::min(view.height * 0.3f, std::abs(shown.center().y - (top + bottom) / 2));
+            const engine::Vector2 from = view.center();
+            const engine::Vector2 to = {from.x, from.y + (shown.center().y < (top + bottom) / 2 ? step : -step)};
+            engine::SimulatedInput::Drag(from, to);
         }
-        throw Failure{"the language list has no " + label};
+        throw Failure{"the language list does not scroll to " + button->name};
     }
 
     // Shows the browser's top level, built.
@@ -676,6 +697,42 @@ void OnCrash(int signal) {
 
 }  // namespace
 
+namespace {
+
+// Prints what check finds wrong with the played language's tasks (and the
+// build's fonts) as not solved; returns how many tasks and fonts that is.
+int CheckedProblems(const Arguments& a, const std::vector<content::TasksDictionary>& ordered, std::ostream& out) {
+    const std::string file = "StreamingAssets/" + content::Language::Current() + ".json";
+    const content::CheckReport report = content::BuildChecker(engine::Paths::dataPath(), GameCheckOptions()).Run();
+    std::set<std::string> tasks;
+    int fonts = 0;
+    for (const std::string& line : report.problems) {
+        const std::size_t fileEnd = line.find(": ");
+        const std::size_t whereEnd = fileEnd == std::string::npos ? fileEnd : line.find(": ", fileEnd + 2);
+        if (whereEnd == std::string::npos) continue;
+        const std::string where = line.substr(fileEnd + 2, whereEnd - fileEnd - 2);
+        if (where == "(font)") {
+            out << "not solved: the build: " << line << "\n";
+            ++fonts;
+            continue;
+        }
+        const std::size_t task = where.rfind(", task ");
+        if (line.substr(0, fileEnd) != file || task == std::string::npos) continue;
+        const std::string category = where.substr(0, task);
+        const bool played = std::any_of(ordered.begin(), ordered.end(), [&](const content::TasksDictionary& c) {
+            return c.name == category && (a.category.empty() || a.category == category);
+        });
+        // A task the run did not solve is reported with the run's own reason already.
+        const int number = std::atoi(where.c_str() + task + 7);
+        if (!played || number < 1 || ProgressOf(category).solved < number) continue;
+        out << "not solved: " << where << ": " << line.substr(whereEnd + 2) << " (as check reports)\n";
+        tasks.insert(where);
+    }
+    return static_cast<int>(tasks.size()) + fonts;
+}
+
+}  // namespace
+
 int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
     std::optional<Arguments> a = Parse(args, error);
@@ -738,6 +795,10 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
         out << "not solved: " << category.name << ": " << p.total - p.solved << " of " << p.total << " tasks, "
             << (why != reasons.end() ? why->second : std::string("the run stopped before it")) << "\n";
     }
+    // The gate agrees with check: a task it calls a problem is not solved, with
+    // its reason, and so is the build when a face of its font list is broken.
+    const int refused = CheckedProblems(*a, ordered, out);
+    solvedTasks -= std::min(solvedTasks, refused);
     const std::vector<std::string> warnings = Warnings(logs);
     for (const auto& warning : warnings) out << "warning: " << warning << "\n";
     if (a->strict && !warnings.empty()) out << "strict: " << warnings.size() << " warning(s) fail the run\n";
@@ -746,7 +807,7 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
     Shutdown();
     SetPromotionFrameworkEnabled(true);
     engine::Log::SetStderr(true);
-    const bool complete = !failed && !ordered.empty() && solvedTasks == allTasks;
+    const bool complete = !failed && !ordered.empty() && solvedTasks == allTasks && refused == 0;
     return complete && !(a->strict && !warnings.empty()) ? 0 : 1;
 }
 

@@ -7,8 +7,19 @@
 #include "content/BuildChecker.h"
 #include "engine/backend/FontList.h"
 #include "engine/core/Utf8.h"
+#include "level/AnswerLayout.h"
+#include "level/LevelManager.h"
 
 namespace app {
+
+content::CheckOptions GameCheckOptions() {
+    content::CheckOptions options;
+    options.splitsAWord = [](const std::vector<std::string>& answer) {
+        return level::AnswerLayout::SplitsAWord(answer, level::LevelManager::maxCellsPerLine,
+                                                level::LevelManager::maxAnswerLines);
+    };
+    return options;
+}
 
 namespace {
 
@@ -22,7 +33,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
 #else
     std::string assets = "assets";
 #endif
-    content::CheckOptions options;
+    content::CheckOptions options = GameCheckOptions();
     bool characters = false;
     bool uncovered = false;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -88,34 +88,28 @@ void BuildLanguage(GameObject& root) {
     label->bestFit = true;
     label->resizeTextMinSize = 18;
     label->resizeTextMaxSize = 36;
+    // Shown on the language being played.
+    GameObject* current = theme::Element(&root, "Current", {1, 1}, {56, 56});
+    current->transform.anchoredPosition = {-6, -6};
+    current->AddComponent<Image>()->sprite = ShapeSprites::RoundedPanel(28);
+    current->GetComponent<Image>()->color = ui::LanguagePopup::currentColor;
+    theme::Label(current, "Text", "\u2713", 34, theme::night);
+    current->SetActive(false);
 }
 
 // The list of the build's languages on a card under its title, with a close
-// button: a grid of two columns that scrolls when the build has more languages
-// than the card shows.
+// button: a grid of two columns that scrolls inside the card, beneath the
+// title, when the build has more languages than the card shows.
 void BuildLanguagePopup(GameObject& root) {
     root.transform.isRect = true;
     root.transform.Stretch();
     auto* shade = root.AddComponent<Image>();
     shade->color = theme::shade;
+    constexpr float titleHeight = 120;
     GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {640, 860});
     theme::Panel(card, theme::night, 44);
-    GameObject* heading = theme::Element(card, "Title", {0.5f, 1}, {440, 70});
-    heading->transform.anchoredPosition = {0, -60};
-    Text* title = theme::Wording(heading, "Text", content::language_title, 44, Color::White(),
-                                 TextAnchor::MiddleCenter, true);
-    title->bestFit = true;
-    title->resizeTextMinSize = 20;
-    title->resizeTextMaxSize = 44;
-    GameObject* scroll = theme::Element(card, "Scroll", {0.5f, 0}, {600, 730});
-    scroll->transform.pivot = {0.5f, 0};
-    scroll->transform.anchoredPosition = {0, 20};
-    auto* catcher = scroll->AddComponent<Image>();
-    catcher->color = Color(0, 0, 0, 0);
-    GameObject* viewport = GameObject::Create("Viewport", scroll);
-    viewport->transform.Stretch();
-    viewport->AddComponent<RectMask2D>();
-    GameObject* field = GameObject::Create("Languages", viewport);
+    card->AddComponent<RectMask2D>();
+    GameObject* field = GameObject::Create("Languages", card);
     field->transform.anchorMin = {0, 1};
     field->transform.anchorMax = {1, 1};
     field->transform.pivot = {0.5f, 1};
@@ -123,13 +117,23 @@ void BuildLanguagePopup(GameObject& root) {
     auto* grid = field->AddComponent<GridLayoutGroup>();
     grid->cellSize = {240, 160};
     grid->spacing = {50, 90};
-    grid->padding.top = 20;
+    grid->padding.top = static_cast<int>(titleHeight) + 10;
     grid->padding.bottom = 90;
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
     grid->childAlignment = TextAnchor::UpperCenter;
-    auto* scroller = scroll->AddComponent<ui::ScrollContent>();
+    auto* scroller = card->AddComponent<ui::ScrollContent>();
     scroller->content = field;
+    // The title is drawn after the list, on a band of the card's colour the list passes beneath.
+    GameObject* heading = theme::Element(card, "Title", {0.5f, 1}, {640, titleHeight});
+    heading->transform.pivot = {0.5f, 1};
+    heading->AddComponent<Image>()->color = theme::night;
+    Text* title = theme::Wording(heading, "Text", content::language_title, 44, Color::White(), TextAnchor::MiddleCenter,
+                                 true);
+    title->gameObject()->transform.sizeDelta = {-200, -30};
+    title->bestFit = true;
+    title->resizeTextMinSize = 20;
+    title->resizeTextMaxSize = 44;
     auto* popup = root.AddComponent<ui::LanguagePopup>();
     popup->field = field;
     Button* close = theme::RoundButton(card, "Close", {1, 1}, {-20, -20}, 42, "\u2715", 40, theme::accent);

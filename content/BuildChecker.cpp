@@ -414,6 +414,7 @@ void BuildChecker::CheckPromotion() {
 }
 
 std::optional<LocalizationData> BuildChecker::CheckLanguage(const std::string& language) {
+    checkedLanguage = language;
     std::string file = "StreamingAssets/" + language + ".json";
     std::string text;
     std::string why;
@@ -495,7 +496,19 @@ void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& cat
     if (task.number != static_cast<int32_t>(n))
         Warning(file, where,
                 "number is " + std::to_string(task.number) + ", the task is played as " + std::to_string(n));
+    if (category.gameType != GameType::ChoseAnAnswer && options.splitsAWord &&
+        options.splitsAWord(LowerGraphemes(task.rightAnswer, Language::Code(checkedLanguage))))
+        Warning(file, where, "rightAnswer cannot be laid out on the letter board without splitting a word");
     if (category.gameType == GameType::ChoseAnAnswer) {
+        auto tooLong = [&](const std::string& field, const std::string& text) {
+            const size_t length = SplitGraphemes(text).size();
+            if (length > maxChoiceLength)
+                Warning(file, where, field + " has " + std::to_string(length) + " characters, more than the " +
+                                         std::to_string(maxChoiceLength) + " its button shows readably");
+        };
+        tooLong("rightAnswer", task.rightAnswer);
+        for (size_t i = 0; i < task.wrongAnswers.size(); ++i)
+            tooLong("wrongAnswers[" + std::to_string(i) + "]", task.wrongAnswers[i]);
         // The answer box has four buttons: the right answer and three wrong ones.
         size_t filled = 0;
         for (const auto& wrong : task.wrongAnswers) filled += wrong.empty() ? 0 : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,9 @@ struct CheckReport {
 struct CheckOptions {
     // Some category plays each of the seven modes (a build that shows them all, like the sample).
     bool everyMode = false;
+    // Whether the letter board splits a word of an answer (in lower-case
+    // graphemes) to lay it out; set by the game, which owns the board's layout.
+    std::function<bool(const std::vector<std::string>& answer)> splitsAWord;
 };
 
 // Checks a build folder for its author before it ships: the settings, the
@@ -43,6 +47,10 @@ class BuildChecker {
 public:
     // The longest answer, in characters (gaps included), the letter board lays out on every screen.
     static constexpr size_t maxAnswerLength = 40;
+    // The longest answer a choose-an-answer button shows readably, in
+    // characters: two lines at the size a player reads on the smallest screen
+    // (the buttons are as wide in canvas units on every screen).
+    static constexpr size_t maxChoiceLength = 32;
 
     explicit BuildChecker(std::string assetsDir, CheckOptions options = {});
 
@@ -61,6 +69,8 @@ private:
     CheckReport report;
     // Pictures already looked for, so two languages sharing a category report a gap once.
     std::set<std::string> checkedPictures;
+    // The language whose content file is being checked.
+    std::string checkedLanguage;
 
     void CheckSettings();
     // The promotion framework's address, limits, links and the four promotions.

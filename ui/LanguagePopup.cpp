@@ -39,9 +39,12 @@ void LanguagePopup::SpawnLanguageButton(const std::string& item) {
     const bool current = data && data->ChosenLanguage() == item;
     if (engine::GameObject* label = copy->Find("Text"))
         if (auto* text = label->GetComponent<engine::Text>()) {
-            text->text = (current ? std::string(currentMark) : std::string()) + content::Language::OwnName(item);
+            text->text = content::Language::OwnName(item);
             if (current) text->color = currentColor;
         }
+    if (engine::GameObject* mark = copy->Find("Current")) mark->SetActive(current);
+    // Found by its name in the build whatever it shows.
+    copy->name = item;
     std::shared_ptr<engine::Texture2D> flag = engine::Resources::LoadTexture(item);
     auto* image = copy->GetComponent<engine::Image>();
     if (flag && image) {

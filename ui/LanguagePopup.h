@@ -17,8 +17,7 @@ public:
     // The parent of the language buttons (set by the scene).
     engine::Ref<engine::GameObject> field;
     const engine::Template* languagePrefab = nullptr;
-    // What the label of the language being played starts with, and its colour.
-    static constexpr const char* currentMark = "\u2713 ";
+    // The colour of the language being played: its name and its badge ("Current" of the template).
     static constexpr engine::Color currentColor = engine::Color::FromBytes(255, 202, 40);
 
     void SpawnLanguageButton(const std::string& item);
