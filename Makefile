@@ -5,7 +5,7 @@ DEBUG := build/debug
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test bench fuzz build-release build-debug web web-serve web-test screens clean
+.PHONY: play test bench fuzz package build-release build-debug web web-serve web-test screens clean
 
 play: build-release
 	./$(RELEASE)/picture-quiz $(ARGS)
@@ -33,6 +33,15 @@ fuzz:
 # The README's screenshots from the real game at 1080 x 1920 (docs/screens).
 screens: build-release
 	tools/screens.sh $(RELEASE)/picture-quiz docs/screens
+
+# The Debian package build/picture-quiz_<version>_<arch>.deb of the release build;
+# lintian fails it on any error (its warnings are printed).
+package: build-release
+	scripts/deps.sh package
+	rm -rf $(RELEASE)/package
+	cd $(RELEASE) && cpack -G DEB
+	cp $(RELEASE)/package/*.deb build/
+	lintian --fail-on error $(RELEASE)/package/*.deb
 
 build-release:
 	scripts/deps.sh build

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/AssetsFolder.h"
 #include "app/CloudFolder.h"
 #include "app/MenuScene.h"
 #include "app/Prefabs.h"
@@ -31,6 +32,8 @@
 #include "promo/Dev_ServerManager.h"
 #include "sound/MusicManager.h"
 #include "ui/CommonConsent.h"
+#include "promo/Dev_NotificationManager.h"
+#include "ui/DailyGiftCard.h"
 #include "ui/DirectoryPopup.h"
 #include "ui/GpSavesButton.h"
 #include "ui/ResolutionSolver.h"
@@ -39,7 +42,7 @@ namespace app {
 
 bool Prepare(const Options& options, std::string* error) {
     using namespace engine;
-    Paths::SetDataPath(options.assetsDir.empty() ? std::string(PQ_ASSETS_DIR) : options.assetsDir);
+    Paths::SetDataPath(AssetsFolder(options.assetsDir));
     std::string data = options.dataDir.empty() ? Paths::DefaultPersistentDataPath() : options.dataDir;
     if (!Paths::EnsureFolder(data)) {
         if (error) *error = "cannot create the data folder " + data;
@@ -111,6 +114,8 @@ void ResetGameStatics() {
     ads::AdMob::ResetStatics();
     ads::AdManager::ResetStatics();
     ui::DirectoryPopup::ResetStatics();
+    ui::DailyGiftCard::ResetStatics();
+    promo::Dev_NotificationManager::sooner = nullptr;
     ui::GpSavesButton::ResetStatics();
     Common::requestAdsAtStart = nullptr;
     modes::ChoseAnAnswerManager::ResetStatics();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AssetsFolder.h"
 #include "app/Theme.h"
 #include "content/BuildChecker.h"
 #include "engine/backend/FontList.h"
@@ -28,11 +29,7 @@ const char* const usage = "usage: picture-quiz check [--assets DIR] [--every-mod
 }  // namespace
 
 int RunCheckCommand(const std::vector<std::string>& args) {
-#ifdef PQ_ASSETS_DIR
-    std::string assets = PQ_ASSETS_DIR;
-#else
-    std::string assets = "assets";
-#endif
+    std::string assets = DefaultAssetsFolder();
     content::CheckOptions options = GameCheckOptions();
     bool characters = false;
     bool uncovered = false;

@@ -27,8 +27,11 @@ const char* CommandLine::Usage() {
            "       picture-quiz preview [--assets DIR] [--data-dir DIR] --category NAME [--task N|all]\n"
            "                            [--screen WxH] [--language L] --out FILE.png|DIR\n"
            "                                              draw a task's level screen as the save leaves it\n"
+           "       picture-quiz --version                 print the version\n"
            "options: --assets DIR  --data-dir DIR  --cloud-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
 }
+
+const char* CommandLine::Version() { return "picture-quiz " PQ_VERSION "\n"; }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -58,6 +61,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             cl.command = Command::Help;
+        } else if (a == "--version") {
+            cl.command = Command::Version;
         } else if (a == "--script") {
             if (!value(o.script)) return cl;
         } else if (a == "--assets") {

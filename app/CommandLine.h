@@ -10,7 +10,7 @@ namespace app {
 // What the command line asks for: play (in a window or headless), or a subcommand
 // with its own arguments.
 struct CommandLine {
-    enum class Command { Play, Check, Autoplay, Preview, Help };
+    enum class Command { Play, Check, Autoplay, Preview, Help, Version };
 
     Command command = Command::Play;
     Options options;
@@ -21,6 +21,8 @@ struct CommandLine {
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static const char* Usage();
+    // "picture-quiz 1.2.3": the version the build was made as, the package's too.
+    static const char* Version();
 };
 
 }  // namespace app

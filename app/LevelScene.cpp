@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ComebackPrefabs.h"
 #include "app/LevelModes.h"
 #include "app/Theme.h"
 #include "content/SceneNames.h"
@@ -347,6 +348,7 @@ void BuildLevel() {
     auto* levelManager = GameObject::Create("LevelManager")->AddComponent<level::LevelManager>();
     levelManager->screen = screen;
     ConnectPresenter(screen->presenter.get(), levelManager);
+    CountLevelPlay();
 }
 
 void RegisterLevelScene() {

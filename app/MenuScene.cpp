@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CloudFolder.h"
+#include "app/ComebackPrefabs.h"
 #include "app/IconArt.h"
 #include "app/PopupPrefabs.h"
 #include "app/PromoScene.h"
@@ -404,6 +405,7 @@ void BuildMenuScene() {
         };
     }
     BuildPromotionFramework(canvas, *menu);
+    BuildComeback(canvas, menu->buttons);
     menuObject->AddComponent<CloudCheck>();
     menuObject->AddComponent<MenuPictures>()->pictures = std::move(pictures);
 }

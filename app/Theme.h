@@ -4,8 +4,8 @@
 #include <string>
 
 #include "content/ElementType.h"
+#include "engine/core/Vector.h"
 #include "engine/gfx/Color.h"
-#include "engine/gfx/Vector.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

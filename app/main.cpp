@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     }
     switch (cl.command) {
         case app::CommandLine::Command::Help: std::cout << app::CommandLine::Usage(); return 0;
+        case app::CommandLine::Command::Version: std::cout << app::CommandLine::Version(); return 0;
         case app::CommandLine::Command::Check: return app::RunCheckCommand(cl.subcommandArgs);
         case app::CommandLine::Command::Autoplay: return app::RunAutoplay(cl.subcommandArgs, std::cout, std::cerr);
         case app::CommandLine::Command::Preview: return app::RunPreview(cl.subcommandArgs, std::cout, std::cerr);

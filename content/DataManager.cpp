@@ -1,6 +1,7 @@
 #include "content/DataManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "content/CommonResources.h"
@@ -116,12 +117,20 @@ const std::vector<TaskExample>* DataManager::GetTasksInfo(const std::string& dir
 
 void DataManager::SpendCoins(int32_t price) {
     coins = engine::SaturatingSub(coins, price);
+    if (CountsStats() && price > 0) {
+        auto& stats = saveStore->saveData.stats;
+        stats.coinsSpent = engine::SaturatingAdd(stats.coinsSpent, price);
+    }
     if (saveStore) saveStore->SetCoinsData(coins);
     OnCoinsChanged.Raise(coins);
 }
 
 void DataManager::EarnCoins(int32_t value, bool withSound) {
     coins = engine::SaturatingAdd(coins, value);
+    if (CountsStats() && value > 0) {
+        auto& stats = saveStore->saveData.stats;
+        stats.coinsEarned = engine::SaturatingAdd(stats.coinsEarned, value);
+    }
     if (withSound) sound::MusicManager::Play("coins");
     if (saveStore) saveStore->SetCoinsData(coins);
     OnCoinsChanged.Raise(coins);
@@ -156,6 +165,47 @@ void DataManager::UnlockNextLevels(const std::vector<std::string>& opened,
 
 bool DataManager::IsAdsAllowed() const { return saveStore && saveStore->GetAds(); }
 
+const PlayerStats* DataManager::Stats() const { return saveStore ? &saveStore->saveData.stats : nullptr; }
+
+void DataManager::CountSolved(GameType type) {
+    const auto mode = static_cast<int32_t>(type);
+    if (!CountsStats() || !IsGameType(mode)) return;
+    int32_t& solved = saveStore->saveData.stats.solved[static_cast<size_t>(mode)];
+    solved = engine::SaturatingAdd(solved, 1);
+}
+
+void DataManager::CountHint(int32_t kind) {
+    if (!CountsStats() || kind < 0 || kind >= hintKindCount) return;
+    int32_t& bought = saveStore->saveData.stats.hints[static_cast<size_t>(kind)];
+    bought = engine::SaturatingAdd(bought, 1);
+}
+
+void DataManager::CountStreak(int32_t streak) {
+    if (!CountsStats()) return;
+    int32_t& longest = saveStore->saveData.stats.longestStreak;
+    longest = std::max(longest, streak);
+}
+
+void DataManager::Update() {
+    if (!CountsStats()) return;
+    // Time in front of the game: the clock between frames, where a gap longer
+    // than a minute (the window left alone, the machine asleep) counts as a minute.
+    const auto now = engine::Clock::Now();
+    if (lastFrame) {
+        const double gap = std::chrono::duration<double>(now - *lastFrame).count();
+        playedRemainder += std::clamp(gap, 0.0, 60.0);
+        const double whole = std::floor(playedRemainder);
+        if (whole >= 1) {
+            int32_t& seconds = saveStore->saveData.stats.secondsPlayed;
+            seconds = engine::SaturatingAdd(seconds, static_cast<int32_t>(whole));
+            playedRemainder -= whole;
+        }
+    }
+    lastFrame = now;
+}
+
+void DataManager::OnApplicationPause(bool) { lastFrame.reset(); }
+
 void DataManager::CheckIsPopupNeeded(const std::string& saveString) {
     if (!saveStore) return;
     if (saveStore->Compare(saveString)) {
@@ -189,6 +239,7 @@ void DataManager::SaveFromGP(const DataToSave& data) {
     saveStore->SetCoinsData(data.coinsCount);
     coins = data.coinsCount;
     saveStore->SetAds(data.ads);
+    saveStore->saveData.stats.TakeLarger(data.stats);
     for (const auto& record : data.levelsInfo) if (record) saveStore->SetDirectoryState(std::make_shared<LevelInfo>(*record));
     // A level open now saves its record as it ends: it must save the restored one.
     if (!currentDir.empty()) OnDirectoryReloaded.Raise(saveStore->GetDirectoryState(currentDir));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/CurrentTask.h"
@@ -10,6 +11,7 @@
 #include "content/DataManagerSettings.h"
 #include "content/LocalizedContent.h"
 #include "content/SaveManager.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/NameIndex.h"
 #include "engine/core/Event.h"
@@ -91,6 +93,16 @@ public:
     // Whether the save allows advertisements.
     bool IsAdsAllowed() const;
 
+    // The player's own record of play, or null without a save store. It is
+    // counted only in a build that shows it, so other builds' saves stay as they were.
+    const PlayerStats* Stats() const;
+    bool CountsStats() const { return playerStats && saveStore; }
+    void CountSolved(GameType type);
+    // A help of the kind (hintKindNames' index) was bought.
+    void CountHint(int32_t kind);
+    // The daily gift was taken on day streak of a streak.
+    void CountStreak(int32_t streak);
+
     // A cloud copy arrived: keep the local save when it covers the cloud one,
     // otherwise offer the cloud copy to the player.
     void CheckIsPopupNeeded(const std::string& saveString);
@@ -108,6 +120,8 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
 private:
@@ -115,6 +129,9 @@ private:
     std::unique_ptr<SaveManager> saveStore;
     static const std::string& NameOf(const TasksDictionary& category) { return category.name; }
     mutable engine::NameIndex<TasksDictionary> categoryIndex{NameOf};
+    // Time played: the clock at the last frame, and what is not yet a whole second.
+    std::optional<engine::Clock::TimePoint> lastFrame;
+    double playedRemainder = 0;
 
     // Holds a saved task number to the category's count tasks, with a warning; the
     // record is the store's own, so the next save writes the held value.

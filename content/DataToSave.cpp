@@ -106,6 +106,34 @@ public:
         Int(info.levelBet);
         text += '}';
     }
+
+    template <size_t N>
+    void Counts(const std::array<int32_t, N>& counts) {
+        text += '[';
+        for (int32_t count : counts) {
+            Separate();
+            Int(count);
+        }
+        text += ']';
+    }
+
+    void Stats(const PlayerStats& stats) {
+        Key("stats");
+        text += '{';
+        Key("solved");
+        Counts(stats.solved);
+        Key("hints");
+        Counts(stats.hints);
+        Key("coinsEarned");
+        Int(stats.coinsEarned);
+        Key("coinsSpent");
+        Int(stats.coinsSpent);
+        Key("longestStreak");
+        Int(stats.longestStreak);
+        Key("secondsPlayed");
+        Int(stats.secondsPlayed);
+        text += '}';
+    }
 };
 
 // Reading stops at the first value of the wrong type; where says which one.
@@ -192,6 +220,36 @@ struct Reader {
         if (!mask.empty()) info.maskPath = std::move(mask);
         return ok;
     }
+
+    // A whole number in 32 bits, or 0.
+    static int32_t Count(const Json& value) {
+        if (value.is_number_unsigned())
+            return static_cast<int32_t>(std::min<uint64_t>(value.get<uint64_t>(), std::numeric_limits<int32_t>::max()));
+        if (value.is_number_integer())
+            return static_cast<int32_t>(std::clamp<int64_t>(value.get<int64_t>(), std::numeric_limits<int32_t>::min(),
+                                                            std::numeric_limits<int32_t>::max()));
+        return 0;
+    }
+    template <size_t N>
+    static void Counts(const Json& object, const char* key, std::array<int32_t, N>& out) {
+        auto it = object.find(key);
+        if (it == object.end() || !it->is_array()) return;
+        for (size_t i = 0; i < N && i < it->size(); ++i) out[i] = Count((*it)[i]);
+    }
+    static void Count(const Json& object, const char* key, int32_t& out) {
+        auto it = object.find(key);
+        if (it != object.end()) out = Count(*it);
+    }
+    static void Stats(const Json& save, PlayerStats& stats) {
+        auto it = save.find("stats");
+        if (it == save.end() || !it->is_object()) return;
+        Counts(*it, "solved", stats.solved);
+        Counts(*it, "hints", stats.hints);
+        Count(*it, "coinsEarned", stats.coinsEarned);
+        Count(*it, "coinsSpent", stats.coinsSpent);
+        Count(*it, "longestStreak", stats.longestStreak);
+        Count(*it, "secondsPlayed", stats.secondsPlayed);
+    }
 };
 
 }  // namespace
@@ -207,6 +265,14 @@ std::vector<std::string> DataToSave::Bound() {
     };
     const int32_t most = std::numeric_limits<int32_t>::max();
     hold("", "coinsCount", coinsCount, 0, most);
+    for (size_t i = 0; i < stats.solved.size(); ++i)
+        hold("stats.solved[" + std::to_string(i) + "]", "", stats.solved[i], 0, most);
+    for (size_t i = 0; i < stats.hints.size(); ++i)
+        hold("stats.hints[" + std::to_string(i) + "]", "", stats.hints[i], 0, most);
+    hold("stats.", "coinsEarned", stats.coinsEarned, 0, most);
+    hold("stats.", "coinsSpent", stats.coinsSpent, 0, most);
+    hold("stats.", "longestStreak", stats.longestStreak, 0, most);
+    hold("stats.", "secondsPlayed", stats.secondsPlayed, 0, most);
     for (size_t i = 0; i < levelsInfo.size(); ++i) {
         LevelInfo& info = *levelsInfo[i];
         std::string where = "levelsInfo[" + std::to_string(i) + "] (" + info.directoryName + "): ";
@@ -251,7 +317,9 @@ std::string DataToSave::ToJson() const {
     out.Key("levelsInfo");
     out.text += '[';
     for (const auto& info : levelsInfo) out.Level(*info);
-    out.text += "]}";
+    out.text += ']';
+    if (!stats.Empty()) out.Stats(stats);
+    out.text += '}';
     return std::move(out.text);
 }
 
@@ -281,6 +349,7 @@ std::optional<DataToSave> DataToSave::FromJson(std::string_view text, std::strin
         if (error) *error = "wrong types (" + reader.where + ")";
         return std::nullopt;
     }
+    Reader::Stats(*json, save.stats);
     return save;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/LevelInfo.h"
+#include "content/PlayerStats.h"
 
 namespace content {
 
@@ -20,6 +21,9 @@ struct DataToSave {
     bool ads = true;
     // At most one record per directoryName, in the order they were last stored.
     std::vector<std::shared_ptr<LevelInfo>> levelsInfo;
+    // The player's own record; written only once something is counted, so a
+    // save without it keeps the text it always had.
+    PlayerStats stats;
 
     DataToSave() = default;
     explicit DataToSave(int32_t coins) : coinsCount(coins) {}
@@ -30,10 +34,11 @@ struct DataToSave {
     bool Equals(const DataToSave& other) const;
 
     // The compact JSON text: keys in declaration order, absent planks and mask
-    // written as [] and "".
+    // written as [] and "", the record of play last and only when not empty.
     std::string ToJson() const;
     // Parses the JSON text; on failure returns nothing and puts the reason in error.
     // Empty strings and arrays read as absent; keys the record does not have are ignored.
+    // The record of play never fails a save: a count of the wrong type reads as 0.
     static std::optional<DataToSave> FromJson(std::string_view text, std::string* error = nullptr);
 
     // Holds every number to what the game can use: coins and counts not below 0,

@@ -85,6 +85,35 @@ inline constexpr ElementType unlocked_label = static_cast<ElementType>(102);
 inline constexpr ElementType share_saved = static_cast<ElementType>(103);
 inline constexpr ElementType share_copied = static_cast<ElementType>(104);
 inline constexpr ElementType language_title = static_cast<ElementType>(105);
+// The daily gift, the player's record of play and its rows.
+inline constexpr ElementType daily_gift_title = static_cast<ElementType>(120);
+inline constexpr ElementType daily_gift_day = static_cast<ElementType>(121);
+inline constexpr ElementType daily_gift_take = static_cast<ElementType>(122);
+inline constexpr ElementType daily_gift_ready = static_cast<ElementType>(123);
+inline constexpr ElementType stats_title = static_cast<ElementType>(124);
+inline constexpr ElementType stats_solved = static_cast<ElementType>(125);
+inline constexpr ElementType stats_hints = static_cast<ElementType>(126);
+inline constexpr ElementType stats_earned = static_cast<ElementType>(127);
+inline constexpr ElementType stats_spent = static_cast<ElementType>(128);
+inline constexpr ElementType stats_streak = static_cast<ElementType>(129);
+inline constexpr ElementType stats_time = static_cast<ElementType>(130);
+inline constexpr ElementType mode_default = static_cast<ElementType>(131);
+inline constexpr ElementType mode_pixel = static_cast<ElementType>(132);
+inline constexpr ElementType mode_erasure = static_cast<ElementType>(133);
+inline constexpr ElementType mode_planks = static_cast<ElementType>(134);
+inline constexpr ElementType mode_text = static_cast<ElementType>(135);
+inline constexpr ElementType mode_choice = static_cast<ElementType>(136);
+inline constexpr ElementType mode_four = static_cast<ElementType>(137);
+inline constexpr ElementType hint_reveal_letter = static_cast<ElementType>(138);
+inline constexpr ElementType hint_remove_letters = static_cast<ElementType>(139);
+inline constexpr ElementType hint_solve = static_cast<ElementType>(140);
+inline constexpr ElementType hint_sharpen = static_cast<ElementType>(141);
+inline constexpr ElementType hint_plank = static_cast<ElementType>(142);
+inline constexpr ElementType hint_scratch = static_cast<ElementType>(143);
+inline constexpr ElementType hint_remove_one = static_cast<ElementType>(144);
+inline constexpr ElementType hint_remove_two = static_cast<ElementType>(145);
+inline constexpr ElementType hint_second_chance = static_cast<ElementType>(146);
+inline constexpr ElementType stats_button = static_cast<ElementType>(147);
 
 struct GameText {
     ElementType key;
@@ -98,6 +127,34 @@ inline constexpr GameText gameTexts[] = {
     {share_saved, "share_saved", "Picture saved \u2014 share it with a friend"},
     {share_copied, "share_copied", "Picture saved and message copied to the clipboard \u2014 paste it to a friend"},
     {language_title, "language_title", "Language"},
+    {daily_gift_title, "daily_gift_title", "Daily gift"},
+    {daily_gift_day, "daily_gift_day", "Day {0} in a row"},
+    {daily_gift_take, "daily_gift_take", "Take"},
+    {daily_gift_ready, "daily_gift_ready", "Your daily gift is ready"},
+    {stats_title, "stats_title", "Your record"},
+    {stats_solved, "stats_solved", "Tasks solved"},
+    {stats_hints, "stats_hints", "Hints bought"},
+    {stats_earned, "stats_earned", "Coins earned"},
+    {stats_spent, "stats_spent", "Coins spent"},
+    {stats_streak, "stats_streak", "Longest daily streak"},
+    {stats_time, "stats_time", "Time played"},
+    {mode_default, "mode_default", "Letters"},
+    {mode_pixel, "mode_pixel", "Sharpen the picture"},
+    {mode_erasure, "mode_erasure", "Scratch the cover"},
+    {mode_planks, "mode_planks", "Behind the planks"},
+    {mode_text, "mode_text", "Picture and text"},
+    {mode_choice, "mode_choice", "Choose an answer"},
+    {mode_four, "mode_four", "Four pictures"},
+    {hint_reveal_letter, "hint_reveal_letter", "Letters revealed"},
+    {hint_remove_letters, "hint_remove_letters", "Letters removed"},
+    {hint_solve, "hint_solve", "Answers shown"},
+    {hint_sharpen, "hint_sharpen", "Sharpenings"},
+    {hint_plank, "hint_plank", "Planks shot"},
+    {hint_scratch, "hint_scratch", "Covers scratched"},
+    {hint_remove_one, "hint_remove_one", "One wrong answer removed"},
+    {hint_remove_two, "hint_remove_two", "Two wrong answers removed"},
+    {hint_second_chance, "hint_second_chance", "Second chances"},
+    {stats_button, "stats_button", "Record"},
 };
 
 // The game's own text of key, or none.

@@ -6,8 +6,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/core/Vector.h"
 #include "engine/gfx/Sprite.h"
-#include "engine/gfx/Vector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "level/ModePresenter.h"

@@ -29,7 +29,13 @@ void Dev_NotificationManager::SendNotification() {
     n.text = notificationText;
     n.smallIcon = "icon_0";
     const int64_t hours = std::clamp(notificationDelay_Hours, 0, longestDelayHours);
-    n.fireTime = engine::LocalNotifications::Now() + hours * 3600;
+    const int64_t now = engine::LocalNotifications::Now();
+    n.fireTime = now + hours * 3600;
+    if (sooner)
+        if (std::optional<Reminder> other = sooner(now); other && other->fireTime < n.fireTime) {
+            n.fireTime = other->fireTime;
+            n.text = other->text;
+        }
     engine::LocalNotifications::Current().Schedule(n);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,6 +18,15 @@ public:
     int32_t notificationDelay_Hours = 24;
     std::string titleText;
     std::string notificationText;
+
+    // A reminder of the game's own that takes this one's place when it is due
+    // sooner (the next daily gift): given the time now, in seconds of the
+    // notification clock. Set by the app.
+    struct Reminder {
+        int64_t fireTime = 0;
+        std::string text;
+    };
+    static inline std::function<std::optional<Reminder>(int64_t now)> sooner;
 
     void CreateNotificationChannel();
     void SendNotification();

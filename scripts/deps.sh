@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/deps.sh [build|test|fuzz|web|web-test]
+# Usage: scripts/deps.sh [build|test|package|fuzz|web|web-test]
 set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
@@ -8,8 +8,13 @@ build_pkgs=(cmake pkg-config g++ make
   nlohmann-json3-dev libcurl4-openssl-dev libnotify-dev libicu-dev libstb-dev libsimdjson-dev
   libpng-dev libjpeg62-turbo-dev libdeflate-dev
   fonts-dejavu-core)
+# The Debian package: CPack's dependency list (dpkg-shlibdeps, file), and the
+# checks of its desktop entry and AppStream data; make package adds lintian.
+package_test_pkgs=(dpkg-dev file desktop-file-utils appstream)
+package_pkgs=("${package_test_pkgs[@]}" lintian)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick libcpp-httplib-dev)
+  xvfb xauth xdotool imagemagick libcpp-httplib-dev
+  "${package_test_pkgs[@]}")
 # clang's libFuzzer and sanitizer runtimes for make fuzz.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 # The web build: Emscripten, the tools that unpack Debian's source packages and
@@ -23,10 +28,11 @@ web_test_pkgs=(chromium)
 case "${1:-build}" in
   build) pkgs=("${build_pkgs[@]}") ;;
   test) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  package) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
   fuzz) pkgs=("${build_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
   web) pkgs=("${web_pkgs[@]}") ;;
   web-test) pkgs=("${web_pkgs[@]}" "${web_test_pkgs[@]}") ;;
-  *) echo "usage: scripts/deps.sh [build|test|fuzz|web|web-test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/deps.sh [build|test|package|fuzz|web|web-test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "engine/core/Component.h"
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 class GridLayoutGroup;

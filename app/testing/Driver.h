@@ -10,7 +10,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 #include "engine/platform/AdNetwork.h"
 
 namespace engine {

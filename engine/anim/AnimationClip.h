@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vector.h"
 #include "engine/gfx/Color.h"
-#include "engine/gfx/Vector.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector.h"
 #include "engine/gfx/Color.h"
-#include "engine/gfx/Vector.h"
 #include "engine/ui/DrawOrder.h"
 
 namespace engine {

@@ -27,8 +27,12 @@ std::size_t PageSize() {
 
 void HeapReserve::Prepare() {
 #if defined(__GLIBC__)
-    // glibc raises its mapping threshold to the size of a mapped block when one
-    // is freed (and its trimming threshold to twice that).
+    // glibc's thresholds are dynamic: freeing a mapped block raises the mapping
+    // threshold to the block's size and the trimming threshold to twice that
+    // (mallopt(3), "M_MMAP_THRESHOLD"). So one block of fromHeapBelow is mapped
+    // and freed. Not mallopt itself: setting either threshold switches the
+    // dynamic rule off for good, and the thresholds would no longer rise as the
+    // game frees bigger blocks (decoded pictures, their copies).
     lastBlock = std::malloc(fromHeapBelow);
     std::free(lastBlock);
     lastBlock = nullptr;

@@ -16,7 +16,7 @@ public:
     // Lets blocks of up to a few megabytes come from the heap, where freed memory
     // is used again, rather than be mapped and unmapped one by one: the C library's
     // allocator does so by itself once it has freed a block that size, so one is
-    // allocated and freed now. Called first thing.
+    // allocated and freed now (the .cpp says why not mallopt). Called first thing.
     static void Prepare();
     // Writes to a block of up to bytes, a page at a time, while waiting() holds,
     // then frees it into the heap.

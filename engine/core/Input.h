@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/InputEvent.h"
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 

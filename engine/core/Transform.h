@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 

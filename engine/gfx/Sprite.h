@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/core/Rect.h"
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 

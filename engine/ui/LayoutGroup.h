@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector.h"
 #include "engine/ui/DrawOrder.h"
-#include "engine/gfx/Vector.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Rect.h"
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 

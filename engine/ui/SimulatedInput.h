@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 

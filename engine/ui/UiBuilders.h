@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Vector.h"
 #include "engine/gfx/Color.h"
-#include "engine/gfx/Vector.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

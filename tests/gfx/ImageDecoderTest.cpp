@@ -281,35 +281,21 @@ uint32_t Next(uint32_t& state) {
     return state >> 8;
 }
 
-Bytes WritePng(const Written& w) {
-    Bytes out;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, WriteFailed, [](png_structp, png_const_charp) {});
-    png_infop info = png_create_info_struct(png);
-    const int channels = w.colour == PNG_COLOR_TYPE_GRAY || w.colour == PNG_COLOR_TYPE_PALETTE ? 1
-                         : w.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                         : w.colour == PNG_COLOR_TYPE_RGB ? 3 : 4;
-    const size_t rowBytes = (static_cast<size_t>(w.width) * channels * w.depth + 7) / 8;
-    uint32_t state = w.seed;
-    // Smooth runs with noise on top, so every filter sees both kinds of row; a
-    // palette's indices run past its last entry now and then.
-    std::vector<Bytes> rows(static_cast<size_t>(w.height), Bytes(rowBytes));
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t i = 0; i < rowBytes; ++i)
-            rows[y][i] = static_cast<uint8_t>(Next(state) % 4 == 0 ? Next(state) : (y * 3 + i * 5) & 0xFF);
+// The pictures' parts, made before libpng runs.
+struct Picture {
+    std::vector<Bytes> rows;
+    std::vector<png_bytep> pointers;  // one per row, as png_write_image takes them
+    std::vector<png_color> palette;
+    Bytes alpha;                    // tRNS entries of a palette
+    bool keyed = false;
     png_color_16 key{};
-    if (w.alphas >= 0 && w.colour != PNG_COLOR_TYPE_PALETTE && w.depth == 8) {
-        // Every seventh pixel is the see-through key.
-        key = {0, rows[0][0], rows[0][std::min<size_t>(1, rowBytes - 1)], rows[0][std::min<size_t>(2, rowBytes - 1)],
-               rows[0][0]};
-        for (auto& row : rows)
-            for (size_t x = 0; x + channels <= rowBytes; x += 7 * channels)
-                std::copy_n(rows[0].begin(), channels, row.begin() + x);
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
+};
+
+// libpng's part of the writing. Its errors jump back to the setjmp here, so the
+// function holds nothing but its arguments: no local changes after the jump
+// point, and no destructor is skipped by the jump.
+bool Encode(png_structp png, png_infop info, const Written& w, Picture& p, Bytes& out) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, WriteBytes, nullptr);
     // Indices past the palette are written as they stand, only warned about.
     png_set_benign_errors(png, 1);
@@ -317,24 +303,55 @@ Bytes WritePng(const Written& w) {
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, w.filters);
     if (w.chunkSize) png_set_compression_buffer_size(png, w.chunkSize);
-    std::vector<png_color> palette(static_cast<size_t>(w.colours));
-    for (auto& c : palette)
-        c = {static_cast<uint8_t>(Next(state)), static_cast<uint8_t>(Next(state)), static_cast<uint8_t>(Next(state))};
-    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), w.colours);
-    if (w.alphas > 0 && w.colour == PNG_COLOR_TYPE_PALETTE) {
-        Bytes alpha(static_cast<size_t>(w.alphas));
-        for (auto& a : alpha) a = static_cast<uint8_t>(Next(state));
-        png_set_tRNS(png, info, alpha.data(), w.alphas, nullptr);
-    } else if (w.alphas >= 0 && w.colour != PNG_COLOR_TYPE_PALETTE) {
-        png_set_tRNS(png, info, nullptr, 0, &key);
-    }
+    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), w.colours);
+    if (!p.alpha.empty())
+        png_set_tRNS(png, info, p.alpha.data(), w.alphas, nullptr);
+    else if (p.keyed)
+        png_set_tRNS(png, info, nullptr, 0, &p.key);
     png_write_info(png, info);
-    std::vector<png_bytep> pointers;
-    for (auto& row : rows) pointers.push_back(row.data());
-    png_write_image(png, pointers.data());
+    png_write_image(png, p.pointers.data());
     png_write_end(png, info);
+    return true;
+}
+
+Bytes WritePng(const Written& w) {
+    const int channels = w.colour == PNG_COLOR_TYPE_GRAY || w.colour == PNG_COLOR_TYPE_PALETTE ? 1
+                         : w.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                         : w.colour == PNG_COLOR_TYPE_RGB ? 3 : 4;
+    const size_t rowBytes = (static_cast<size_t>(w.width) * channels * w.depth + 7) / 8;
+    uint32_t state = w.seed;
+    Picture p;
+    // Smooth runs with noise on top, so every filter sees both kinds of row; a
+    // palette's indices run past its last entry now and then.
+    p.rows.assign(static_cast<size_t>(w.height), Bytes(rowBytes));
+    auto& rows = p.rows;
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t i = 0; i < rowBytes; ++i)
+            rows[y][i] = static_cast<uint8_t>(Next(state) % 4 == 0 ? Next(state) : (y * 3 + i * 5) & 0xFF);
+    if (w.alphas >= 0 && w.colour != PNG_COLOR_TYPE_PALETTE && w.depth == 8) {
+        // Every seventh pixel is the see-through key.
+        p.key = {0, rows[0][0], rows[0][std::min<size_t>(1, rowBytes - 1)], rows[0][std::min<size_t>(2, rowBytes - 1)],
+                 rows[0][0]};
+        for (auto& row : rows)
+            for (size_t x = 0; x + channels <= rowBytes; x += 7 * channels)
+                std::copy_n(rows[0].begin(), channels, row.begin() + x);
+    }
+    p.keyed = w.alphas >= 0 && w.colour != PNG_COLOR_TYPE_PALETTE;
+    p.palette.resize(static_cast<size_t>(w.colours));
+    for (auto& c : p.palette)
+        c = {static_cast<uint8_t>(Next(state)), static_cast<uint8_t>(Next(state)), static_cast<uint8_t>(Next(state))};
+    if (w.alphas > 0 && w.colour == PNG_COLOR_TYPE_PALETTE) {
+        p.alpha.resize(static_cast<size_t>(w.alphas));
+        for (auto& a : p.alpha) a = static_cast<uint8_t>(Next(state));
+    }
+    for (auto& row : rows) p.pointers.push_back(row.data());
+    Bytes out;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, WriteFailed, [](png_structp, png_const_charp) {});
+    png_infop info = png_create_info_struct(png);
+    const bool written = Encode(png, info, w, p, out);
     png_destroy_write_struct(&png, &info);
-    return out;
+    return written ? out : Bytes{};
 }
 
 struct Decoded {

@@ -1,0 +1,201 @@
+#include "app/ComebackPrefabs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/Survivors.h"
+#include "app/Theme.h"
+#include "content/DataManager.h"
+#include "content/ElementType.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/ShapeSprites.h"
+#include "engine/ui/BackKey.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "level/LevelManager.h"
+#include "promo/Dev_NotificationManager.h"
+#include "level/UIManager.h"
+#include "sound/MusicManager.h"
+#include "ui/DailyGiftCard.h"
+#include "ui/StatsPanel.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine;
+using content::ElementType;
+
+// A dark full-screen layer with a light card in the middle; built hidden.
+GameObject* CardLayer(GameObject* canvas, const std::string& name, Vector2 size, GameObject** card) {
+    GameObject* layer = GameObject::Create(name, canvas);
+    layer->transform.Stretch();
+    layer->AddComponent<Image>()->color = theme::shade;
+    *card = theme::Element(layer, "Card", {0.5f, 0.5f}, size);
+    theme::Panel(*card, theme::card, 40);
+    layer->SetActive(false);
+    return layer;
+}
+
+Button* Close(GameObject* card) {
+    return theme::RoundButton(card, "Close", {1, 1}, {-20, -20}, 42, "\u2715", 40, theme::accent);
+}
+
+Text* Line(GameObject* parent, const std::string& name, Vector2 offset, Vector2 size, int fontSize, Color color) {
+    GameObject* o = theme::Element(parent, name, {0.5f, 1}, size);
+    o->transform.anchoredPosition = offset;
+    Text* text = theme::Label(o, "Text", "", fontSize, color);
+    text->bestFit = true;
+    text->resizeTextMinSize = 18;
+    text->resizeTextMaxSize = fontSize;
+    return text;
+}
+
+void BuildDailyGift(GameObject* canvas, GameObject* buttons) {
+    const auto& settings = BuildSettings();
+    GameObject* card = nullptr;
+    GameObject* layer = CardLayer(canvas, "DailyGift", {620, 600}, &card);
+    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {520, 80});
+    heading->transform.anchoredPosition = {0, -40};
+    theme::Wording(heading, "Text", content::daily_gift_title, 48, theme::ink, TextAnchor::MiddleCenter, true);
+
+    // The card's keeper stays awake while the card is hidden, to open it.
+    auto* gift = GameObject::Create("DailyGiftCard", canvas)->AddComponent<ui::DailyGiftCard>();
+    gift->panel = layer;
+    gift->day = Line(card, "Day", {0, -130}, {520, 56}, 34, theme::ink);
+
+    // One mark per day up to the cap, side by side.
+    const int days = settings.dailyGiftDays;
+    const float step = std::min(72.0f, 520.0f / static_cast<float>(days));
+    const float radius = std::min(26.0f, step * 0.4f);
+    GameObject* marks = theme::Element(card, "Marks", {0.5f, 1}, {step * static_cast<float>(days), 64});
+    marks->transform.anchoredPosition = {0, -210};
+    for (int i = 0; i < days; ++i) {
+        GameObject* mark = theme::Element(marks, "Mark" + std::to_string(i + 1), {0, 0.5f}, {2 * radius, 2 * radius});
+        mark->transform.pivot = {0.5f, 0.5f};
+        mark->transform.anchoredPosition = {step * (static_cast<float>(i) + 0.5f), 0};
+        auto* image = mark->AddComponent<Image>();
+        image->sprite = ShapeSprites::Circle(static_cast<int>(radius));
+        image->raycastTarget = false;
+        gift->marks.push_back(image);
+    }
+
+    GameObject* prize = theme::Element(card, "Prize", {0.5f, 1}, {300, 100});
+    prize->transform.anchoredPosition = {0, -300};
+    GameObject* coin = theme::Element(prize, "Icon", {0, 0.5f}, {90, 90});
+    theme::Icon(coin, "UI/coin");
+    gift->coins = theme::Label(prize, "Text", "", 64, theme::ink, TextAnchor::MiddleRight);
+    gift->coins->gameObject()->transform.sizeDelta = {-100, 0};
+    gift->coins->gameObject()->transform.anchoredPosition = {50, 0};
+
+    Button* take = theme::WideButton(card, "Take", theme::popupButton, theme::play, theme::night,
+                                     content::daily_gift_take, theme::type::button);
+    take->gameObject()->transform.SetAnchors({0.5f, 0});
+    take->gameObject()->transform.pivot = {0.5f, 0};
+    take->gameObject()->transform.anchoredPosition = {0, 50};
+    take->onClick.AddListener(Bind(gift, &ui::DailyGiftCard::Take));
+    Close(card)->onClick.AddListener(Bind(gift, &ui::DailyGiftCard::Close));
+    BackKey::Add(layer, Bind(gift, &ui::DailyGiftCard::Close));
+    theme::ScaleAndFade(layer, "Card");
+
+    // The card waits for any other question or panel of the menu.
+    Ref<GameObject> menuButtons(buttons);
+    gift->othersOpen = [menuButtons] {
+        if (BackKey::Topmost()) return true;
+        GameObject* consent = menuButtons ? menuButtons->Find("DevGdprPanel") : nullptr;
+        return consent && consent->activeInHierarchy();
+    };
+}
+
+void BuildStats(GameObject* canvas, GameObject* buttons) {
+    GameObject* card = nullptr;
+    const float height = std::min(1060.0f, theme::CanvasHeight() - 160);
+    GameObject* layer = CardLayer(canvas, "PlayerStats", {640, height}, &card);
+    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {520, 80});
+    heading->transform.anchoredPosition = {0, -36};
+    theme::Wording(heading, "Text", content::stats_title, 48, theme::ink, TextAnchor::MiddleCenter, true);
+
+    GameObject* rows = theme::Element(card, "Rows", {0.5f, 1}, {560, height - 170});
+    rows->transform.anchoredPosition = {0, -130};
+    auto* grid = rows->AddComponent<GridLayoutGroup>();
+    // Room for a build of every mode with every kind of help bought.
+    constexpr int mostRows = 6 + content::gameTypeCount + content::hintKindCount;
+    grid->cellSize = {560, std::min(44.0f, (height - 210) / mostRows - 2)};
+    grid->spacing = {0, 2};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    grid->childAlignment = TextAnchor::UpperCenter;
+
+    auto* stats = layer->AddComponent<ui::StatsPanel>();
+    stats->panel = layer;
+    stats->rows = rows;
+    stats->card = card;
+    stats->cardMargin = 210;
+    stats->rowHeight = grid->cellSize.y + grid->spacing.y;
+    stats->addRow = [](GameObject* parent, const std::string& label, const std::string& value, bool heading) {
+        GameObject* row = GameObject::Create("Row", parent);
+        row->transform.isRect = true;
+        const int size = heading ? theme::type::body : 26;
+        Text* name = theme::Label(row, "Label", label, size, theme::ink, TextAnchor::MiddleLeft, heading);
+        name->gameObject()->transform.sizeDelta = {heading ? -140.0f : -170.0f, 0};
+        name->gameObject()->transform.anchoredPosition = {heading ? -70.0f : -55.0f, 0};
+        name->bestFit = true;
+        name->resizeTextMinSize = 14;
+        name->resizeTextMaxSize = size;
+        Text* number = theme::Label(row, "Value", value, size, theme::ink, TextAnchor::MiddleRight, heading);
+        number->gameObject()->transform.sizeDelta = {-420, 0};
+        number->gameObject()->transform.anchoredPosition = {210, 0};
+    };
+    Close(card)->onClick.AddListener(Bind(stats, &ui::StatsPanel::Hide));
+    BackKey::Add(layer, Bind(stats, &ui::StatsPanel::Hide));
+    theme::ScaleAndFade(layer, "Card");
+
+    // Its button sits in the settings row, after the sound switches.
+    GameObject* row = buttons->Find("Settings");
+    if (!row) return;
+    Button* open = theme::RoundButton(row, "Stats", {0.5f, 0.5f}, {0, 0}, 52, "\u2605", 44, theme::glass);
+    open->onClick.AddListener([stats = Ref<ui::StatsPanel>(stats)] {
+        if (!stats) return;
+        sound::MusicManager::Play("blup");
+        stats->Show();
+    });
+    open->gameObject()->SetSiblingIndex(2);
+}
+
+}  // namespace
+
+void CountLevelPlay() {
+    using level::HintSlot;
+    if (!BuildSettings().playerStats) return;
+    // The level's events are its own and go with it, so each level is connected anew.
+    level::UIManager::OnHintUsed += [](HintSlot slot, const level::HintData&) {
+        content::DataManager* data = content::DataManager::Instance();
+        if (data && slot != HintSlot::Bet) data->CountHint(level::IndexOf(slot));
+    };
+    level::UIManager::OnLevelComplete += [] {
+        using level::LevelManager;
+        content::DataManager* data = content::DataManager::Instance();
+        // A wrong pick of the multiple choice ends the task with nothing won.
+        const bool lost = LevelManager::type == content::GameType::ChoseAnAnswer && LevelManager::completeLvlCoins <= 0;
+        if (data && !lost) data->CountSolved(LevelManager::type);
+    };
+}
+
+void BuildComeback(GameObject* canvas, GameObject* buttons) {
+    const auto& settings = BuildSettings();
+    // Once today's gift is taken, the reminder on leaving points at tomorrow's.
+    promo::Dev_NotificationManager::sooner = nullptr;
+    if (settings.dailyGift)
+        promo::Dev_NotificationManager::sooner = [](int64_t now) -> std::optional<promo::Dev_NotificationManager::Reminder> {
+            const content::DataManager* data = content::DataManager::Instance();
+            if (!data || content::DailyGift::Load().lastDay != content::DailyGift::Today()) return std::nullopt;
+            return promo::Dev_NotificationManager::Reminder{now + content::DailyGift::SecondsToNextDay(),
+                                                            data->GetLocalizedValue(content::daily_gift_ready)};
+        };
+    if (settings.playerStats && buttons) BuildStats(canvas, buttons);
+    if (settings.dailyGift) BuildDailyGift(canvas, buttons);
+}
+
+}  // namespace app

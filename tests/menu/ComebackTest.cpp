@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "MenuFixture.h"
+#include "content/DailyGift.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Time.h"
+#include "engine/io/Json.h"
+#include "engine/platform/LocalNotifications.h"
+#include "level/LevelManager.h"
+#include "promo/Dev_NotificationManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The menu fixture with the daily gift and the player's record turned on.
+class ComebackTest : public MenuTest {
+protected:
+    void SetUp() override {
+        pack = fs::temp_directory_path() / ("pq-comeback-" + std::to_string(::getpid()));
+        fs::remove_all(pack);
+        fs::copy(std::string(PQ_FIXTURES_DIR) + "/menu", pack, fs::copy_options::recursive);
+        std::ifstream in(pack / "settings.json");
+        nlohmann::json settings = nlohmann::json::parse(in);
+        settings["dailyGift"] = true;
+        settings["playerStats"] = true;
+        std::ofstream(pack / "settings.json") << settings.dump();
+    }
+    void TearDown() override {
+        MenuTest::TearDown();
+        engine::Clock::Unpin();
+        fs::remove_all(pack);
+    }
+
+    // The game's clock at noon UTC of day (days since 0001-01-01), from now on.
+    static void SetDay(int32_t day) {
+        using namespace std::chrono;
+        constexpr int64_t unixDay = 719162;  // 1970-01-01
+        const auto noon = system_clock::time_point(hours(24) * (day - unixDay) + hours(12));
+        engine::Clock::Pin(noon - duration_cast<system_clock::duration>(
+                                      duration<double>(engine::Time::unscaledTimeAsDouble)));
+    }
+
+    // The menu again on day, and the gift it offers (0 for none).
+    int32_t MenuOn(int32_t day) {
+        SetDay(day);
+        ReloadMenu();
+        driver->Frames(3);
+        if (!driver->IsActive("Canvas/DailyGift")) return 0;
+        const std::string shown = Text("Canvas/DailyGift/Card/Prize/Text");
+        return shown.size() > 1 ? std::stoi(shown.substr(1)) : -1;
+    }
+
+    // Takes the gift with a press on the middle of its button.
+    void Take() {
+        TapObject(engine::GameObject::FindByPath("Canvas/DailyGift/Card/Take"));
+        driver->Frames(3);
+    }
+
+    // Boots the pack (which pins the clock to a moment of its own), then opens
+    // the menu again on day.
+    void BootOn(int32_t day) {
+        Boot(pack.string());
+        SetDay(day);
+        ReloadMenu();
+        driver->Frames(3);
+    }
+
+    fs::path pack;
+    static constexpr int32_t monday = 739620;
+};
+
+TEST_F(ComebackTest, TheGiftPaysOncePerDateGrowsWithTheStreakAndSurvivesAClockSetBack) {
+    BootOn(monday);
+    ASSERT_TRUE(driver->IsActive("Canvas/DailyGift")) << "the first menu of the day offers the gift";
+    EXPECT_EQ(Text("Canvas/DailyGift/Card/Day/Text"), "Day 1 in a row");
+    EXPECT_EQ(Text("Canvas/DailyGift/Card/Prize/Text"), "+20");
+    const int before = data->GetCoinsCount();
+    Take();
+    EXPECT_FALSE(driver->IsActive("Canvas/DailyGift"));
+    EXPECT_EQ(data->GetCoinsCount(), before + 20);
+    EXPECT_EQ(SoundsNamed("coins"), 1);
+
+    struct Step {
+        int32_t day;
+        int32_t offered;  // 0: no card
+    };
+    const Step steps[] = {
+        {monday, 0},        // the same date again
+        {monday + 1, 30},   // the next day
+        {monday - 3, 0},    // the clock set back: nothing to take
+        {monday + 1, 0},    // back to today: already taken
+        {monday + 2, 40},   // and the streak held
+        {monday + 30, 20},  // a month away: one new day, the streak begins again
+    };
+    int coins = data->GetCoinsCount();
+    for (const Step& step : steps) {
+        EXPECT_EQ(MenuOn(step.day), step.offered) << "day " << step.day - monday;
+        if (step.offered == 0) continue;
+        Take();
+        coins += step.offered;
+        EXPECT_EQ(data->GetCoinsCount(), coins) << "day " << step.day - monday;
+    }
+    EXPECT_EQ(content::DailyGift::Load().streak, 1);
+    EXPECT_EQ(data->Stats()->longestStreak, 3);
+    EXPECT_EQ(data->Stats()->coinsEarned, 20 + 30 + 40 + 20);
+}
+
+TEST_F(ComebackTest, ClosedWithoutTakingItPaysNothingAndIsOfferedAgain) {
+    BootOn(monday);
+    ASSERT_TRUE(driver->IsActive("Canvas/DailyGift"));
+    driver->Key("escape");
+    driver->Frames(2);
+    EXPECT_FALSE(driver->IsActive("Canvas/DailyGift"));
+    EXPECT_EQ(data->GetCoinsCount(), 400);
+    // Another panel of the menu open first: the card waits until it is closed.
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Stats"));
+    driver->Frames(2);
+    ASSERT_TRUE(driver->IsActive("Canvas/PlayerStats"));
+    ReloadMenu();
+    EXPECT_TRUE(driver->IsActive("Canvas/DailyGift")) << "a gift not taken is offered again";
+}
+
+TEST_F(ComebackTest, LeavingAfterTheGiftRemindsOfTomorrowsWhenItComesFirst) {
+    BootOn(monday);
+    Take();
+    ASSERT_TRUE(promo::Dev_NotificationManager::sooner);
+    const int64_t now = engine::LocalNotifications::Now();
+    const auto gift = promo::Dev_NotificationManager::sooner(now);
+    ASSERT_TRUE(gift);
+    EXPECT_EQ(gift->fireTime - now, 12 * 3600) << "noon to midnight";
+    EXPECT_EQ(gift->text, "Your daily gift is ready");
+    // The next day, with its gift not yet taken, the usual reminder stands.
+    EXPECT_EQ(MenuOn(monday + 1), 30);
+    EXPECT_FALSE(promo::Dev_NotificationManager::sooner(engine::LocalNotifications::Now()));
+}
+
+TEST_F(ComebackTest, TheRecordCountsASolvedTaskAndItsPanelShowsIt) {
+    BootOn(monday);
+    Take();
+    OpenBrowser();
+    ASSERT_TRUE(driver->Tap("Content/Group First"));
+    driver->Frames(1);
+    ASSERT_TRUE(driver->Tap("Content/colors"));
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->SceneIndex() == 1; }, 2));
+    ASSERT_TRUE(driver->RunUntil([] { return !level::LevelManager::isPaused; }, 5));
+    SpellAnswer("RED");
+    ASSERT_TRUE(driver->RunUntil([&] { return driver->IsActive("Canvas/Main/WinPopup"); }, 5));
+    EXPECT_EQ(data->Stats()->SolvedInAll(), 1);
+    EXPECT_GT(data->Stats()->secondsPlayed, 0);
+    ReloadMenu();
+    TapObject(engine::GameObject::FindByPath("Canvas/Buttons/Settings/Stats"));
+    driver->Frames(2);
+    ASSERT_TRUE(driver->IsActive("Canvas/PlayerStats"));
+    auto* rows = engine::GameObject::FindByPath("Canvas/PlayerStats/Card/Rows");
+    ASSERT_NE(rows, nullptr);
+    engine::GameObject* first = nullptr;
+    for (engine::GameObject* row : rows->children())
+        if (row->activeSelf()) {
+            first = row;
+            break;
+        }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Find("Label")->GetComponent<engine::Text>()->text, "Tasks solved");
+    EXPECT_EQ(first->Find("Value")->GetComponent<engine::Text>()->text, "1");
+    driver->Key("escape");
+    driver->Frames(2);
+    EXPECT_FALSE(driver->IsActive("Canvas/PlayerStats"));
+}
+
+}  // namespace

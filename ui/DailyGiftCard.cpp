@@ -1,0 +1,75 @@
+#include "ui/DailyGiftCard.h"
+
+#include <string>
+
+#include "content/DataManager.h"
+#include "content/ElementType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace ui {
+
+namespace {
+// A lit mark, the days of the streak before it and the days still to come.
+const engine::Color lit = engine::Color::FromBytes(255, 196, 54);
+const engine::Color passed = engine::Color::FromBytes(255, 196, 54, 110);
+const engine::Color coming = engine::Color::FromBytes(120, 126, 150, 90);
+}  // namespace
+
+void DailyGiftCard::Start() {
+    const content::DataManager* data = content::DataManager::Instance();
+    if (!data || !data->dailyGift) return;
+    rules = {data->dailyGiftBase, data->dailyGiftStep, data->dailyGiftDays};
+    today = content::DailyGift::Today();
+    offer = content::DailyGift::OfferFor(content::DailyGift::Load(), today, rules);
+}
+
+void DailyGiftCard::Update() {
+    if (opened || !offer || !panel) return;
+    if (othersOpen && othersOpen()) return;
+    opened = true;
+    Fill();
+    panel->SetActive(true);
+}
+
+void DailyGiftCard::Fill() {
+    const content::DataManager* data = content::DataManager::Instance();
+    if (day && data) {
+        std::string wording = data->GetLocalizedValue(content::daily_gift_day);
+        const auto at = wording.find("{0}");
+        const std::string number = std::to_string(offer->streakDay);
+        day->text = at == std::string::npos ? wording + " " + number : wording.replace(at, 3, number);
+    }
+    if (coins) coins->text = "+" + std::to_string(offer->coins);
+    const int32_t litMark = rules.MarkFor(offer->streakDay);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (!marks[i]) continue;
+        const auto index = static_cast<int32_t>(i);
+        marks[i]->color = index == litMark ? lit : index < litMark ? passed : coming;
+    }
+}
+
+void DailyGiftCard::Take() {
+    content::DataManager* data = content::DataManager::Instance();
+    if (!offer || !data) return Close();
+    const content::DailyGift::Offer paid = *offer;
+    offer.reset();
+    data->EarnCoins(paid.coins, true);
+    data->CountStreak(paid.streakDay);
+    // The coins reach the save before the gift is marked taken: a crash between
+    // the two pays twice rather than not at all.
+    if (content::SaveManager* store = data->saveInstance()) store->Save(data->path);
+    content::DailyGift::Store(content::DailyGift::Take(content::DailyGift::Load(), today, rules));
+    engine::Log::Message("Daily gift: day " + std::to_string(paid.streakDay) + ", " + std::to_string(paid.coins) +
+                         " coins");
+    OnTaken.Raise(paid.coins);
+    Close();
+}
+
+void DailyGiftCard::Close() {
+    if (panel) panel->SetActive(false);
+}
+
+}  // namespace ui
