@@ -283,6 +283,10 @@ void BuildChecker::CheckFonts(const Contents& contents) {
     for (const auto& broken : coverage.unreadable()) unreadable(broken.path, broken.reason);
     const std::string bold = engine::FontList::DefaultFace(assetsDir, true);
     if (std::string why = engine::FontCoverage::WhyUnreadable(bold); !why.empty()) unreadable(bold, why);
+    if (!coverage.anyReadable()) {
+        Problem("fonts", "(font list)", "no face can be read: no text is drawn");
+        return;
+    }
     for (const auto& [language, data] : contents) {
         const std::string file = "StreamingAssets/" + language + ".json";
         const std::string code = Language::Code(language);

@@ -43,6 +43,7 @@ public:
     // The characters of a UTF-8 text no face draws, each once, in text order.
     std::u32string Missing(const std::string& text) const;
     const std::vector<Unreadable>& unreadable() const { return broken; }
+    bool anyReadable() const { return !faces.empty(); }
 
     // The reason a font file's bytes cannot be used as a face, or "" when they can.
     static std::string WhyUnreadable(const std::string& path);

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Theme.h"
+#include "content/BuildChecker.h"
 #include "engine/backend/TextRenderer.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
@@ -273,4 +276,70 @@ TEST_F(RenderTest, ALabelLooksTheSameInTheSharedFaceAndInItsOwn) {
     EXPECT_EQ(texts.facesOpened, opened + 1);
     EXPECT_FALSE(shared.empty());
     EXPECT_EQ(own, shared);
+}
+
+namespace {
+
+// A fresh renderer (it remembers no font list) on the build folder's fonts.
+void UseBuild(std::unique_ptr<HeadlessBackend>& backend, const std::string& folder) {
+    Paths::SetDataPath(folder);
+    Application::Reset();
+    Application::SetBackend(nullptr);
+    backend.reset();
+    UiModule::Install();
+    backend = std::make_unique<HeadlessBackend>(1080, 1920);
+    Application::SetBackend(backend.get());
+}
+
+}  // namespace
+
+// Every character the nine-language fixture shows (its texts in every
+// language, upper-cased as tiles show them, and the interface's symbols) is
+// drawn by some face of its font list: none comes out as the first face's
+// missing-glyph box.
+TEST_F(RenderTest, EveryCharacterOfANineLanguageBuildHasAGlyph) {
+    const std::string fixture = std::string(PQ_FIXTURES_DIR) + "/languages";
+    const std::string oldData = Paths::dataPath();
+    UseBuild(backend, fixture);
+    auto& texts = backend->Renderer().texts;
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* label = Label(canvas, {0.5f, 0.5f}, {1, 1}, "", 60);
+    // A private-use character no face has.
+    label->text = "\xEE\x80\x80";
+    const std::vector<std::uint32_t> missing = Pixels(texts.Get(*label, 1, 400, 200));
+    ASSERT_FALSE(missing.empty());
+    int drawn = 0;
+    for (char32_t c : content::BuildChecker(fixture).Characters(app::theme::interfaceGlyphs)) {
+        if (c == U' ' || c < 0x20) continue;
+        label->text = U32ToUtf8(c);
+        const std::vector<std::uint32_t> glyph = Pixels(texts.Get(*label, 1, 400, 200));
+        EXPECT_NE(glyph, missing) << "U+" << std::hex << static_cast<unsigned>(c) << " " << label->text;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 150);
+    UseBuild(backend, oldData);
+}
+
+// A broken default face leaves the build's text drawn by the next face of its list.
+TEST_F(RenderTest, ABrokenDefaultFaceIsReplacedByTheNextFaceOfTheList) {
+    namespace fs = std::filesystem;
+    const std::string root = Paths::MakeTempFolder("pq-fontlist-");
+    ASSERT_FALSE(root.empty());
+    fs::create_directories(root + "/fonts");
+    fs::copy(std::string(PQ_FIXTURES_DIR) + "/languages/fonts/fallback", root + "/fonts/fallback");
+    std::ofstream(root + "/fonts/DejaVuSans.ttf") << "hello, I am text";
+    const std::string oldData = Paths::dataPath();
+    LogCapture log;
+    UseBuild(backend, root);
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* t = Label(canvas, {0.5f, 0.5f}, {700, 200}, "Hello, \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    Frame();
+    Frame();
+    EXPECT_GT(Count(RectTransformUtility::ScreenRect(t->gameObject()), Dark), 300);
+    bool reported = false;
+    for (const auto& e : log.Entries())
+        reported = reported || e.text == "Unreadable font: " + root + "/fonts/DejaVuSans.ttf: not a font";
+    EXPECT_TRUE(reported);
+    UseBuild(backend, oldData);
+    fs::remove_all(root);
 }
