@@ -136,7 +136,8 @@ void BuildLanguagePopup(GameObject& root) {
     title->resizeTextMaxSize = 44;
     auto* popup = root.AddComponent<ui::LanguagePopup>();
     popup->field = field;
-    Button* close = theme::RoundButton(card, "Close", {1, 1}, {-20, -20}, 42, "\u2715", 40, theme::accent);
+    // Inside the card's corner, on the title band: the card clips what it holds.
+    Button* close = theme::RoundButton(card, "Close", {1, 1}, {-64, -titleHeight / 2}, 42, "\u2715", 40, theme::accent);
     close->onClick.AddListener(Bind(popup, &ui::LanguagePopup::Hide));
     theme::ScaleAndFade(&root, "Card");
 }

@@ -122,3 +122,43 @@ TEST_F(LevelTest, TurkishTilesFollowTurkishCaseOnAnEnglishDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.xMin() >= outer.xMin() && inner.yMin() >= outer.yMin() && inner.xMax() <= outer.xMax() &&
+           inner.yMax() <= outer.yMax();
+}
+
+// Nine languages do not fit the card: the list scrolls beneath the title, and
+// a language scrolled into view is chosen by a tap; the menu's button then
+// shows its code.
+TEST_F(LevelTest, TheLanguageListScrollsToEveryLanguage) {
+    assets = std::string(PQ_FIXTURES_DIR) + "/languages";
+    language = "";
+    Boot({}, 1080, 1920);
+    driver->Seconds(1.0f);
+    ASSERT_TRUE(driver->IsActive("Canvas/LanguagePopup"));
+    engine::GameObject* card = driver->Find("Canvas/LanguagePopup/Card");
+    engine::GameObject* last = driver->Find("Canvas/LanguagePopup/Card/Languages/hindi");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(driver->TextAt("Canvas/LanguagePopup/Card/Languages/hindi/Text"), "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80");
+    EXPECT_EQ(driver->TextAt("Canvas/LanguagePopup/Card/Languages/japanese/Text"), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    EXPECT_EQ(driver->TextAt("Canvas/LanguagePopup/Card/Languages/arabic/Text"),
+              "\xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9");
+    const engine::Rect view = engine::RectTransformUtility::ScreenRect(card);
+    EXPECT_FALSE(Inside(engine::RectTransformUtility::ScreenRect(last), view));
+    for (int i = 0; i < 3; ++i) driver->Drag(view.center(), {view.center().x, view.center().y + view.height * 0.4f});
+    driver->Frames(2);
+    const engine::Rect shown = engine::RectTransformUtility::ScreenRect(last);
+    ASSERT_TRUE(Inside(shown, view)) << "scrolled into the card";
+    EXPECT_TRUE(driver->IsActive("Canvas/LanguagePopup/Card/Close"));
+    EXPECT_TRUE(Inside(engine::RectTransformUtility::ScreenRect(driver->Find("Canvas/LanguagePopup/Card/Close")), view))
+        << "the close button is not cut by the card";
+    TapObject(last);
+    driver->Seconds(1.0f);
+    EXPECT_EQ(engine::Prefs::GetString("language", ""), "hindi");
+    EXPECT_EQ(driver->TextAt("Canvas/Buttons/Settings/Language/Text"), "HI");
+}
+
+}  // namespace
