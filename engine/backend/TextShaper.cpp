@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <unicode/uchar.h>
 #include <unicode/ubidi.h>
@@ -124,24 +125,46 @@ void TextShaper::AddRuns(std::u32string_view logical, bool rightToLeft, std::vec
     }
 }
 
+std::optional<TextRun> TextShaper::OneRun(std::string_view line) const {
+    // Most labels: left to right, of one script, every character in the first face.
+    TTF_Font* first = faces(0);
+    if (!first) return std::nullopt;
+    TextRun run;
+    UScriptCode runScript = USCRIPT_COMMON;
+    auto fits = [&](char32_t c) {
+        if (NeedsNoGlyph(c)) return true;
+        const UCharDirection direction = u_charDirection(static_cast<UChar32>(c));
+        if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC || direction == U_ARABIC_NUMBER ||
+            direction == U_RIGHT_TO_LEFT_EMBEDDING || direction == U_RIGHT_TO_LEFT_OVERRIDE ||
+            direction == U_RIGHT_TO_LEFT_ISOLATE)
+            return false;
+        if (!TTF_GlyphIsProvided32(first, static_cast<Uint32>(c))) return false;
+        const UScriptCode script = ScriptOf(c);
+        if (SharedAcrossScripts(script)) return true;
+        if (SharedAcrossScripts(runScript)) runScript = script;
+        return script == runScript;
+    };
+    if (AllAscii(line)) {
+        for (char c : line)
+            if (!fits(static_cast<unsigned char>(c))) return std::nullopt;
+    } else {
+        for (char32_t c : Utf8ToU32(line))
+            if (!fits(c)) return std::nullopt;
+    }
+    run.text = std::string(line);
+    run.script = SharedAcrossScripts(runScript) ? "Zyyy" : uscript_getShortName(runScript);
+    return run;
+}
+
 ShapedLine TextShaper::Shape(std::string_view line, bool rightToLeftParagraph) const {
     ShapedLine shaped;
     if (line.empty()) return shaped;
-    if (AllAscii(line) && !rightToLeftParagraph) {
-        // Most labels: one run of one face, when that face has every character.
-        TTF_Font* first = faces(0);
-        bool covered = first != nullptr;
-        for (char c : line)
-            if (covered && !TTF_GlyphIsProvided32(first, static_cast<unsigned char>(c)) && !NeedsNoGlyph(c)) covered = false;
-        if (covered) {
-            TextRun run;
-            run.text = std::string(line);
-            run.script = "Latn";
-            shaped.width = Measure(run);
-            shaped.runs.push_back(std::move(run));
+    if (!rightToLeftParagraph)
+        if (std::optional<TextRun> run = OneRun(line)) {
+            shaped.width = Measure(*run);
+            shaped.runs.push_back(std::move(*run));
             return shaped;
         }
-    }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(line.data(), static_cast<int32_t>(line.size())));
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_openSized(u.length(), 0, &status), ubidi_close);

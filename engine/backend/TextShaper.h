@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ public:
 
 private:
     int Measure(TextRun& run) const;
+    // The line as one run of the first face, when that is all it needs.
+    std::optional<TextRun> OneRun(std::string_view line) const;
     void AddRuns(std::u32string_view logical, bool rightToLeft, std::vector<TextRun>& out) const;
 
     FaceAt faces;
