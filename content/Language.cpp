@@ -33,6 +33,23 @@ const std::map<std::string, std::string>& KnownNames() {
     return names;
 }
 
+// The languages above in their own words, as ICU's data has them: for a
+// platform whose ICU carries no locale data (the browser's).
+const std::map<std::string, std::string>& OwnNames() {
+    static const std::map<std::string, std::string> names = {
+        {"ar", "العربية"}, {"bn", "বাংলা"},     {"bg", "български"}, {"ca", "català"},     {"zh", "中文"},
+        {"hr", "hrvatski"}, {"cs", "čeština"},   {"da", "dansk"},     {"nl", "Nederlands"}, {"en", "English"},
+        {"et", "eesti"},    {"fa", "فارسی"},     {"fi", "suomi"},     {"fr", "français"},  {"ka", "ქართული"},
+        {"de", "Deutsch"},  {"el", "Ελληνικά"},  {"he", "עברית"},     {"hi", "हिन्दी"},     {"hu", "magyar"},
+        {"id", "Indonesia"}, {"it", "italiano"}, {"ja", "日本語"},    {"kk", "қазақ тілі"}, {"ko", "한국어"},
+        {"lv", "latviešu"}, {"lt", "lietuvių"},  {"ms", "Melayu"},    {"nb", "norsk bokmål"}, {"pl", "polski"},
+        {"pt", "português"}, {"ro", "română"},   {"ru", "русский"},   {"sr", "српски"},    {"sk", "slovenčina"},
+        {"sl", "slovenščina"}, {"es", "español"}, {"sv", "svenska"},  {"ta", "தமிழ்"},      {"th", "ไทย"},
+        {"tr", "Türkçe"},   {"uk", "українська"}, {"ur", "اردو"},     {"uz", "o‘zbek"},    {"vi", "Tiếng Việt"},
+    };
+    return names;
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -89,6 +106,8 @@ std::string Language::OwnName(const std::string& name) {
         display.toUTF8String(own);
         // Without locale data ICU gives back the code itself.
         if (Lower(own) == Lower(code.substr(0, code.find('_')))) own.clear();
+        auto known = OwnNames().find(code);
+        if (own.empty() && known != OwnNames().end()) own = known->second;
     }
     if (own.empty()) own = name;
     std::vector<std::string> letters = SplitGraphemes(own);

@@ -53,3 +53,36 @@ TEST(UpperCase, DeviceLocaleFromTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A language is known by its name in the build or by its code, and shown in its own words.
+TEST(LanguageNames, CodesOwnNamesAndDirections) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* own;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"english", "en", "English", false},
+        {"German", "de", "Deutsch", false},
+        {"russian", "ru", "Русский", false},
+        {"japanese", "ja", "日本語", false},
+        {"arabic", "ar", "العربية", true},
+        {"hebrew", "he", "עברית", true},
+        {"persian", "fa", "فارسی", true},
+        {"turkish", "tr", "Türkçe", false},
+        {"pt_BR", "pt_BR", "Português", false},
+        {"swahili", "sw", "Kiswahili", false},
+        {"martian", "", "Martian", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Language::Code(c.name), c.code);
+        EXPECT_EQ(Language::OwnName(c.name), c.own);
+        EXPECT_EQ(Language::IsRightToLeft(c.name), c.rightToLeft);
+    }
+}
+
+}  // namespace
