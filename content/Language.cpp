@@ -33,8 +33,8 @@ const std::map<std::string, std::string>& KnownNames() {
     return names;
 }
 
-// The languages above in their own words, as ICU's data has them: for a
-// platform whose ICU carries no locale data (the browser's).
+// The languages above in their own words, as ICU's data has them (and as a
+// platform whose ICU carries no locale data, the browser's, would not).
 const std::map<std::string, std::string>& OwnNames() {
     static const std::map<std::string, std::string> names = {
         {"ar", "العربية"}, {"bn", "বাংলা"},     {"bg", "български"}, {"ca", "català"},     {"zh", "中文"},
@@ -98,16 +98,18 @@ std::string Language::Code(const std::string& name) {
 
 std::string Language::OwnName(const std::string& name) {
     const std::string code = Code(name);
+    // The common languages from the table, the others from ICU's data: reading
+    // a locale's display names costs the start of a game a few milliseconds.
     std::string own;
-    if (!code.empty()) {
+    if (auto known = OwnNames().find(code); known != OwnNames().end()) {
+        own = known->second;
+    } else if (!code.empty()) {
         const icu::Locale locale(code.c_str());
         icu::UnicodeString display;
         locale.getDisplayLanguage(locale, display);
         display.toUTF8String(own);
         // Without locale data ICU gives back the code itself.
         if (Lower(own) == Lower(code.substr(0, code.find('_')))) own.clear();
-        auto known = OwnNames().find(code);
-        if (own.empty() && known != OwnNames().end()) own = known->second;
     }
     if (own.empty()) own = name;
     std::vector<std::string> letters = SplitGraphemes(own);
