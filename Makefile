@@ -4,6 +4,12 @@ RELEASE := build/release
 DEBUG := build/debug
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
+# The release build plays and packages the game with only the build packages;
+# the benchmarks add their own (and the test libraries they link).
+RELEASE_DEPS := build
+RELEASE_OPTIONS := -DPQ_TESTS=OFF -DPQ_BENCH=OFF
+bench bench-micro: RELEASE_DEPS := test
+bench bench-micro: RELEASE_OPTIONS := -DPQ_TESTS=ON -DPQ_BENCH=ON
 
 .PHONY: play test bench fuzz package build-release build-debug web web-serve web-test screens clean
 
@@ -15,7 +21,6 @@ test: build-debug
 
 # One table of what a player waits for, each figure against its baseline and goal.
 bench: build-release
-	scripts/deps.sh test
 	./$(RELEASE)/bench/figures
 
 # Google Benchmark's hot paths (content loading, saves).
@@ -44,8 +49,8 @@ package: build-release
 	lintian --fail-on error $(RELEASE)/package/*.deb
 
 build-release:
-	scripts/deps.sh build
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
+	scripts/deps.sh $(RELEASE_DEPS)
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release $(RELEASE_OPTIONS)
 	cmake --build $(RELEASE) -j$(JOBS)
 
 build-debug:

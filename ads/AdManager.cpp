@@ -6,6 +6,7 @@
 
 #include "ads/AdMob.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -204,7 +205,7 @@ void AdManager::StartTimer() {
 }
 
 void AdManager::SetLoading(bool value) {
-    if (engine::GameObject* indicator = gameObject()->Find("noConnection")) indicator->SetActive(value);
+    if (engine::GameObject* indicator = gameObject()->Child(children::noConnection)) indicator->SetActive(value);
     loading = value;
 }
 

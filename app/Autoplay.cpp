@@ -185,6 +185,7 @@ std::vector<content::TasksDictionary> Categories(AutoplayPlayer& player, const A
         throw AutoplayFailure{"language " + a.language + " is not one of the build's languages"};
     player.ChooseLanguage(a.language);
     player.ConfirmConsent();
+    player.TakeDailyGift();
     std::vector<content::TasksDictionary> ordered = data->levelsData;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& x, const auto& y) { return x.orderNumber < y.orderNumber; });
@@ -288,6 +289,8 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
             if (player.coinsFromVideo != 0) out << "; coins from the rewarded-coins button " << player.coinsFromVideo;
             out << "\n";
         }
+        if (player.giftDay != 0)
+            out << "daily gift: day " << player.giftDay << " of the streak, " << player.coinsFromGift << " coins\n";
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::ostringstream line;
         line.setf(std::ios::fixed);
@@ -320,6 +323,9 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
     // its reason, and so is the build when a face of its font list is broken.
     const int refused = CheckedProblems(*a, ordered, out);
     solvedTasks -= std::min(solvedTasks, refused);
+    for (const auto& entry : logs.Entries())
+        if (entry.level == engine::Log::Level::Error && IsDataFolderFault(entry.text))
+            out << "data folder: " << entry.text << "\n";
     const std::vector<std::string> warnings = Warnings(logs);
     for (const auto& warning : warnings) out << "warning: " << warning << "\n";
     if (a->strict && !warnings.empty()) out << "strict: " << warnings.size() << " warning(s) fail the run\n";

@@ -9,6 +9,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
 #include "content/DataManager.h"
+#include "content/SaveManager.h"
 #include "content/UpperCase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "level/EducationPopup.h"
 #include "level/LetterCase.h"
+#include "level/LetterField.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
 #include "modes/BetBox.h"
@@ -32,6 +34,7 @@
 #include "modes/PixelManager.h"
 #include "modes/PlanksManager.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/DailyGiftCard.h"
 #include "ui/MainMenuManager.h"
 #include "ui/PromotionPopup.h"
 
@@ -49,6 +52,11 @@ bool IsAdNotice(const std::string& text) {
                               "INITIALIZING\n"})
         if (text.rfind(start, 0) == 0) return true;
     return false;
+}
+
+bool IsDataFolderFault(const std::string& text) {
+    return text.find(content::SaveManager::unreadableSave) != std::string::npos ||
+           text.find(engine::Prefs::movedAside) != std::string::npos;
 }
 
 engine::DesktopAdNetwork* DesktopAds() { return dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Current()); }
@@ -171,6 +179,20 @@ void AutoplayPlayer::ConfirmConsent() {
         Frames(20);
     }
     if (engine::GameObject::FindByPath("Canvas/GDPR_dialog")) throw AutoplayFailure{"the consent dialog did not close"};
+}
+
+// The day's gift, taken once a run with a tap on its card, as a player would.
+void AutoplayPlayer::TakeDailyGift() {
+    WaitForMenu();
+    auto* gift = engine::Component::FindObjectOfType<ui::DailyGiftCard>();
+    if (!gift || !gift->Offer() || !engine::GameObject::FindByPath("Canvas/Buttons/DailyGift")) return;
+    const int day = gift->Offer()->streakDay;
+    const int before = DataManager::Instance()->GetCoinsCount();
+    Tap("Canvas/Buttons/DailyGift");
+    Frames(2);
+    if (gift->Offer()) throw AutoplayFailure{"the daily gift's card did not take the tap"};
+    coinsFromGift = DataManager::Instance()->GetCoinsCount() - before;
+    giftDay = day;
 }
 
 // The language the run asks for (or, on a first start that asks, the build's
@@ -357,9 +379,16 @@ void AutoplayPlayer::SolveTask(const std::string& category, int task, ControlsUs
     ClosePromotions();
     BuyCoins();
     UseModeControl(used);
-    // The slots fill in order, so the tiles are tapped in the order the check reads them.
-    const level::Letters tiles = PoolTilesSpelling(*screen, level::LevelManager::rightAnswerNoSpaces);
-    if (tiles.empty() && !level::LevelManager::rightAnswerNoSpaces.empty())
+    // The slots fill in order, so the tiles are tapped in the order the check
+    // reads them; slots that a saved hint revealed already hold their letters.
+    const level::Graphemes& right = level::LevelManager::rightAnswerNoSpaces;
+    level::Graphemes missing;
+    for (size_t i = 0; i < right.size(); ++i) {
+        const level::LetterField* slot = i < screen->letterFieldsList.size() ? screen->letterFieldsList[i].get() : nullptr;
+        if (!slot || slot->isEmpty) missing.push_back(right[i]);
+    }
+    const level::Letters tiles = PoolTilesSpelling(*screen, missing);
+    if (tiles.empty() && !missing.empty())
         throw AutoplayFailure{"the pool cannot spell \"" + level::LetterCase::Join(level::LevelManager::rightAnswer) +
                               "\" (" + category + " task " + std::to_string(task) + ")"};
     for (const auto& tile : tiles) {
@@ -451,7 +480,8 @@ void AutoplayPlayer::FinishTask(const std::string& category, int task) {
 void AutoplayPlayer::CheckLog() {
     const auto& entries = logs.Entries();
     for (; seenLog < entries.size(); ++seenLog)
-        if (entries[seenLog].level == engine::Log::Level::Error && !IsAdNotice(entries[seenLog].text))
+        if (entries[seenLog].level == engine::Log::Level::Error && !IsAdNotice(entries[seenLog].text) &&
+            !IsDataFolderFault(entries[seenLog].text))
             throw AutoplayFailure{"error in the log: " + entries[seenLog].text};
 }
 

@@ -45,6 +45,10 @@ struct ControlsUsed {
 // notice is no warning about the build.
 bool IsAdNotice(const std::string& text);
 
+// A fault of the data folder the run was given (a save or preferences file
+// that cannot be read, so a new one begins): reported, but the build is played on.
+bool IsDataFolderFault(const std::string& text);
+
 // The ad network a player would see, when that is the one in use.
 engine::DesktopAdNetwork* DesktopAds();
 
@@ -81,6 +85,8 @@ public:
     void ChooseLanguage(std::string wanted);
     // Drags the language list until the button is wholly inside its card.
     void ScrollIntoView(engine::GameObject* button);
+    // Takes the day's gift from the menu's card when it offers one.
+    void TakeDailyGift();
     // Opens the category browser at its top level.
     ui::DirectoryPopup& OpenBrowser();
     // Opens the category's level; the reason when the category has no card to tap.
@@ -96,6 +102,9 @@ public:
 
     // Coins the rewarded-coins button gave.
     int coinsFromVideo = 0;
+    // Coins the daily gift gave, and the day of its streak (0: no gift taken).
+    int coinsFromGift = 0;
+    int giftDay = 0;
     // Second chances bought and spent.
     int chancesUsed = 0;
 

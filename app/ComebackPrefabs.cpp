@@ -31,10 +31,7 @@ using content::ElementType;
 // A dark full-screen layer with a light card in the middle; built hidden.
 GameObject* CardLayer(GameObject* canvas, const std::string& name, Vector2 size, GameObject** card) {
     GameObject* layer = GameObject::Create(name, canvas);
-    layer->transform.Stretch();
-    layer->AddComponent<Image>()->color = theme::shade;
-    *card = theme::Element(layer, "Card", {0.5f, 0.5f}, size);
-    theme::Panel(*card, theme::card, 40);
+    *card = theme::DimmedCard(layer, size, theme::card, 40);
     layer->SetActive(false);
     return layer;
 }
@@ -53,25 +50,30 @@ Text* Line(GameObject* parent, const std::string& name, Vector2 offset, Vector2 
     return text;
 }
 
-void BuildDailyGift(GameObject* canvas, GameObject* buttons) {
+// The gift's card takes the character's place on the menu while there is a
+// gift to take; the whole card is its button.
+void BuildDailyGift(GameObject* buttons) {
     const auto& settings = BuildSettings();
-    GameObject* card = nullptr;
-    GameObject* layer = CardLayer(canvas, "DailyGift", {620, 600}, &card);
-    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {520, 80});
-    heading->transform.anchoredPosition = {0, -40};
-    theme::Wording(heading, "Text", content::daily_gift_title, 48, theme::ink, TextAnchor::MiddleCenter, true);
+    GameObject* card = theme::Element(buttons, "DailyGift", {0.5f, 0.5f}, {600, 264});
+    card->transform.anchoredPosition = {0, 156};
+    theme::Panel(card, theme::card, 40);
+    theme::PressDown(card);
+    GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {520, 60});
+    heading->transform.anchoredPosition = {0, -12};
+    theme::Wording(heading, "Text", content::daily_gift_title, 42, theme::ink, TextAnchor::MiddleCenter, true);
 
-    // The card's keeper stays awake while the card is hidden, to open it.
-    auto* gift = GameObject::Create("DailyGiftCard", canvas)->AddComponent<ui::DailyGiftCard>();
-    gift->panel = layer;
-    gift->day = Line(card, "Day", {0, -130}, {520, 56}, 34, theme::ink);
+    // The card's keeper stays awake while the card is hidden, to show it.
+    auto* gift = GameObject::Create("DailyGiftCard", buttons)->AddComponent<ui::DailyGiftCard>();
+    gift->panel = card;
+    gift->character = buttons->Find("MenuMan");
+    gift->day = Line(card, "Day", {0, -68}, {520, 40}, theme::type::body, theme::ink);
 
     // One mark per day up to the cap, side by side.
     const int days = settings.dailyGiftDays;
-    const float step = std::min(72.0f, 520.0f / static_cast<float>(days));
-    const float radius = std::min(26.0f, step * 0.4f);
-    GameObject* marks = theme::Element(card, "Marks", {0.5f, 1}, {step * static_cast<float>(days), 64});
-    marks->transform.anchoredPosition = {0, -210};
+    const float step = std::min(64.0f, 520.0f / static_cast<float>(days));
+    const float radius = std::min(20.0f, step * 0.4f);
+    GameObject* marks = theme::Element(card, "Marks", {0.5f, 1}, {step * static_cast<float>(days), 48});
+    marks->transform.anchoredPosition = {0, -112};
     for (int i = 0; i < days; ++i) {
         GameObject* mark = theme::Element(marks, "Mark" + std::to_string(i + 1), {0, 0.5f}, {2 * radius, 2 * radius});
         mark->transform.pivot = {0.5f, 0.5f};
@@ -82,31 +84,23 @@ void BuildDailyGift(GameObject* canvas, GameObject* buttons) {
         gift->marks.push_back(image);
     }
 
-    GameObject* prize = theme::Element(card, "Prize", {0.5f, 1}, {300, 100});
-    prize->transform.anchoredPosition = {0, -300};
-    GameObject* coin = theme::Element(prize, "Icon", {0, 0.5f}, {90, 90});
+    // The coins on the left, the word to take them on the right.
+    GameObject* prize = theme::Element(card, "Prize", {0, 0}, {260, 80});
+    prize->transform.anchoredPosition = {40, 16};
+    GameObject* coin = theme::Element(prize, "Icon", {0, 0.5f}, {72, 72});
     theme::Icon(coin, "UI/coin");
-    gift->coins = theme::Label(prize, "Text", "", 64, theme::ink, TextAnchor::MiddleRight);
-    gift->coins->gameObject()->transform.sizeDelta = {-100, 0};
-    gift->coins->gameObject()->transform.anchoredPosition = {50, 0};
-
-    Button* take = theme::WideButton(card, "Take", theme::popupButton, theme::play, theme::night,
-                                     content::daily_gift_take, theme::type::button);
-    take->gameObject()->transform.SetAnchors({0.5f, 0});
-    take->gameObject()->transform.pivot = {0.5f, 0};
-    take->gameObject()->transform.anchoredPosition = {0, 50};
-    take->onClick.AddListener(Bind(gift, &ui::DailyGiftCard::Take));
-    Close(card)->onClick.AddListener(Bind(gift, &ui::DailyGiftCard::Close));
-    BackKey::Add(layer, Bind(gift, &ui::DailyGiftCard::Close));
-    theme::ScaleAndFade(layer, "Card");
-
-    // The card waits for any other question or panel of the menu.
-    Ref<GameObject> menuButtons(buttons);
-    gift->othersOpen = [menuButtons] {
-        if (BackKey::Topmost()) return true;
-        GameObject* consent = menuButtons ? menuButtons->Find("DevGdprPanel") : nullptr;
-        return consent && consent->activeInHierarchy();
-    };
+    gift->coins = theme::Label(prize, "Text", "", 56, theme::ink, TextAnchor::MiddleLeft);
+    gift->coins->gameObject()->transform.sizeDelta = {-86, 0};
+    gift->coins->gameObject()->transform.anchoredPosition = {43, 0};
+    GameObject* take = theme::Element(card, "Take", {1, 0}, {220, 80});
+    take->transform.anchoredPosition = {-40, 16};
+    theme::Panel(take, theme::play, 40)->raycastTarget = false;
+    theme::Wording(take, "Text", content::daily_gift_take, theme::type::small, theme::night, TextAnchor::MiddleCenter,
+                   true);
+    card->AddComponent<Button>()->onClick.AddListener(Bind(gift, &ui::DailyGiftCard::Take));
+    // Drawn where the character is, under the questions and panels built after it.
+    if (gift->character) card->SetSiblingIndex(gift->character->GetSiblingIndex() + 1);
+    card->SetActive(false);
 }
 
 void BuildStats(GameObject* canvas, GameObject* buttons) {
@@ -195,7 +189,7 @@ void BuildComeback(GameObject* canvas, GameObject* buttons) {
                                                             data->GetLocalizedValue(content::daily_gift_ready)};
         };
     if (settings.playerStats && buttons) BuildStats(canvas, buttons);
-    if (settings.dailyGift) BuildDailyGift(canvas, buttons);
+    if (settings.dailyGift && buttons) BuildDailyGift(buttons);
 }
 
 }  // namespace app

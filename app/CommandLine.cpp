@@ -27,8 +27,12 @@ const char* CommandLine::Usage() {
            "       picture-quiz preview [--assets DIR] [--data-dir DIR] --category NAME [--task N|all]\n"
            "                            [--screen WxH] [--language L] --out FILE.png|DIR\n"
            "                                              draw a task's level screen as the save leaves it\n"
+           "       picture-quiz import --table FILE.csv|FILE.tsv --pictures DIR --out BUILD [--from BUILD]\n"
+           "                                              make a build from a spreadsheet, a row per task\n"
            "       picture-quiz --version                 print the version\n"
-           "options: --assets DIR  --data-dir DIR  --cloud-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n";
+           "options: --assets DIR  --data-dir DIR  --cloud-dir DIR  --screen WxH  --seed N  --offline  --fullscreen\n"
+           "script lines: tap PATH, tapat X Y (device pixels, X from the left, Y from the bottom), drag X1 Y1 X2 Y2,\n"
+           "              key NAME, type TEXT, wait SECONDS, screenshot FILE, quit\n";
 }
 
 const char* CommandLine::Version() { return "picture-quiz " PQ_VERSION "\n"; }
@@ -36,8 +40,11 @@ const char* CommandLine::Version() { return "picture-quiz " PQ_VERSION "\n"; }
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
     std::size_t i = 0;
-    if (!args.empty() && (args[0] == "check" || args[0] == "autoplay" || args[0] == "preview")) {
-        cl.command = args[0] == "check" ? Command::Check : args[0] == "autoplay" ? Command::Autoplay : Command::Preview;
+    if (!args.empty() && (args[0] == "check" || args[0] == "autoplay" || args[0] == "preview" || args[0] == "import")) {
+        cl.command = args[0] == "check"      ? Command::Check
+                     : args[0] == "autoplay" ? Command::Autoplay
+                     : args[0] == "preview"  ? Command::Preview
+                                             : Command::Import;
         cl.subcommandArgs.assign(args.begin() + 1, args.end());
         return cl;
     }

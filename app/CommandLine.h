@@ -10,7 +10,7 @@ namespace app {
 // What the command line asks for: play (in a window or headless), or a subcommand
 // with its own arguments.
 struct CommandLine {
-    enum class Command { Play, Check, Autoplay, Preview, Help, Version };
+    enum class Command { Play, Check, Autoplay, Preview, Import, Help, Version };
 
     Command command = Command::Play;
     Options options;

@@ -2,6 +2,7 @@
 
 #include "app/ModeArt.h"
 #include "app/Theme.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -30,7 +31,7 @@ namespace {
 // Its image takes the mode's icon; while aiming it pulses.
 Button* ModeButton(GameObject* picture) {
     GameObject* frame = picture->parent();
-    GameObject* holder = theme::Element(frame, "ModeButton", {1, 0}, {124, 124});
+    GameObject* holder = theme::Element(frame, children::modeButton, {1, 0}, {124, 124});
     holder->transform.anchoredPosition = {-34, 34};
     auto* disc = holder->AddComponent<Image>();
     disc->sprite = ShapeSprites::Circle(64);

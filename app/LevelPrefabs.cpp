@@ -3,6 +3,7 @@
 #include "app/Theme.h"
 #include "ads/AdManager.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -27,7 +28,7 @@ using content::ElementType;
 
 // A label that shows the interface text of key in the current language.
 Text* Wording(GameObject* parent, ElementType key, int fontSize, Color color, TextAnchor alignment) {
-    return theme::Wording(parent, "Text", key, fontSize, color, alignment);
+    return theme::Wording(parent, children::label, key, fontSize, color, alignment);
 }
 
 // A pool letter: a tile in the level colour with its letter in white. It pops
@@ -102,10 +103,10 @@ Button* HintButton(GameObject* parent, const std::string& name, float y, Color c
     text->resizeTextMinSize = 16;
     text->resizeTextMaxSize = 34;
     if (priced) {
-        GameObject* coin = theme::Element(o, "Image", {1, 0.5f}, {46, 46});
+        GameObject* coin = theme::Element(o, children::costCoin, {1, 0.5f}, {46, 46});
         coin->transform.anchoredPosition = {-22, 0};
         theme::Icon(coin, "UI/coin");
-        GameObject* cost = theme::Element(coin, "cost", {0, 0.5f}, {110, 50});
+        GameObject* cost = theme::Element(coin, children::cost, {0, 0.5f}, {110, 50});
         cost->transform.pivot = {1, 0.5f};
         cost->transform.anchoredPosition = {-8, 0};
         auto* price = cost->AddComponent<Text>();
@@ -121,7 +122,7 @@ Button* HintButton(GameObject* parent, const std::string& name, float y, Color c
 // the button that plays the video, with the "noConnection" mark it shows while
 // the video is on its way. Its own close shuts the popup.
 void BuildCoinsSide(GameObject& root, Ref<level::HintPopup> popup) {
-    GameObject* ad = theme::Element(&root, "ADcanvas", {0.5f, 0.5f}, {600, 560});
+    GameObject* ad = theme::Element(&root, children::adCanvas, {0.5f, 0.5f}, {600, 560});
     ad->transform.anchoredPosition = {0, -40};
     theme::Panel(ad, theme::card, 36);
     auto* holder = ad->AddComponent<Button>();
@@ -155,7 +156,7 @@ void BuildCoinsSide(GameObject& root, Ref<level::HintPopup> popup) {
     auto* manager = play->AddComponent<ads::AdManager>();
     manager->timeLabel = theme::Label(play, "Label", "", theme::type::button, theme::night);
     manager->timeLabel->gameObject()->transform.sizeDelta = {-120, 0};
-    GameObject* waiting = theme::Element(play, "noConnection", {1, 0.5f}, {44, 44});
+    GameObject* waiting = theme::Element(play, children::noConnection, {1, 0.5f}, {44, 44});
     waiting->transform.anchoredPosition = {-30, 0};
     auto* ring = waiting->AddComponent<Image>();
     ring->sprite = ShapeSprites::Circle(22, 5);
@@ -214,7 +215,7 @@ void BuildHintPopup(GameObject& root) {
     });
 
     // The character peeks over the card's top edge.
-    GameObject* man = theme::Element(&root, "HintMan", {0.5f, 0.5f}, {190, 190});
+    GameObject* man = theme::Element(&root, children::hintMan, {0.5f, 0.5f}, {190, 190});
     man->transform.anchoredPosition = {0, 300};
     theme::Icon(man, "Characters/hintman");
 
@@ -225,7 +226,7 @@ void BuildHintPopup(GameObject& root) {
     AnimationClip flip;
     flip.name = "adFlip";
     flip.Scale({{0, Vector3::One()}, {0.12f, {0.02f, 1, 1}}, {0.24f, Vector3::One()}}, "Panel")
-        .Active({{0, false}, {0.12f, true}}, "ADcanvas");
+        .Active({{0, false}, {0.12f, true}}, children::adCanvas);
     AnimationClip still;
     still.name = "idle";
     animator->AddState("idle", still);

@@ -166,7 +166,7 @@ void BuildTopBar(GameObject* canvas, level::UIManager& screen) {
     theme::Panel(coins, theme::levelPill, 36)->raycastTarget = false;
     // Its own canvas, so the full win popup can lift the count above itself.
     coins->AddComponent<Canvas>()->overrideSorting = true;
-    GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {56, 56});
+    GameObject* coin = theme::Element(coins, children::coinsIcon, {0, 0.5f}, {56, 56});
     coin->transform.anchoredPosition = {10, 0};
     theme::Icon(coin, "UI/coin");
     Text* count = theme::Label(coins, "Text", "", 38, theme::levelGold, TextAnchor::MiddleRight);

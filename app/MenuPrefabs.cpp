@@ -2,6 +2,7 @@
 
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -37,20 +38,20 @@ void BuildDirectoryButton(GameObject& root) {
     GameObject* frame = theme::Element(&root, "Frame", {0.5f, 1}, {196, 196});
     frame->transform.anchoredPosition = {0, -22};
     theme::Panel(frame, theme::track, 28)->raycastTarget = false;
-    GameObject* picture = theme::Element(&root, "Image", {0.5f, 1}, {176, 176});
+    GameObject* picture = theme::Element(&root, children::cardPicture, {0.5f, 1}, {176, 176});
     picture->transform.anchoredPosition = {0, -32};
     auto* image = picture->AddComponent<Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
 
-    GameObject* lock = theme::Element(&root, "Lock", {0.5f, 1}, {196, 196});
+    GameObject* lock = theme::Element(&root, children::cardLock, {0.5f, 1}, {196, 196});
     lock->transform.anchoredPosition = {0, -22};
     theme::Panel(lock, theme::WithAlpha(theme::night, 150), 28)->raycastTarget = false;
     GameObject* padlock = theme::Element(lock, "Icon", {0.5f, 0.5f}, {96, 96});
     theme::Icon(padlock, "UI/lock");
     lock->SetActive(false);
 
-    GameObject* title = theme::Element(&root, "Text1", {0.5f, 0}, {cardWidth - 28, 62});
+    GameObject* title = theme::Element(&root, children::cardTitle, {0.5f, 0}, {cardWidth - 28, 62});
     title->transform.anchoredPosition = {0, 58};
     auto* label = title->AddComponent<Text>();
     label->fontSize = 28;
@@ -63,15 +64,15 @@ void BuildDirectoryButton(GameObject& root) {
 
     // The track's rounded shape cuts the fill, a rounded bar of the track's size
     // that the browser slides in from the left by the progress.
-    GameObject* bar = theme::Element(&root, "Bar", {0, 0}, {barWidth, 18});
+    GameObject* bar = theme::Element(&root, children::progressTrack, {0, 0}, {barWidth, 18});
     bar->transform.anchoredPosition = {24, 28};
     theme::Panel(bar, theme::track, 9)->raycastTarget = false;
     bar->AddComponent<Mask>();
-    GameObject* moving = theme::Element(bar, "ProgressBar", {0, 0.5f}, {barWidth, 18});
+    GameObject* moving = theme::Element(bar, children::progressBar, {0, 0.5f}, {barWidth, 18});
     moving->transform.anchoredPosition = {-barWidth, 0};
     theme::Panel(moving, theme::fill, 9)->raycastTarget = false;
 
-    GameObject* count = theme::Element(&root, "Text2", {1, 0}, {128, 40});
+    GameObject* count = theme::Element(&root, children::cardCount, {1, 0}, {128, 40});
     count->transform.anchoredPosition = {-14, 17};
     auto* countText = count->AddComponent<Text>();
     countText->fontSize = 24;
@@ -100,14 +101,8 @@ Text* CoinPill(GameObject* card, const std::string& name, float y, Color panel) 
 }
 
 void BuildGallery(GameObject& root) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
+    GameObject* card = theme::DimmedCard(&root, {660, 960}, theme::card, 44);
     auto* gallery = root.AddComponent<modes::Gallery>();
-
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {660, 960});
-    theme::Panel(card, theme::card, 44);
 
     GameObject* heading = theme::Element(card, "Directory", {0.5f, 1}, {520, 90});
     heading->transform.anchoredPosition = {0, -24};

@@ -186,11 +186,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
 // The about panel: the game's text on a card; a tap on the close button hides it.
 GameObject* BuildAbout(GameObject* canvas, ui::MainMenuManager& menu) {
     GameObject* about = GameObject::Create("About", canvas);
-    about->transform.Stretch();
-    auto* shade = about->AddComponent<Image>();
-    shade->color = theme::shade;
-    GameObject* card = theme::Element(about, "Card", {0.5f, 0.5f}, {620, 620});
-    theme::Panel(card, theme::card, 40);
+    GameObject* card = theme::DimmedCard(about, {620, 620}, theme::card, 40);
     GameObject* man = theme::Element(about, "MenuMan", {0.5f, 0.5f}, {200, 200});
     man->transform.anchoredPosition = {0, 360};
     theme::Icon(man, "Characters/menuman");

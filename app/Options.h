@@ -9,7 +9,7 @@ namespace app {
 struct Options {
     bool headless = false;
     std::string script;
-    // Empty: the sample build next to the sources.
+    // Empty: the sample build of the tree or the installed one (app/AssetsFolder.h).
     std::string assetsDir;
     // Empty: the default persistent folder ($XDG_DATA_HOME/picture-quiz).
     std::string dataDir;

@@ -1,6 +1,7 @@
 #include "app/PictureModePrefabs.h"
 
 #include "app/ModeArt.h"
+#include "app/Theme.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -38,34 +39,23 @@ void BuildAim(GameObject& root) {
     root.AddComponent<modes::AimHandler>();
 }
 
-ParticleSystem* Burst(GameObject* o, int count, float speed, float size, float lifetime, float gravity, Color color) {
-    auto* burst = o->AddComponent<ParticleSystem>();
-    burst->burstCount = count;
-    burst->maxParticles = count;
-    burst->startSpeed = speed;
-    burst->startSize = size;
-    burst->startLifetime = lifetime;
-    burst->gravity = gravity;
-    burst->startColor = color;
-    burst->shapeRadius = 20;
-    return burst;
-}
-
 // Dust in the level colour (the planks mode colours the root's particles)
 // and wooden splinters falling from a removed plank.
 void BuildPuff(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {10, 10};
-    Burst(&root, 28, 260, 34, 0.7f, -120, Color::White());
+    theme::Burst(&root, {.count = 28, .speed = 260, .size = 34, .lifetime = 0.7f, .gravity = -120, .shapeRadius = 20});
     GameObject* splinters = GameObject::Create("Splinters", &root);
-    Burst(splinters, 14, 320, 12, 0.9f, -900, Color::FromBytes(150, 98, 54));
+    theme::Burst(splinters, {.count = 14, .speed = 320, .size = 12, .lifetime = 0.9f, .gravity = -900,
+                             .color = Color::FromBytes(150, 98, 54), .shapeRadius = 20});
 }
 
 // Silver shavings flying off the pen; back to the pool after their lifetime.
 void BuildHusk(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {10, 10};
-    ParticleSystem* flakes = Burst(&root, 8, 160, 10, 0.5f, -700, Color::FromBytes(196, 202, 212));
+    ParticleSystem* flakes = theme::Burst(&root, {.count = 8, .speed = 160, .size = 10, .lifetime = 0.5f, .gravity = -700,
+                                                  .color = Color::FromBytes(196, 202, 212), .shapeRadius = 20});
     flakes->coneAngle = 120;
     root.AddComponent<modes::HuskHandler>();
 }

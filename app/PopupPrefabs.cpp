@@ -6,6 +6,7 @@
 #include "content/DataManagerSettings.h"
 #include "content/ElementType.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -49,14 +50,9 @@ Button* PillButton(GameObject* parent, const std::string& name, float y, Vector2
 
 // The level's pause menu: a dimmed screen with a card of the menu's buttons.
 void BuildMenuPopup(GameObject& root) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
+    GameObject* card = theme::DimmedCard(&root, {600, 720}, theme::night, 44);
     auto* popup = root.AddComponent<ui::MenuPopup>();
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {600, 720});
-    theme::Panel(card, theme::night, 44);
-    GameObject* man = theme::Element(card, "MenuMan", {0.5f, 1}, {200, 200});
+    GameObject* man = theme::Element(card, children::menuMan, {0.5f, 1}, {200, 200});
     man->transform.anchoredPosition = {0, 110};
     theme::Icon(man, "Characters/menuman");
     popup->music = theme::SoundSwitch(card, "Music", {-70, 200}, 52, true, theme::accent);
@@ -77,7 +73,7 @@ void BuildLanguage(GameObject& root) {
     flag->sprite = ShapeSprites::RoundedPanel(20);
     root.AddComponent<Button>();
     theme::PressDown(&root);
-    GameObject* name = theme::Element(&root, "Text", {0.5f, 0}, {300, 56});
+    GameObject* name = theme::Element(&root, children::label, {0.5f, 0}, {300, 56});
     name->transform.pivot = {0.5f, 1};
     name->transform.anchoredPosition = {0, -10};
     auto* label = name->AddComponent<Text>();
@@ -101,13 +97,8 @@ void BuildLanguage(GameObject& root) {
 // button: a grid of two columns that scrolls inside the card, beneath the
 // title, when the build has more languages than the card shows.
 void BuildLanguagePopup(GameObject& root) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
     constexpr float titleHeight = 120;
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {640, 860});
-    theme::Panel(card, theme::night, 44);
+    GameObject* card = theme::DimmedCard(&root, {640, 860}, theme::night, 44);
     card->AddComponent<RectMask2D>();
     GameObject* field = GameObject::Create("Languages", card);
     field->transform.anchorMin = {0, 1};
@@ -166,15 +157,10 @@ constexpr Promotion promotions[] = {
 // A promotion popup: the cat, the question, the go button with its reward,
 // and "later" and "never" side by side.
 void BuildPromotionPopup(GameObject& root, const Promotion& p) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
+    GameObject* card = theme::DimmedCard(&root, {620, 640}, theme::night, 44);
     auto* popup = root.AddComponent<ui::PromotionPopup>();
     popup->key = p.key;
     popup->link = p.link;
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {620, 640});
-    theme::Panel(card, theme::night, 44);
     GameObject* man = theme::Element(card, "Man", {0.5f, 1}, {190, 190});
     man->transform.anchoredPosition = {0, 100};
     theme::Icon(man, "Characters/winman");
@@ -237,12 +223,7 @@ void ConsentPair(GameObject* parent, float y, Ref<Button>& yes, Ref<Button>& no)
 
 // A dimmed screen with a card of size under the upper-case heading of key.
 GameObject* HeadedCard(GameObject& root, Vector2 size, ElementType key) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, size);
-    theme::Panel(card, theme::night, 44);
+    GameObject* card = theme::DimmedCard(&root, size, theme::night, 44);
     GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {size.x - 80, 90});
     heading->transform.anchoredPosition = {0, -36};
     Text* title = theme::Wording(heading, "Text", key, 48, Color::White(), TextAnchor::MiddleCenter, true);

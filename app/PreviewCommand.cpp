@@ -18,10 +18,12 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "level/UIManager.h"
 
 namespace app {
 
@@ -155,19 +157,26 @@ int Render(const Arguments& a, engine::Backend& backend, std::ostream& out,
     }
     content::SaveManager* save = data->saveInstance();
     const std::shared_ptr<content::LevelInfo> saved = data->GetData(a.category).savedData;
-    // The drawing shows the task as saved, not the first-time tutorial pointers.
+    // The drawing shows the task as saved, not the first-time tutorial pointers
+    // nor a rate or promotion popup that the schedule puts over some tasks.
     data->enableEducation = false;
+    level::UIManager::scheduledPopups = false;
 
     const int first = a.task == 0 ? 1 : (a.task > 0 ? a.task : (saved ? std::clamp(saved->currentLevel, 1, total) : 1));
     const int last = a.task == 0 ? total : first;
     std::error_code ec;
     if (a.task == 0) fs::create_directories(a.out, ec);
     for (int task = first; task <= last; ++task) {
+        // The task before goes first: its level saves its record as it ends,
+        // which would otherwise replace the one set for this task.
+        if (task > first) engine::SceneManager::LoadScene(scenes::menu);
         // The saved record when it is this task's, else the task as it opens fresh.
         std::shared_ptr<content::LevelInfo> state =
             saved && saved->currentLevel == task ? saved : std::make_shared<content::LevelInfo>(a.category, task);
         if (save) save->SetDirectoryState(state);
         data->currentDir = a.category;
+        // Each task draws the same pool alone or among all of its category's.
+        engine::Random::InitState(a.options.seed.value_or(1) + task);
         engine::SceneManager::LoadScene(scenes::level);
         engine::Application::RunFor(openingSeconds);
         const std::string file =
@@ -213,7 +222,12 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     } else if (!Boot(run.options, backend.get(), &error)) {
         err << "picture-quiz preview: " << error << "\n";
     } else {
-        engine::Application::RunFor(0.1f);
+        // The ads the start requests have come (or failed) before the first
+        // task opens, so every task is laid out as a player in a session sees
+        // it, with the banner's room taken when the build shows one.
+        const content::DataManager* data = content::DataManager::Instance();
+        const int loadMilliseconds = data ? data->adsSettings.adNetworkLoadMilliseconds : 0;
+        engine::Application::RunFor(0.1f + static_cast<float>(loadMilliseconds) / 1000.0f);
         code = Render(run, *backend, out, err);
     }
     Shutdown();

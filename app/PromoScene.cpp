@@ -65,10 +65,7 @@ protected:
 // A dark full-screen layer with a card in the middle; built hidden.
 GameObject* Popup(GameObject* canvas, const std::string& name, Vector2 cardSize, GameObject** card) {
     GameObject* panel = GameObject::Create(name, canvas);
-    panel->transform.Stretch();
-    panel->AddComponent<Image>()->color = theme::shade;
-    *card = theme::Element(panel, "Card", {0.5f, 0.5f}, cardSize);
-    theme::Panel(*card, theme::card, 40);
+    *card = theme::DimmedCard(panel, cardSize, theme::card, 40);
     panel->SetActive(false);
     return panel;
 }

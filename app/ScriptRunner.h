@@ -11,7 +11,11 @@ namespace app {
 //   tap PATH | tapat X Y | drag X1 Y1 X2 Y2 | key NAME | type TEXT |
 //   wait SECONDS | screenshot FILE | quit
 // Blank lines and lines starting with "#" are skipped. Coordinates are device
-// pixels; numbers are finite and a wait lasts at most an hour.
+// pixels with the origin at the bottom left of the screen: X counts from the
+// left edge, Y from the bottom edge (as the game's own screen positions do;
+// stored scripts rely on it). Numbers are finite and a wait lasts at most an
+// hour; a wait's frames wait for the web requests in flight first, so the
+// answers a window would have by then are there.
 class ScriptRunner {
 public:
     struct Command {

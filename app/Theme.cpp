@@ -7,6 +7,7 @@
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -128,6 +129,30 @@ Button* SoundSwitch(GameObject* parent, const std::string& name, Vector2 offset,
     mark->slash = slash;
     mark->icon = icon;
     return button;
+}
+
+GameObject* DimmedCard(GameObject* root, Vector2 size, Color colour, int radius) {
+    root->transform.isRect = true;
+    root->transform.Stretch();
+    root->AddComponent<Image>()->color = shade;
+    GameObject* card = Element(root, "Card", {0.5f, 0.5f}, size);
+    Panel(card, colour, radius);
+    return card;
+}
+
+ParticleSystem* Burst(GameObject* o, const BurstLook& look) {
+    auto* burst = o->AddComponent<ParticleSystem>();
+    burst->burstCount = look.count;
+    burst->maxParticles = look.maxParticles > 0 ? look.maxParticles : look.count;
+    burst->startSpeed = look.speed;
+    burst->startSize = look.size;
+    burst->startLifetime = look.lifetime;
+    burst->gravity = look.gravity;
+    burst->startColor = look.color;
+    burst->shapeRadius = look.shapeRadius;
+    burst->coneAngle = 360;
+    burst->playOnAwake = look.playOnAwake;
+    return burst;
 }
 
 GameObject* MainCanvas(Color colour) {

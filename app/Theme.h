@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class ParticleSystem;
 }  // namespace engine
 
 namespace app {
@@ -144,6 +145,27 @@ engine::Button* RoundButton(engine::GameObject* parent, const std::string& name,
 // crosses while the player has it off.
 engine::Button* SoundSwitch(engine::GameObject* parent, const std::string& name, engine::Vector2 offset, int radius,
                             bool music, Color color);
+// A popup's opening: root stretched over the whole screen and dimmed (shade),
+// with its card, a rounded panel of size and colour named "Card", centred on
+// it. Returns the card.
+engine::GameObject* DimmedCard(engine::GameObject* root, engine::Vector2 size, Color colour, int radius);
+// How a burst of particles looks: count of them given out at once, up to
+// maxParticles alive (count when 0), flying out at speed, of size, for lifetime
+// seconds, falling with gravity, in colour, from a circle of shapeRadius.
+struct BurstLook {
+    int count = 0;
+    int maxParticles = 0;
+    float speed = 0;
+    float size = 0;
+    float lifetime = 0;
+    float gravity = 0;
+    Color color = Color::White();
+    float shapeRadius = 0;
+    // Off for a burst that waits to be played.
+    bool playOnAwake = true;
+};
+// A particle system on o that gives out one burst, all round, as look says.
+engine::ParticleSystem* Burst(engine::GameObject* o, const BurstLook& look);
 // The scene's main canvas (tag "main_canvas") over a full-screen background of colour.
 engine::GameObject* MainCanvas(Color colour);
 

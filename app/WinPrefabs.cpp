@@ -3,6 +3,7 @@
 #include "app/IconArt.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +36,7 @@ Text* RewardPill(GameObject* parent, float y) {
     GameObject* pill = theme::Element(parent, "Reward", {0.5f, 0.5f}, {230, 80});
     pill->transform.anchoredPosition = {0, y};
     theme::Panel(pill, theme::pill, 40)->raycastTarget = false;
-    GameObject* coin = theme::Element(pill, "Coin", {0, 0.5f}, {62, 62});
+    GameObject* coin = theme::Element(pill, children::rewardCoin, {0, 0.5f}, {62, 62});
     coin->transform.anchoredPosition = {12, 0};
     theme::Icon(coin, "UI/coin");
     Text* cost = theme::Label(pill, "Text", "", 44, theme::gold);
@@ -104,7 +105,7 @@ void BuildWinPopup(GameObject& root) {
     popup->image = image;
 
     // The character sits on the frame's corner, clear of the answer under it.
-    GameObject* man = theme::Element(&root, "WinMan", {0.5f, 1}, {190, 190});
+    GameObject* man = theme::Element(&root, children::winMan, {0.5f, 1}, {190, 190});
     man->transform.anchoredPosition = {262, -468};
     theme::Icon(man, "Characters/winman");
 
@@ -154,13 +155,8 @@ void BuildWinPopup(GameObject& root) {
 
 // The plain popup: a card with the answer, the reward and the buttons.
 void BuildSimpleWinPopup(GameObject& root) {
-    root.transform.isRect = true;
-    root.transform.Stretch();
-    auto* shade = root.AddComponent<Image>();
-    shade->color = theme::shade;
+    GameObject* card = theme::DimmedCard(&root, {620, 820}, theme::night, 44);
     auto* popup = root.AddComponent<ui::SimpleWinPopup>();
-    GameObject* card = theme::Element(&root, "Card", {0.5f, 0.5f}, {620, 820});
-    theme::Panel(card, theme::night, 44);
     GameObject* header = theme::Element(card, "Header", {0.5f, 1}, {560, 90});
     header->transform.anchoredPosition = {0, -40};
     Wording(header, "Text", ElementType::level_complete_header, 52, Color::White());
@@ -194,29 +190,18 @@ void BuildSimpleWinPopup(GameObject& root) {
     theme::ScaleAndFade(&root, "Card");
 }
 
-// One burst of a firework, all directions at once, waiting to be played.
-ParticleSystem* Burst(GameObject* o, int count, int maxParticles, float speed, float size, float lifetime,
-                      float gravity) {
-    auto* burst = o->AddComponent<ParticleSystem>();
-    burst->burstCount = count;
-    burst->maxParticles = maxParticles;
-    burst->startSpeed = speed;
-    burst->startSize = size;
-    burst->startLifetime = lifetime;
-    burst->gravity = gravity;
-    burst->coneAngle = 360;
-    burst->playOnAwake = false;
-    return burst;
-}
-
 // One firework: sparks that fly out, droop and fade, a slower ring inside them
 // and a short flash at the centre. It waits for its colour before it goes off.
 void BuildFirework(GameObject& root) {
     root.transform.isRect = true;
     root.transform.sizeDelta = {10, 10};
-    Burst(&root, 80, 100, 560, 24, 1.3f, -380);
-    Burst(GameObject::Create("Ring", &root), 50, 60, 340, 18, 1.0f, -300);
-    Burst(GameObject::Create("Core", &root), 24, 30, 180, 26, 0.6f, 0);
+    // Each burst, all directions at once, waits to be played.
+    theme::Burst(&root, {.count = 80, .maxParticles = 100, .speed = 560, .size = 24, .lifetime = 1.3f, .gravity = -380,
+                         .playOnAwake = false});
+    theme::Burst(GameObject::Create("Ring", &root), {.count = 50, .maxParticles = 60, .speed = 340, .size = 18,
+                                                     .lifetime = 1.0f, .gravity = -300, .playOnAwake = false});
+    theme::Burst(GameObject::Create("Core", &root), {.count = 24, .maxParticles = 30, .speed = 180, .size = 26,
+                                                     .lifetime = 0.6f, .gravity = 0, .playOnAwake = false});
 }
 
 // Rain over a lost task: drops fall from the top of the screen for a while.

@@ -11,6 +11,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/PreviewCommand.h"
+#include "app/import/ImportCommand.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backend.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         case app::CommandLine::Command::Check: return app::RunCheckCommand(cl.subcommandArgs);
         case app::CommandLine::Command::Autoplay: return app::RunAutoplay(cl.subcommandArgs, std::cout, std::cerr);
         case app::CommandLine::Command::Preview: return app::RunPreview(cl.subcommandArgs, std::cout, std::cerr);
+        case app::CommandLine::Command::Import: return app::RunImport(cl.subcommandArgs, std::cout, std::cerr);
         case app::CommandLine::Command::Play: break;
     }
 

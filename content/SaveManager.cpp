@@ -79,11 +79,11 @@ void SaveManager::SetAside(const std::string& path, const std::string& reason) {
     std::string error;
     std::string aside = engine::AtomicFile::SetAside(path, &error);
     if (aside.empty()) {
-        engine::Log::Error(path + ": unreadable save (" + reason + "), and it cannot be moved aside (" + error +
+        engine::Log::Error(path + std::string(unreadableSave) + reason + "), and it cannot be moved aside (" + error +
                            "); a new save begins");
         return;
     }
-    engine::Log::Error(path + ": unreadable save (" + reason + "); kept as " +
+    engine::Log::Error(path + std::string(unreadableSave) + reason + "); kept as " +
                        std::filesystem::path(aside).filename().string() + ", a new save begins");
 }
 

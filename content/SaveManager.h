@@ -34,6 +34,9 @@ public:
     // Called with the progress after every save that reached the disk (the
     // desktop's cloud folder keeps its copy from it).
     static inline std::function<void(const DataToSave&)> afterSave;
+    // The words of the error logged when the save file cannot be read and a
+    // new save begins: a fault of the data folder, not of the build.
+    static constexpr std::string_view unreadableSave = ": unreadable save (";
 
     // Reads the file at path, or a new save when there is none or it is unreadable.
     DataToSave LoadDataFromJson(const std::string& path);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The fixed names by which the game's parts meet in a scene: the two scenes in
-// build order, and the tags the scene builders give the objects that other
-// parts look up.
+// build order, the tags the scene builders give the objects that other parts
+// look up, and the names of the children a template builds and a component
+// finds under its object. Both sides use these constants, so a rename cannot
+// part them.
 namespace scenes {
 
 inline constexpr int menu = 0;
@@ -28,3 +30,35 @@ inline constexpr const char* letters = "letters";
 inline constexpr const char* untagged = "Untagged";
 
 }  // namespace tags
+
+namespace children {
+
+// A label under its button or card: the language buttons', the hint buttons'.
+inline constexpr const char* label = "Text";
+// The characters of the hints popup, the level's pause menu and the full win popup.
+inline constexpr const char* hintMan = "HintMan";
+inline constexpr const char* menuMan = "MenuMan";
+inline constexpr const char* winMan = "WinMan";
+// The hints popup's rewarded-coins side; a build without rewarded video has none.
+inline constexpr const char* adCanvas = "ADcanvas";
+// The rewarded-coins button's mark while the video is on its way.
+inline constexpr const char* noConnection = "noConnection";
+// A priced hint button's coin and, under it, the price.
+inline constexpr const char* costCoin = "Image";
+inline constexpr const char* cost = "cost";
+// A category or group card of the browser: its picture, title, count, padlock,
+// and the progress bar's track with the bar that slides in it.
+inline constexpr const char* cardPicture = "Image";
+inline constexpr const char* cardTitle = "Text1";
+inline constexpr const char* cardCount = "Text2";
+inline constexpr const char* cardLock = "Lock";
+inline constexpr const char* progressTrack = "Bar";
+inline constexpr const char* progressBar = "ProgressBar";
+// The coin beside a coin count, where the win popup's coins fly to, and the
+// coin beside the win popup's reward, whose picture they fly with.
+inline constexpr const char* coinsIcon = "Icon";
+inline constexpr const char* rewardCoin = "Coin";
+// The backdrop a mode's button sits on, hidden with it.
+inline constexpr const char* modeButton = "ModeButton";
+
+}  // namespace children

@@ -137,7 +137,8 @@ void ShowShortOfCoins() {
 
 void SetUpCost(engine::GameObject* object, int value) {
     if (!object) return;
-    engine::GameObject* cost = object->Find("Image/cost");
+    engine::GameObject* coin = object->Child(children::costCoin);
+    engine::GameObject* cost = coin ? coin->Child(children::cost) : nullptr;
     engine::Text* label = cost ? cost->GetComponent<engine::Text>() : nullptr;
     if (label) label->text = std::to_string(value);
 }

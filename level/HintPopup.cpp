@@ -5,6 +5,7 @@
 
 #include "content/CommonResources.h"
 #include "content/LocalizedText.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -22,7 +23,7 @@ namespace level {
 using content::ElementType;
 
 void HintPopup::ChangeButtonText(engine::Button* button, ElementType key) {
-    engine::GameObject* label = button ? button->gameObject()->Find("Text") : nullptr;
+    engine::GameObject* label = button ? button->gameObject()->Child(children::label) : nullptr;
     auto* localized = label ? label->GetComponent<content::LocalizedText>() : nullptr;
     if (!localized) return;
     localized->key = key;
@@ -38,7 +39,7 @@ void HintPopup::AllDisable() {
 void HintPopup::Close() { gameObject()->SetActive(false); }
 
 void HintPopup::OfferCoins() {
-    engine::GameObject* side = gameObject()->Find("ADcanvas");
+    engine::GameObject* side = gameObject()->Find(children::adCanvas);
     // A build without the coins side (no rewarded video) has nothing to offer.
     if ((side && side->activeSelf()) || buttons.size() <= 3 || !buttons[3] || !buttons[3]->gameObject()->activeSelf())
         return;
@@ -77,7 +78,7 @@ void HintPopup::OnEnable() {
         needRestart = false;
     }
     if (const auto* settings = LevelData::Settings(); settings && settings->disableCharacters) {
-        if (engine::GameObject* character = gameObject()->Find("HintMan"))
+        if (engine::GameObject* character = gameObject()->Find(children::hintMan))
             character->SetActive(false);
         else
             engine::Log::Warning("Character not founded");
@@ -104,7 +105,7 @@ void HintPopup::Start() {
 void HintPopup::OnDisable() {
     // The turned card would otherwise come back turned at the next opening.
     if (auto* animator = GetComponent<engine::Animator>()) animator->Rewind();
-    if (engine::GameObject* panel = gameObject()->Find("ADcanvas")) panel->SetActive(false);
+    if (engine::GameObject* panel = gameObject()->Find(children::adCanvas)) panel->SetActive(false);
     LevelManager::isPaused = false;
 }
 

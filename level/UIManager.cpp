@@ -173,7 +173,7 @@ void UIManager::SpawnTask(std::shared_ptr<LevelInfo> data, GameType) {
 
 void UIManager::OpenPromotionPopups(const LevelInfo& data) {
     const content::DataManagerSettings* found = LevelData::Settings();
-    if (!found) return;
+    if (!found || !scheduledPopups) return;
     const content::DataManagerSettings& settings = *found;
     int solved = data.currentLevel - 1;
     for (const Promotion& p : promotions) {
@@ -363,12 +363,15 @@ engine::Routine UIManager::SpawnLetters(Letters letters, std::shared_ptr<LevelIn
     }
     co_await engine::WaitForSeconds(0.4f);
     if (data) {
-        // A count from the save can claim more letters than the answer has; the
-        // held count goes back into the record, so the next save stores it.
-        const int most = static_cast<int>(LevelManager::rightAnswerList.size());
+        // A count from the save can claim every letter of the answer or more;
+        // the player is always left one letter to place, so the task is still
+        // theirs to finish. The held count goes back into the record, so the
+        // next save stores it.
+        const int answerLetters = static_cast<int>(LevelManager::rightAnswerNoSpaces.size());
+        const int most = std::max(0, answerLetters - 1);
         if (data->lettersOppened > most) {
             engine::Log::Warning(data->directoryName + ": lettersOppened " + std::to_string(data->lettersOppened) +
-                                 " is more than the answer's " + std::to_string(most) + " letters; " +
+                                 " is not less than the answer's " + std::to_string(answerLetters) + " letters; " +
                                  std::to_string(most) + " is used");
             data->lettersOppened = most;
         }
@@ -439,6 +442,7 @@ void UIManager::ResetStatics() {
     OnHintUsed.Clear();
     OnLevelComplete.Clear();
     levelCompleted = false;
+    scheduledPopups = true;
 }
 
 }  // namespace level

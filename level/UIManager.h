@@ -66,6 +66,9 @@ public:
     // From the completion of the level until the next task screen: the coin
     // display is left as it is.
     static inline bool levelCompleted = false;
+    // The rate and promotion popups the build schedules every so many tasks;
+    // off, a task screen opens with none of them (a preview shows the task).
+    static inline bool scheduledPopups = true;
 
     void SubscribeForEvents();
     // Builds the screen for the task (subscribed to the level start).

@@ -1,5 +1,6 @@
 #include "modes/ModeControls.h"
 
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
@@ -13,7 +14,7 @@ void HideControl(engine::Button* button) {
     if (!button) return;
     // The button may sit on a backdrop of its own, which goes with it.
     engine::GameObject* holder = button->gameObject();
-    if (holder->parent() && holder->parent()->name == "ModeButton") holder = holder->parent();
+    if (holder->parent() && holder->parent()->name == children::modeButton) holder = holder->parent();
     holder->SetActive(false);
 }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # packaging/man-page.sh PROGRAM DATE TEMPLATE OUT.gz
 # The manual page of section 6: TEMPLATE's hand-written text, with its lines @TH@,
-# @SYNOPSIS@, @COMMANDS@ and @OPTIONS@ made from the program's own --version and
+# @SYNOPSIS@, @COMMANDS@, @OPTIONS@ and @SECTIONS@ made from the program's own --version and
 # --help (so it lists every command and option the program has), compressed as
 # Debian wants.
 set -eu
@@ -13,7 +13,8 @@ help=$("$program" --help)
 
 # The help text: entries "picture-quiz COMMAND ..." (after "usage:" or indented),
 # their continuation lines, their descriptions from column 47, "options:" lines
-# of options separated by two spaces; any other line is kept as it stands.
+# of options separated by two spaces, other "name: text" paragraphs (a section
+# each, with their indented lines); any other line is kept as it stands.
 printf '%s\n' "$help" | awk -v version="$version" -v date="$date" -v template="$template" '
 function esc(s) {
     gsub(/\\/, "\\e", s)
@@ -31,6 +32,7 @@ function flush() {
 }
 /^(usage: |       )picture-quiz/ {
     flush()
+    block = 0
     line = $0
     sub(/^(usage: |       )/, "", line)
     if (match(line, /  +[^ ]/)) {
@@ -55,6 +57,24 @@ function flush() {
     line = $0
     sub(/^options: */, "", line)
     options = options == "" ? line : options "  " line
+    block = -1
+    next
+}
+/^[a-z][a-z ]*: / {
+    flush()
+    blocks++
+    title[blocks] = toupper(substr($0, 1, index($0, ":") - 1))
+    line = substr($0, index($0, ":") + 1)
+    sub(/^ +/, "", line)
+    body[blocks] = line
+    block = blocks
+    next
+}
+/^ +[^ ]/ && block != 0 {
+    line = $0
+    sub(/^ +/, "", line)
+    if (block < 0) options = options "  " line
+    else body[block] = body[block] " " line
     next
 }
 {
@@ -78,6 +98,8 @@ END {
         } else if (line == "@OPTIONS@") {
             count = split(options, list, /  +/)
             for (i = 1; i <= count; i++) print "\\fB" esc(list[i]) "\\fR\n.br"
+        } else if (line == "@SECTIONS@") {
+            for (i = 1; i <= blocks; i++) print ".SH \"" title[i] "\"\n" esc(body[i])
         } else {
             print line
         }

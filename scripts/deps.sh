@@ -6,7 +6,7 @@ set -euo pipefail
 build_pkgs=(cmake pkg-config g++ make
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libnotify-dev libicu-dev libstb-dev libsimdjson-dev
-  libpng-dev libjpeg62-turbo-dev libdeflate-dev
+  libpng-dev libjpeg62-turbo-dev libdeflate-dev libcsv-dev
   fonts-dejavu-core)
 # The Debian package: CPack's dependency list (dpkg-shlibdeps, file), and the
 # checks of its desktop entry and AppStream data; make package adds lintian.

@@ -24,14 +24,14 @@ void DailyGiftCard::Start() {
     rules = {data->dailyGiftBase, data->dailyGiftStep, data->dailyGiftDays};
     today = content::DailyGift::Today();
     offer = content::DailyGift::OfferFor(content::DailyGift::Load(), today, rules);
+    if (!offer) return;
+    Fill();
+    Show(true);
 }
 
-void DailyGiftCard::Update() {
-    if (opened || !offer || !panel) return;
-    if (othersOpen && othersOpen()) return;
-    opened = true;
-    Fill();
-    panel->SetActive(true);
+void DailyGiftCard::Show(bool gift) {
+    if (panel) panel->SetActive(gift);
+    if (character) character->SetActive(!gift);
 }
 
 void DailyGiftCard::Fill() {
@@ -53,7 +53,7 @@ void DailyGiftCard::Fill() {
 
 void DailyGiftCard::Take() {
     content::DataManager* data = content::DataManager::Instance();
-    if (!offer || !data) return Close();
+    if (!offer || !data) return Show(false);
     const content::DailyGift::Offer paid = *offer;
     offer.reset();
     data->EarnCoins(paid.coins, true);
@@ -65,11 +65,7 @@ void DailyGiftCard::Take() {
     engine::Log::Message("Daily gift: day " + std::to_string(paid.streakDay) + ", " + std::to_string(paid.coins) +
                          " coins");
     OnTaken.Raise(paid.coins);
-    Close();
-}
-
-void DailyGiftCard::Close() {
-    if (panel) panel->SetActive(false);
+    Show(false);
 }
 
 }  // namespace ui

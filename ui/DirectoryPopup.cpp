@@ -39,12 +39,12 @@ constexpr float farScreens = 2;
 
 
 void SetText(engine::GameObject* button, const char* child, const std::string& text) {
-    if (engine::GameObject* o = button->Find(child))
+    if (engine::GameObject* o = button->Child(child))
         if (auto* label = o->GetComponent<engine::Text>()) label->text = text;
 }
 
 engine::Image* ChildImage(engine::GameObject* button, const char* child) {
-    engine::GameObject* o = button->Find(child);
+    engine::GameObject* o = button->Child(child);
     return o ? o->GetComponent<engine::Image>() : nullptr;
 }
 
@@ -295,7 +295,8 @@ void DirectoryPopup::ShowLockedNote() {
 }
 
 void DirectoryPopup::SetProgressBar(engine::GameObject* button, float progress) {
-    if (engine::GameObject* bar = button->Find("Bar/ProgressBar"))
+    engine::GameObject* track = button->Child(children::progressTrack);
+    if (engine::GameObject* bar = track ? track->Child(children::progressBar) : nullptr)
         bar->transform.anchoredPosition.x += progress * bar->RectSize().x;
 }
 
@@ -314,7 +315,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         return;
     }
 
-    if (engine::Image* picture = ChildImage(o, "Image")) {
+    if (engine::Image* picture = ChildImage(o, children::cardPicture)) {
         if (solved == 0) {
             picture->sprite = defaultPicture;
         } else {
@@ -322,17 +323,17 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
             RequestPicture(picture, name, solved);
         }
     }
-    SetText(o, "Text1", content::ToUpperForContent(currentTask.localizedDir));
+    SetText(o, children::cardTitle, content::ToUpperForContent(currentTask.localizedDir));
 
     if (CheckIsLocked(name)) {
-        SetText(o, "Text2", content::ToUpperForContent(data.GetLocalizedValue(content::ElementType::locked_text)));
+        SetText(o, children::cardCount, content::ToUpperForContent(data.GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::ShowLockedNote));
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
-        if (engine::GameObject* padlock = o->Find("Lock")) padlock->SetActive(true);
-        if (engine::Image* bar = ChildImage(o, "Bar"); bar && lockedBar) bar->color = *lockedBar;
+        if (engine::GameObject* padlock = o->Find(children::cardLock)) padlock->SetActive(true);
+        if (engine::Image* bar = ChildImage(o, children::progressTrack); bar && lockedBar) bar->color = *lockedBar;
     } else {
-        SetText(o, "Text2", std::to_string(solved) + "/" + std::to_string(total));
+        SetText(o, children::cardCount, std::to_string(solved) + "/" + std::to_string(total));
         SetProgressBar(o, progress);
         if (!completed) {
             button->onClick.AddListener([name] {
@@ -369,12 +370,12 @@ void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::stri
     const SubData& group = subDirs->at(key);
     const int count = static_cast<int>(group.pool.size());
     const int done = group.completeDirs;
-    if (engine::Image* picture = ChildImage(o, "Image")) {
+    if (engine::Image* picture = ChildImage(o, children::cardPicture)) {
         auto icon = CreateIcon(group.iconName);
         picture->sprite = icon ? icon : defaultPicture;
     }
-    SetText(o, "Text1", content::ToUpperForContent(key));
-    SetText(o, "Text2", std::to_string(done) + "/" + std::to_string(count));
+    SetText(o, children::cardTitle, content::ToUpperForContent(key));
+    SetText(o, children::cardCount, std::to_string(done) + "/" + std::to_string(count));
     SetProgressBar(o, count > 0 ? static_cast<float>(done) / static_cast<float>(count) : 0.0f);
     engine::Ref<DirectoryPopup> self(this);
     button->onClick.AddListener([self, key] {

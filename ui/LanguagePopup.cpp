@@ -3,6 +3,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/Language.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/BackKey.h"
@@ -37,7 +38,7 @@ void LanguagePopup::SpawnLanguageButton(const std::string& item) {
     // The language in its own words; the one being played is marked.
     const content::DataManager* data = content::DataManager::Instance();
     const bool current = data && data->ChosenLanguage() == item;
-    if (engine::GameObject* label = copy->Find("Text"))
+    if (engine::GameObject* label = copy->Child(children::label))
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->text = content::Language::OwnName(item);
             if (current) text->color = currentColor;

@@ -53,7 +53,7 @@ void MenuPopup::Hide() { gameObject()->SetActive(false); }
 void MenuPopup::OnEnable() {
     content::DataManager* data = content::DataManager::Instance();
     if (data && data->disableCharacters) {
-        if (engine::GameObject* man = gameObject()->Find("MenuMan"))
+        if (engine::GameObject* man = gameObject()->Find(children::menuMan))
             man->SetActive(false);
         else
             engine::Log::Warning("Character not founded");

@@ -72,7 +72,7 @@ void WinPopup::Start() {
 void WinPopup::Initialize() {
     content::DataManager* data = content::DataManager::Instance();
     const int32_t reward = LevelManager::completeLvlCoins;
-    engine::GameObject* man = gameObject()->Find("WinMan");
+    engine::GameObject* man = gameObject()->Find(children::winMan);
     if (data && data->disableCharacters) {
         if (man) {
             man->SetActive(false);
@@ -148,9 +148,9 @@ engine::Routine WinPopup::FlyCoins(int32_t reward) {
     engine::Ref<engine::GameObject> from = cost ? cost->gameObject()->parent() : nullptr;
     const std::optional<int32_t> balance = level::LevelData::Coins();
     if (!count || !from || !balance) co_return;
-    engine::Ref<engine::GameObject> to = display->parent() ? display->parent()->Find("Icon") : nullptr;
+    engine::Ref<engine::GameObject> to = display->parent() ? display->parent()->Find(children::coinsIcon) : nullptr;
     if (!to) to = display;
-    engine::GameObject* coinIcon = from->Find("Coin");
+    engine::GameObject* coinIcon = from->Find(children::rewardCoin);
     auto* coinImage = coinIcon ? coinIcon->GetComponent<engine::Image>() : nullptr;
     std::shared_ptr<engine::Sprite> sprite = coinImage ? coinImage->sprite : nullptr;
     // The count still shows the balance before the reward (the level leaves it alone).

@@ -3,15 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include "engine/anim/ParticleSystem.h"
-#include "engine/backend/RowBands.h"
 #include "engine/backend/ScreenPixels.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Hash.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -27,21 +23,11 @@ namespace engine {
 
 namespace {
 
-constexpr int sweepEvery = 120;
 constexpr float pi = 3.14159265358979f;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-
-// The sprite's rectangle in SDL texture coordinates (top row first).
-SDL_Rect SdlRect(const Rect& r, int textureHeight) {
-    int x = static_cast<int>(std::lround(r.x));
-    int w = static_cast<int>(std::lround(r.width));
-    int h = static_cast<int>(std::lround(r.height));
-    int y = textureHeight - static_cast<int>(std::lround(r.y)) - h;
-    return {x, y, w, h};
-}
 
 SDL_Color SdlColor(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
@@ -54,15 +40,9 @@ Vector2 SquareBorder(float radians) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* r) : textures(r), texts(r), renderer(r) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* r) : textures(r), texts(r), renderer(r), copies(textures) {}
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [m, p] : pixelated)
-        if (p.copy) SDL_DestroyTexture(p.copy);
-    for (auto& [m, p] : masked)
-        if (p.copy) SDL_DestroyTexture(p.copy);
-    for (auto& [k, p] : scaled)
-        if (p.copy) SDL_DestroyTexture(p.copy);
     if (maskTarget) SDL_DestroyTexture(maskTarget);
     if (maskResult) SDL_DestroyTexture(maskResult);
 }
@@ -77,23 +57,17 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     // Copies of pictures that were freed go at once, drawn or not: a closed
     // gallery or a scene change frees many, often a frame after the screen changed.
     textures.Sweep();
-    std::erase_if(scaled, [](auto& entry) {
-        if (!entry.second.life.expired()) return false;
-        if (entry.second.copy) SDL_DestroyTexture(entry.second.copy);
-        return true;
-    });
+    copies.DropFreed();
     DrawOrder::Collect(items);
-    std::uint64_t fingerprint = Fingerprint(width, height);
+    const std::uint64_t fingerprint = FrameFingerprint::Of(items, width, height);
     // A frame that still drew a picture scaled by SDL is drawn once more with its copy.
-    if (!force && !copiesPending && drawnOnce && fingerprint == drawnFingerprint) return false;
-    copiesPending = false;
-    drawnFingerprint = fingerprint;
-    drawnOnce = true;
+    if (!force && !copies.copiesPending && drawn.Unchanged(fingerprint)) return false;
+    drawn.Drawn(fingerprint);
+    copies.BeginFrame(width, height);
     screenWidth = width;
     screenHeight = height;
     drawCalls = 0;
     culled = 0;
-    scaledThisFrame = 0;
     if (items.empty() || !CoversScreen(items.front())) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -114,7 +88,7 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     }
     if (clipOn) SetClip(false, {});
     texts.EndFrame();
-    if (++frame % sweepEvery == 0) Sweep();
+    copies.EndFrame();
     return true;
 }
 
@@ -232,98 +206,6 @@ std::size_t SceneRenderer::DrawMasked(std::size_t first) {
     if (record) RecordCopy(maskResult, box, dst, SDL_FLIP_NONE);
     SDL_RenderCopy(renderer, maskResult, &box, &dst);
     return end;
-}
-
-namespace {
-void AddSprite(Hash& h, const Sprite* sprite) {
-    h.Add(sprite);
-    if (!sprite) return;
-    const Texture2D* t = sprite->texture.get();
-    h.Add(t);
-    if (t) {
-        h.Add(t->id());
-        h.Add(t->version());
-        h.Add(t->generation());
-    }
-    for (float v : {sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height, sprite->pivot.x,
-                    sprite->pivot.y, sprite->pixelsPerUnit, sprite->border.left, sprite->border.bottom,
-                    sprite->border.right, sprite->border.top})
-        h.Add(v);
-}
-
-void AddColor(Hash& h, Color c) {
-    for (float v : {c.r, c.g, c.b, c.a}) h.Add(v);
-}
-}  // namespace
-
-std::uint64_t SceneRenderer::Fingerprint(int width, int height) const {
-    Hash h;
-    h.Add(static_cast<std::uint64_t>(width));
-    h.Add(static_cast<std::uint64_t>(height));
-    const Camera& cam = Camera::main();
-    h.Add(cam.orthographicSize);
-    h.Add(cam.position.x);
-    h.Add(cam.position.y);
-    for (const DrawItem& item : items) {
-        h.Add(item.component);
-        h.Add(item.shape.image);
-        const Matrix2D& m = item.world;
-        for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h.Add(v);
-        if (item.clipped)
-            for (float v : {item.clip.x, item.clip.y, item.clip.width, item.clip.height}) h.Add(v);
-        float alpha = item.inCanvas ? item.alpha : 1;
-        h.Add(alpha);
-        switch (item.kind) {
-            case DrawItem::Kind::Image: {
-                auto* image = static_cast<Image*>(item.component);
-                Vector2 lo = item.rectMin, size = item.rectSize;
-                for (float v : {lo.x, lo.y, size.x, size.y, image->fillAmount}) h.Add(v);
-                AddColor(h, image->color);
-                if (Button* button = item.button; button && button->targetGraphic.get() == image)
-                    AddColor(h, button->TintWithin(item.interactable));
-                AddSprite(h, image->sprite.get());
-                h.Add(image->material.get());
-                if (image->material) h.Add(image->material->Fingerprint());
-                h.Add(static_cast<std::uint64_t>(image->type) | static_cast<std::uint64_t>(image->fillMethod) << 8 |
-                      static_cast<std::uint64_t>(image->fillOrigin & 0xff) << 16 |
-                      static_cast<std::uint64_t>(image->fillClockwise) << 24 |
-                      static_cast<std::uint64_t>(image->preserveAspect) << 25);
-                break;
-            }
-            case DrawItem::Kind::Text: {
-                auto* text = static_cast<Text*>(item.component);
-                Vector2 lo = item.rectMin, size = item.rectSize;
-                for (float v : {lo.x, lo.y, size.x, size.y, text->lineSpacing}) h.Add(v);
-                AddColor(h, text->color);
-                h.Add(text->text);
-                h.Add(text->font);
-                h.Add(static_cast<std::uint64_t>(text->fontSize) | static_cast<std::uint64_t>(text->alignment) << 16 |
-                      static_cast<std::uint64_t>(text->bestFit) << 24 | static_cast<std::uint64_t>(text->bold) << 25);
-                h.Add(static_cast<std::uint64_t>(text->resizeTextMinSize) |
-                      static_cast<std::uint64_t>(text->resizeTextMaxSize) << 32);
-                break;
-            }
-            case DrawItem::Kind::Sprite: {
-                auto* r = static_cast<SpriteRenderer*>(item.component);
-                AddColor(h, r->color);
-                AddSprite(h, r->sprite.get());
-                h.Add(r->material.get());
-                if (r->material) h.Add(r->material->Fingerprint());
-                h.Add(static_cast<std::uint64_t>(r->flipX) | static_cast<std::uint64_t>(r->flipY) << 1);
-                break;
-            }
-            case DrawItem::Kind::Particles: {
-                auto* system = static_cast<ParticleSystem*>(item.component);
-                h.Add(static_cast<std::uint64_t>(system->Particles().size()));
-                for (const ParticleSystem::Particle& p : system->Particles()) {
-                    for (float v : {p.position.x, p.position.y, p.size}) h.Add(v);
-                    AddColor(h, p.color);
-                }
-                break;
-            }
-        }
-    }
-    return h.value;
 }
 
 SceneRenderer::Box SceneRenderer::BoundsOf(const Quad& q) {
@@ -522,107 +404,11 @@ void SceneRenderer::FillQuad(const Quad& q, Color tint) {
 SDL_Texture* SceneRenderer::SourceFor(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src) {
     sourceOpaque = false;
     if (!sprite.texture) return nullptr;
-    if (material && material->shader == Material::pixelateShader) return PixelatedCopy(sprite, material, src);
+    if (material && material->shader == Material::pixelateShader) return copies.Pixelated(sprite, material, src);
     if (material && material->shader == Material::alphaMaskShader && material->TexturePointer("_Alpha"))
-        return MaskedCopy(sprite, material, src);
+        return copies.Masked(sprite, material, src);
     src = SdlRect(sprite.rect, sprite.texture->height());
     return textures.Get(*sprite.texture, &sourceOpaque);
-}
-
-SDL_Texture* SceneRenderer::PixelatedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material,
-                                          SDL_Rect& src) {
-    const Texture2D& tex = *sprite.texture;
-    int u = std::clamp(static_cast<int>(std::lround(material->GetFloat("_PixelCountU", 1))), 1,
-                       std::max(1, static_cast<int>(sprite.rect.width)));
-    int v = std::clamp(static_cast<int>(std::lround(material->GetFloat("_PixelCountV", 1))), 1,
-                       std::max(1, static_cast<int>(sprite.rect.height)));
-    Pixelated& p = pixelated[{material.get(), tex.id()}];
-    p.lastFrame = frame;
-    bool fresh = p.copy && p.owner.lock() == material && p.textureId == tex.id() && p.version == tex.version() &&
-                 p.generation == tex.generation() && p.countU == u && p.countV == v && p.rect == sprite.rect;
-    if (!fresh) {
-        if (p.copy && (p.countU != u || p.countV != v)) {
-            SDL_DestroyTexture(p.copy);
-            p.copy = nullptr;
-        }
-        if (!p.copy) {
-            p.copy = textures.Create(u, v);
-            if (!p.copy) return nullptr;
-            SDL_SetTextureScaleMode(p.copy, SDL_ScaleModeNearest);
-        }
-        // Each block takes the colour at its centre, as the shader samples the
-        // picture once per block.
-        std::vector<Color32> blocks(static_cast<size_t>(u) * v);
-        for (int by = 0; by < v; ++by)
-            for (int bx = 0; bx < u; ++bx) {
-                int x = static_cast<int>(sprite.rect.x + (bx + 0.5f) * sprite.rect.width / u);
-                int y = static_cast<int>(sprite.rect.y + (by + 0.5f) * sprite.rect.height / v);
-                blocks[static_cast<size_t>(by) * u + bx] = tex.GetPixel32(std::clamp(x, 0, tex.width() - 1),
-                                                                          std::clamp(y, 0, tex.height() - 1));
-            }
-        textures.Upload(p.copy, blocks.data(), u, v, {0, 0, u, v});
-        p.owner = material;
-        p.textureId = tex.id();
-        p.version = tex.version();
-        p.generation = tex.generation();
-        p.countU = u;
-        p.countV = v;
-        p.rect = sprite.rect;
-    }
-    src = {0, 0, u, v};
-    return p.copy;
-}
-
-SDL_Texture* SceneRenderer::MaskedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material,
-                                       SDL_Rect& src) {
-    const Texture2D& pic = *sprite.texture;
-    const Texture2D& mask = *material->TexturePointer("_Alpha");
-    int w = pic.width(), h = pic.height();
-    src = SdlRect(sprite.rect, h);
-    if (w <= 0 || h <= 0 || mask.width() <= 0 || mask.height() <= 0) return nullptr;
-    Masked& m = masked[{material.get(), pic.id()}];
-    m.lastFrame = frame;
-    RectInt block;
-    RectInt pictureBlock;
-    bool same = m.copy && m.owner.lock() == material && m.pictureId == pic.id() && m.maskId == mask.id() &&
-                m.width == w && m.height == h;
-    bool patch = same && pic.ChangedSince(m.pictureVersion, m.pictureGeneration, pictureBlock) &&
-                 pictureBlock.Empty() && mask.ChangedSince(m.maskVersion, m.maskGeneration, block);
-    if (!patch) {
-        if (m.copy) SDL_DestroyTexture(m.copy);
-        m.copy = textures.Create(w, h);
-        if (!m.copy) return nullptr;
-        m.pixels.assign(static_cast<size_t>(w) * h, Color32{});
-        m.width = w;
-        m.height = h;
-        block = {0, 0, w, h};
-    } else if (!block.Empty()) {
-        // The changed block of the mask, in picture pixels.
-        int x0 = block.x * w / mask.width(), y0 = block.y * h / mask.height();
-        int x1 = (block.xMax() * w + mask.width() - 1) / mask.width();
-        int y1 = (block.yMax() * h + mask.height() - 1) / mask.height();
-        block = RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect({0, 0, w, h});
-    }
-    if (!block.Empty()) {
-        for (int y = block.y; y < block.yMax(); ++y) {
-            int my = std::min(mask.height() - 1, y * mask.height() / h);
-            for (int x = block.x; x < block.xMax(); ++x) {
-                int mx = std::min(mask.width() - 1, x * mask.width() / w);
-                Color32 c = pic.GetPixel32(x, y);
-                c.a = static_cast<uint8_t>(c.a * mask.GetPixel32(mx, my).a / 255);
-                m.pixels[static_cast<size_t>(y) * w + x] = c;
-            }
-        }
-        textures.Upload(m.copy, m.pixels.data(), w, h, block);
-    }
-    m.owner = material;
-    m.pictureId = pic.id();
-    m.pictureVersion = pic.version();
-    m.pictureGeneration = pic.generation();
-    m.maskId = mask.id();
-    m.maskVersion = mask.version();
-    m.maskGeneration = mask.generation();
-    return m.copy;
 }
 
 void SceneRenderer::DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& q, Color tint) {
@@ -652,7 +438,7 @@ void SceneRenderer::DrawPicture(const Texture2D& picture, const SDL_Rect& src, c
         const Uint8 alpha = colour.a;
         colour.a = 255;
         if (w > 0 && h > 0 && alpha > 0)
-            if (SDL_Texture* copy = ScaledCopy(picture, src, w, h, colour, opaque)) {
+            if (SDL_Texture* copy = copies.Scaled(picture, src, w, h, colour, opaque)) {
                 opaque = opaque && alpha == 255;
                 sourceOpaque = opaque;
                 SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -664,186 +450,6 @@ void SceneRenderer::DrawPicture(const Texture2D& picture, const SDL_Rect& src, c
     }
     sourceOpaque = false;
     if (SDL_Texture* texture = textures.Get(picture, &sourceOpaque)) DrawSimple(texture, src, q, tint);
-}
-
-SDL_Texture* SceneRenderer::ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint,
-                                       bool& opaque) {
-    // Beyond a screen's worth a copy costs more memory than it saves time.
-    if (static_cast<long>(w) * h > static_cast<long>(screenWidth) * screenHeight) return nullptr;
-    std::uint32_t tintKey = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
-                            static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
-    Scaled& e = scaled[{picture.id(), w, h, tintKey}];
-    bool current = e.version == picture.version() && e.generation == picture.generation() &&
-                   SDL_RectEquals(&e.src, &src) && !e.life.expired();
-    e.lastFrame = frame;
-    opaque = e.opaque;
-    if (current && e.copy) return e.copy;
-    if (!current || !e.seen) {
-        // Pixels only ever set whole (decoded, made at once) are taken to stay:
-        // their copy is made now. A picture edited in place waits for a second
-        // sighting unchanged, so one changing every frame (scratching) is never
-        // copied; so does a picture whose copy went stale.
-        const bool firstSight = !e.seen && !e.copy;
-        const bool still = picture.version() == picture.generation();
-        if (e.copy) SDL_DestroyTexture(e.copy);
-        e = Scaled{};
-        e.life = picture.LifeToken();
-        e.version = picture.version();
-        e.generation = picture.generation();
-        e.src = src;
-        e.lastFrame = frame;
-        e.seen = true;
-        if (!firstSight || !still) {
-            copiesPending = true;
-            return nullptr;
-        }
-    }
-    constexpr long budgetPixels = 1 << 20;
-    if (scaledThisFrame > budgetPixels) {
-        copiesPending = true;
-        return nullptr;
-    }
-    scaledThisFrame += static_cast<long>(w) * h;
-    e.copy = textures.Create(w, h);
-    if (!e.copy) return nullptr;
-    // A software renderer's copy is resized straight into its memory.
-    void* memory = nullptr;
-    int pitch = 0;
-    if (textures.WritesInPlace() && SDL_LockTexture(e.copy, nullptr, &memory, &pitch) == 0) {
-        e.opaque = opaque = resampler.ResizeForTexture(picture.Data(), picture.width(), picture.height(), src, w, h,
-                                                        tint, memory, pitch);
-        SDL_UnlockTexture(e.copy);
-        textures.uploadedPixels += static_cast<std::uint64_t>(w) * h;
-        return e.copy;
-    }
-    scaledPixels.resize(static_cast<std::size_t>(w) * h);
-    e.opaque = opaque =
-        resampler.Resize(picture.Data(), picture.width(), picture.height(), src, w, h, tint, scaledPixels.data());
-    textures.Upload(e.copy, scaledPixels.data(), w, h, {0, 0, w, h});
-    return e.copy;
-}
-
-SceneRenderer::Resampler::Band::Band(int w)
-    : pairLeft(static_cast<std::size_t>(w)), pairRight(static_cast<std::size_t>(w)) {
-    for (auto& row : filtered) row.resize(static_cast<std::size_t>(w) * 4);
-}
-
-bool SceneRenderer::Resampler::Resize(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h,
-                                      SDL_Color tint, Color32* out) {
-    // Bottom row first: output row y is row h - 1 - y of out.
-    auto* last = reinterpret_cast<std::uint8_t*>(out + static_cast<std::size_t>(h - 1) * w);
-    return Run(pixels, pw, ph, src, w, h, tint, {last, -static_cast<std::ptrdiff_t>(w) * 4, false});
-}
-
-bool SceneRenderer::Resampler::ResizeForTexture(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w,
-                                                int h, SDL_Color tint, void* out, int pitch) {
-    static_assert(TextureCache::pixelFormat == SDL_PIXELFORMAT_BGRA32, "the texture bytes are blue, green, red, alpha");
-    return Run(pixels, pw, ph, src, w, h, tint, {static_cast<std::uint8_t*>(out), pitch, true});
-}
-
-bool SceneRenderer::Resampler::Run(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h,
-                                   SDL_Color tint, Out out) {
-    // Samples at the output's pixel centres, clamped to the block; the columns'
-    // sources and weights are worked out once for all rows.
-    const std::size_t n = static_cast<std::size_t>(w) * 4;
-    left.resize(static_cast<std::size_t>(w));
-    right.resize(static_cast<std::size_t>(w));
-    weightLeft.resize(n);
-    weightRight.resize(n);
-    tintBytes.resize(n);
-    const std::uint16_t k[4] = {out.swap ? tint.b : tint.r, tint.g, out.swap ? tint.r : tint.b, tint.a};
-    for (int x = 0; x < w; ++x) {
-        float sx = src.x + (x + 0.5f) * src.w / w - 0.5f;
-        sx = std::clamp(sx, static_cast<float>(src.x), static_cast<float>(src.x + src.w - 1));
-        const int x0 = static_cast<int>(sx);
-        const auto fx = static_cast<std::uint16_t>((sx - x0) * 256);
-        left[x] = x0;
-        right[x] = std::min(x0 + 1, src.x + src.w - 1);
-        for (int c = 0; c < 4; ++c) {
-            weightLeft[x * 4 + c] = static_cast<std::uint16_t>(256 - fx);
-            weightRight[x * 4 + c] = fx;
-            tintBytes[x * 4 + c] = k[c];
-        }
-    }
-    // Below this many pixels waking the other threads costs more than it saves.
-    constexpr long sharedPixels = 1 << 15;
-    if (static_cast<long>(w) * h < sharedPixels) return ResizeRows(pixels, pw, ph, src, w, h, 0, h, out) == 255;
-    std::atomic<unsigned> all{255};
-    RowBands::Shared().Run(0, h, [&](int y0, int y1) {
-        all.fetch_and(ResizeRows(pixels, pw, ph, src, w, h, y0, y1, out));
-    });
-    return all.load() == 255;
-}
-
-std::uint8_t SceneRenderer::Resampler::ResizeRows(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w,
-                                                  int h, int y0, int y1, Out out) const {
-    const std::size_t n = static_cast<std::size_t>(w) * 4;
-    Band band(w);
-    // The slot holding source row r filtered, filtering it into the slot that
-    // does not hold keep when neither holds it.
-    auto slotOf = [&](int r, int keep) {
-        for (int s = 0; s < 2; ++s)
-            if (band.filteredRow[s] == r) return s;
-        const int s = band.filteredRow[0] == keep ? 1 : 0;
-        FilterRow(pixels + static_cast<std::size_t>(ph - 1 - r) * pw, w, out.swap, band, s);
-        band.filteredRow[s] = r;
-        return s;
-    };
-    const std::uint16_t* __restrict tints = tintBytes.data();
-    for (int y = y0; y < y1; ++y) {
-        float sy = src.y + (y + 0.5f) * src.h / h - 0.5f;
-        sy = std::clamp(sy, static_cast<float>(src.y), static_cast<float>(src.y + src.h - 1));
-        const int r0 = static_cast<int>(sy);
-        const int r1 = std::min(r0 + 1, src.y + src.h - 1);
-        const auto fy = static_cast<std::uint16_t>((sy - r0) * 256);
-        const auto fy0 = static_cast<std::uint16_t>(256 - fy);
-        const int s0 = slotOf(r0, r1), s1 = slotOf(r1, r0);
-        const std::uint16_t* __restrict top = band.filtered[s0].data();
-        const std::uint16_t* __restrict bottom = band.filtered[s1].data();
-        std::uint8_t* __restrict to = out.first + y * out.step;
-        for (std::size_t i = 0; i < n; ++i) {
-            // (top * (256 - fy) + bottom * fy + 2^15) >> 16 in 16-bit lanes: the
-            // sums' high and low bytes are mixed apart, each mix fits 16 bits,
-            // and the low one's carry is added back before the last shift.
-            const auto high = static_cast<std::uint16_t>((top[i] >> 8) * fy0 + (bottom[i] >> 8) * fy);
-            const auto low = static_cast<std::uint16_t>((top[i] & 255) * fy0 + (bottom[i] & 255) * fy);
-            const auto v = static_cast<std::uint16_t>(static_cast<std::uint16_t>(high + (low >> 8) + 128) >> 8);
-            // Modulated as SDL modulates: v * k / 255 (at most 255 * 255, 16 bits).
-            to[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v * tints[i]) / 255);
-        }
-    }
-    std::uint8_t all = 255;
-    for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = out.first + y * out.step;
-        for (std::size_t i = 3; i < n; i += 4) all &= row[i];
-    }
-    return all;
-}
-
-void SceneRenderer::Resampler::FilterRow(const Color32* row, int w, bool swap, Band& band, int slot) const {
-    // The pairs are gathered first, so the weighting runs over contiguous bytes.
-    const int* __restrict from0 = left.data();
-    const int* __restrict from1 = right.data();
-    std::uint32_t* __restrict pair0 = band.pairLeft.data();
-    std::uint32_t* __restrict pair1 = band.pairRight.data();
-    for (int x = 0; x < w; ++x) {
-        std::memcpy(pair0 + x, row + from0[x], 4);
-        std::memcpy(pair1 + x, row + from1[x], 4);
-    }
-    // Bytes red, green, blue, alpha become blue, green, red, alpha for a texture.
-    if (swap)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t a = pair0[x], b = pair1[x];
-            pair0[x] = (a & 0xff00ff00u) | (a >> 16 & 0xffu) | (a & 0xffu) << 16;
-            pair1[x] = (b & 0xff00ff00u) | (b >> 16 & 0xffu) | (b & 0xffu) << 16;
-        }
-    const auto* __restrict a = reinterpret_cast<const std::uint8_t*>(pair0);
-    const auto* __restrict b = reinterpret_cast<const std::uint8_t*>(pair1);
-    const std::uint16_t* __restrict wa = weightLeft.data();
-    const std::uint16_t* __restrict wb = weightRight.data();
-    std::uint16_t* __restrict to = band.filtered[slot].data();
-    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * 4; i < n; ++i)
-        to[i] = static_cast<std::uint16_t>(a[i] * wa[i] + b[i] * wb[i]);
 }
 
 void SceneRenderer::DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& q,
@@ -1158,30 +764,6 @@ void SceneRenderer::DrawParticles(const DrawItem& item) {
         Vector2 half{p.size / 2, p.size / 2};
         Quad q = QuadOf(toWorld, p.position - half, p.position + half);
         DrawSimple(texture, src, q, tint);
-    }
-}
-
-void SceneRenderer::Sweep() {
-    // A copy goes when its material is gone or it was not drawn for a while.
-    auto dropExpired = [this](auto& cache) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.owner.expired() || frame - it->second.lastFrame > sweepEvery) {
-                if (it->second.copy) SDL_DestroyTexture(it->second.copy);
-                it = cache.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    };
-    dropExpired(pixelated);
-    dropExpired(masked);
-    for (auto it = scaled.begin(); it != scaled.end();) {
-        if (frame - it->second.lastFrame > sweepEvery) {
-            if (it->second.copy) SDL_DestroyTexture(it->second.copy);
-            it = scaled.erase(it);
-        } else {
-            ++it;
-        }
     }
 }
 

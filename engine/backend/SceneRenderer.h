@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backend/CopyCaches.h"
+#include "engine/backend/FrameFingerprint.h"
 #include "engine/backend/TextRenderer.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/core/Rect.h"
@@ -25,12 +26,13 @@ class Text;
 class Texture2D;
 
 // Draws the loaded scenes onto an SDL renderer whose target is the device screen:
-// world sprites and particles first, then every canvas in drawing order. Images
+// the draw dispatch. It knows the scene only as DrawOrder's items (world sprites
+// and particles first, then every canvas in drawing order) and draws nothing
+// when the frame's fingerprint says the screen would look as it does. Images
 // are drawn simple, sliced, filled or aspect-preserved with their tint; texts come
-// from the text renderer's cache; the pixelate and alpha-mask materials are done
-// on the CPU into textures that change only when their inputs do (the alpha mask
-// re-uploads only the block of the mask that changed). The window and the
-// headless surface both use it, so screenshots look the same in both.
+// from the text renderer's cache; materials and pictures shown at another size
+// are drawn from the copy caches. The window and the headless surface both use
+// it, so screenshots look the same in both.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -63,55 +65,6 @@ public:
         std::vector<int> indices;
         bool clip = false;
     };
-    // Resizes a block of a picture with bilinear filtering in integers with 8-bit
-    // weights, sampling at the output's pixel centres as SDL's linear scaling
-    // does, and tints it as SDL modulates (v * k / 255). Each source row used is
-    // filtered across once per band of output rows, into 16-bit sums, and each
-    // output row then mixes two of those; the loops have no branch per pixel, so
-    // they compile to vector code. A large picture's bands go to several threads.
-    class Resampler {
-    public:
-        // The src block (SDL coordinates, top row first) of the pw x ph picture
-        // (bottom row first) resized to w x h and tinted, into out (w x h pixels,
-        // bottom row first). Returns whether every pixel of out is opaque.
-        bool Resize(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, SDL_Color tint,
-                    Color32* out);
-        // The same into a texture's memory: rows top first, pitch bytes apart,
-        // bytes in TextureCache::pixelFormat order.
-        bool ResizeForTexture(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, SDL_Color tint,
-                              void* out, int pitch);
-
-    private:
-        // One band of output rows' own scratch: the two source rows filtered
-        // last and which rows they are (-1: none), and the source pixel pairs
-        // of the row being filtered.
-        struct Band {
-            explicit Band(int w);
-            std::vector<std::uint16_t> filtered[2];
-            int filteredRow[2] = {-1, -1};
-            std::vector<std::uint32_t> pairLeft, pairRight;
-        };
-        // Where the output rows go: output row y (top first) starts at first +
-        // y * step bytes; swap puts red and blue the other way round.
-        struct Out {
-            std::uint8_t* first;
-            std::ptrdiff_t step;
-            bool swap;
-        };
-        bool Run(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, SDL_Color tint, Out out);
-        // Output rows y0..y1 - 1; returns the AND of their alphas.
-        std::uint8_t ResizeRows(const Color32* pixels, int pw, int ph, const SDL_Rect& src, int w, int h, int y0,
-                                int y1, Out out) const;
-        // A source row filtered across (four 16-bit sums per output pixel) into a slot of the band.
-        void FilterRow(const Color32* row, int w, bool swap, Band& band, int slot) const;
-        // Per output column: the two source columns, and per channel byte the
-        // weights of the first and the second (of 256).
-        std::vector<int> left, right;
-        std::vector<std::uint16_t> weightLeft, weightRight;
-        // The tint per channel byte.
-        std::vector<std::uint16_t> tintBytes;
-    };
-
     // When set, every call of the frames drawn is appended here.
     std::vector<Call>* record = nullptr;
 
@@ -143,27 +96,8 @@ private:
     static Box BoundsOf(const Quad& quad);
     // The screen cut by the item's clip, on whole pixels.
     Box ClipBoxOf(const DrawItem& item) const;
-    struct Pixelated {
-        std::weak_ptr<Material> owner;
-        SDL_Texture* copy = nullptr;
-        std::uint64_t textureId = 0, version = 0, generation = 0;
-        int countU = 0, countV = 0;
-        Rect rect;
-        int lastFrame = 0;
-    };
-    struct Masked {
-        std::weak_ptr<Material> owner;
-        SDL_Texture* copy = nullptr;
-        std::vector<Color32> pixels;
-        int width = 0, height = 0;
-        std::uint64_t pictureId = 0, pictureVersion = 0, pictureGeneration = 0;
-        std::uint64_t maskId = 0, maskVersion = 0, maskGeneration = 0;
-        int lastFrame = 0;
-    };
 
     Quad QuadOf(const Matrix2D& toWorld, Vector2 lo, Vector2 hi) const;
-    // A digest of everything the items' drawing reads, equal for equal screens.
-    std::uint64_t Fingerprint(int width, int height) const;
     // False when the quad (grown by margin pixels) cannot touch the screen or
     // the item's clip; otherwise sets the renderer's clip for it.
     bool Visible(const DrawItem& item, const Quad& quad, float margin = 0);
@@ -183,8 +117,6 @@ private:
     // The texture to draw the sprite with through the material, and the sprite's
     // rectangle in that texture's SDL coordinates.
     SDL_Texture* SourceFor(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
-    SDL_Texture* PixelatedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
-    SDL_Texture* MaskedCopy(const Sprite& sprite, const std::shared_ptr<Material>& material, SDL_Rect& src);
     // Copies src of texture into the part (x, y, w, h in the quad's unrotated frame) of quad.
     void Blit(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, float x, float y, float w, float h);
     void DrawSimple(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, Color tint);
@@ -192,12 +124,6 @@ private:
     // size it is shown when there is one, which spares uploading the whole
     // picture, else from its upload scaled by SDL.
     void DrawPicture(const Texture2D& picture, const SDL_Rect& src, const Quad& quad, Color tint);
-    // The picture's src block resized to w x h and tinted (opaque tells whether
-    // every pixel of it is). A picture never edited in place since its pixels
-    // were set whole gets it at first sight; others once drawn so in two frames
-    // running, so one that changes every frame is never copied. Null until then
-    // (SDL scales it meanwhile).
-    SDL_Texture* ScaledCopy(const Texture2D& picture, const SDL_Rect& src, int w, int h, SDL_Color tint, bool& opaque);
     void DrawSliced(SDL_Texture* texture, const SDL_Rect& src, const Sprite& sprite, const Quad& quad,
                     float pixelsPerUnit, Color tint);
     void DrawFilled(SDL_Texture* texture, const SDL_Rect& src, const Quad& quad, const Image& image, Color tint);
@@ -223,7 +149,6 @@ private:
     void RecordCopy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_RendererFlip flip);
     void RecordGeometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* index, int indices);
     void SetClip(bool on, const SDL_Rect& r);
-    void Sweep();
 
     SDL_Renderer* renderer;
     SDL_Surface* screen = nullptr;
@@ -231,59 +156,12 @@ private:
     bool sourceOpaque = false;
     int screenWidth = 0;
     int screenHeight = 0;
-    int frame = 0;
     std::vector<DrawItem> items;
-    std::uint64_t drawnFingerprint = 0;
-    bool drawnOnce = false;
+    FrameFingerprint drawn;
     // The clip set on the renderer (SDL coordinates), to set it only when it changes.
     bool clipOn = false;
     SDL_Rect clipRect{};
-    // Derived pictures per material and source texture, so one material shared
-    // by several images keeps one picture for each.
-    struct DerivedKey {
-        const Material* material;
-        std::uint64_t textureId;
-        bool operator==(const DerivedKey&) const = default;
-    };
-    struct DerivedKeyHash {
-        std::size_t operator()(const DerivedKey& k) const {
-            return std::hash<const void*>()(k.material) ^ std::hash<std::uint64_t>()(k.textureId * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    // Pictures shown at a size other than their own keep a copy at that size,
-    // which draws 1:1 (SDL's scaled blits are several times slower): the
-    // browser's cards, the task picture, code-drawn shapes on a scaled canvas.
-    struct Scaled {
-        SDL_Texture* copy = nullptr;
-        std::weak_ptr<const int> life;
-        std::uint64_t version = 0, generation = 0;
-        SDL_Rect src{};
-        int lastFrame = 0;
-        bool seen = false;  // drawn at this size in an earlier frame, no copy yet
-        bool opaque = false;
-    };
-    struct ScaledKey {
-        std::uint64_t textureId;
-        int width, height;
-        std::uint32_t tint;
-        bool operator==(const ScaledKey&) const = default;
-    };
-    struct ScaledKeyHash {
-        std::size_t operator()(const ScaledKey& k) const {
-            return std::hash<std::uint64_t>()(k.textureId * 0x9E3779B97F4A7C15ull ^
-                                              (static_cast<std::uint64_t>(k.width) << 32 | static_cast<std::uint32_t>(k.height)) ^
-                                              (static_cast<std::uint64_t>(k.tint) * 0xC2B2AE3D27D4EB4Full));
-        }
-    };
-    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
-    // Pixels resized in this frame, so a scroll that brings many in spreads the work.
-    long scaledThisFrame = 0;
-    // Some picture waits for its copy: the next frame draws even if nothing changed.
-    bool copiesPending = false;
-    std::vector<Color32> scaledPixels;
-    Resampler resampler;
-    std::unordered_map<DerivedKey, Pixelated, DerivedKeyHash> pixelated;
-    std::unordered_map<DerivedKey, Masked, DerivedKeyHash> masked;
+    CopyCaches copies;
     // Drawing below a Mask: the offscreen target (its origin is at offsetX,
     // offsetY of the screen), the shape and content read back from it, and the
     // texture the cut result goes on; coverage draws an image as pure shape.

@@ -27,6 +27,7 @@ struct LoopState {
     Application::Phase eventSystem = nullptr;
     Application::Phase layout = nullptr;
     Application::Phase network = nullptr;
+    Application::Phase networkWait = nullptr;
     std::vector<Application::Phase> resetHooks;
     double lastRealTime = -1;
     bool quitRequested = false;
@@ -74,6 +75,7 @@ bool Application::IsQuitRequested() { return L().quitRequested; }
 void Application::SetEventSystemPhase(Phase phase) { L().eventSystem = phase; }
 void Application::SetLayoutPhase(Phase phase) { L().layout = phase; }
 void Application::SetNetworkPhase(Phase phase) { L().network = phase; }
+void Application::SetNetworkWait(Phase phase) { L().networkWait = phase; }
 
 void Application::AddResetHook(Phase hook) {
     for (Phase p : L().resetHooks)
@@ -148,9 +150,13 @@ namespace {
 // pace us), else until input or the earliest routine or destroy is due.
 void PacedStep() {
     LoopState& s = L();
+    const bool realTime = s.backend && s.backend->IsRealTime();
+    // Headless frames take no real time, so a wait of a few game seconds would
+    // end before any answer could come: the answers in flight come first.
+    if (!realTime && s.networkWait) s.networkWait();
     auto begin = std::chrono::steady_clock::now();
     Application::Step();
-    if (!s.backend || !s.backend->IsRealTime()) return;
+    if (!realTime) return;
     double timer = World::Get().SecondsToNextTimer();
     if (s.lastFrameBusy || timer <= framePeriod) std::this_thread::sleep_until(begin + std::chrono::microseconds(16666));
     else s.backend->WaitForInput(std::min(timer, longestSleep));

@@ -50,6 +50,11 @@ public:
     static void SetLayoutPhase(Phase phase);
     // Installed by the network module: one step of every web request.
     static void SetNetworkPhase(Phase phase);
+    // Installed by the network module: blocks until the web requests in flight
+    // have ended. A clock that is not real time (headless) waits on it before
+    // every frame of Run and RunFor, so its frames see the answers when a
+    // window's frames would, however fast they run.
+    static void SetNetworkWait(Phase phase);
     // Called by Reset, for statics kept by other modules.
     static void AddResetHook(Phase hook);
 

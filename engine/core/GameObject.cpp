@@ -1,7 +1,10 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -144,6 +147,17 @@ GameObject* GameObject::Find(std::string_view path) const {
         path = rest;
     }
     return const_cast<GameObject*>(o);
+}
+
+GameObject* GameObject::Child(std::string_view path) const {
+    if (GameObject* found = Find(path)) return found;
+    // Once per path, so a lookup made every frame does not flood the log; a
+    // bounded number of paths, however many objects miss their children.
+    constexpr std::size_t mostPaths = 256;
+    static std::unordered_set<std::string> logged;
+    std::string where = PathName() + "/" + std::string(path);
+    if (logged.size() < mostPaths && logged.insert(where).second) Log::Error("Missing child: " + where);
+    return nullptr;
 }
 
 std::string GameObject::PathName() const {

@@ -74,6 +74,9 @@ public:
     bool IsChildOf(const GameObject* ancestor) const;
     // The descendant at a child path such as "Image/cost" (active or not); null if none.
     GameObject* Find(std::string_view path) const;
+    // The same for a child the object's template always builds: a missing one is
+    // an error, logged once per path with the path it was looked for at.
+    GameObject* Child(std::string_view path) const;
     // "Canvas/Panel/Button" from a root of the loaded scenes, or a single name anywhere.
     std::string PathName() const;
 

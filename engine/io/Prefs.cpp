@@ -70,7 +70,7 @@ Json& Prefs::Values() {
     const std::string why = !readError.empty() ? readError
                             : parsed          ? path + ": not a JSON object"
                                               : error.Describe(path);
-    Log::Error(why + "; moved to " + aside);
+    Log::Error(why + std::string(movedAside) + aside);
     return *cache;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/io/Json.h"
 
@@ -30,6 +31,10 @@ public:
     // Lands every change, then forgets what is in memory (after the data folder
     // changes, at the end of a run, between test runs).
     static void Reset();
+
+    // The words of the error logged when the file cannot be read: it is moved
+    // aside and the store begins empty.
+    static constexpr std::string_view movedAside = "; moved to ";
 
 private:
     static Json& Values();

@@ -25,7 +25,7 @@ void Prepare(SharedLibrary& library) {
     b.ok = library.Bind(f.global_init, "curl_global_init") && library.Bind(f.multi_init, "curl_multi_init") &&
            library.Bind(f.multi_add_handle, "curl_multi_add_handle") &&
            library.Bind(f.multi_remove_handle, "curl_multi_remove_handle") &&
-           library.Bind(f.multi_perform, "curl_multi_perform") &&
+           library.Bind(f.multi_perform, "curl_multi_perform") && library.Bind(f.multi_poll, "curl_multi_poll") &&
            library.Bind(f.multi_info_read, "curl_multi_info_read") && library.Bind(f.easy_init, "curl_easy_init") &&
            library.Bind(f.easy_setopt, "curl_easy_setopt") && library.Bind(f.easy_getinfo, "curl_easy_getinfo") &&
            library.Bind(f.easy_cleanup, "curl_easy_cleanup") && library.Bind(f.easy_strerror, "curl_easy_strerror");

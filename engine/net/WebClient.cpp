@@ -41,6 +41,7 @@ void Hook() {
     if (s.hooked) return;
     s.hooked = true;
     Application::SetNetworkPhase(WebClient::Poll);
+    Application::SetNetworkWait(WebClient::WaitForTransfers);
     Application::AddResetHook(WebClient::Reset);
 }
 
@@ -95,6 +96,9 @@ enum FetchState { fetchRunning = 0, fetchAnswered = 1, fetchFailed = 2, fetchCut
 
 // Fetch is always there: nothing waits.
 void WebClient::StartWaiting() {}
+
+// A page's clock is real time; a page must not block.
+void WebClient::WaitForTransfers() {}
 
 bool WebClient::Start(WebRequest& r) {
     Hook();
@@ -222,6 +226,21 @@ void WebClient::Stop(WebRequest& r) {
     }
     Forget(s.running, &r);
     s.toDecode.erase(std::remove(s.toDecode.begin(), s.toDecode.end(), &r), s.toDecode.end());
+}
+
+void WebClient::WaitForTransfers() {
+    ClientState& s = S();
+    if (!s.waiting.empty()) {
+        // Waits for the library's open, then starts what waited for it.
+        CurlLibrary::Get();
+        StartWaiting();
+    }
+    if (s.running.empty() || !s.multi) return;
+    for (;;) {
+        int still = 0;
+        if (Curl().multi_perform(s.multi, &still) != CURLM_OK || still == 0) return;
+        Curl().multi_poll(s.multi, nullptr, 0, 100, nullptr);
+    }
 }
 
 void WebClient::Collect() {

@@ -22,6 +22,9 @@ public:
     static void Poll();
     // Transfers still running.
     static int ActiveCount();
+    // Blocks until every transfer asked for has ended, each within its own time
+    // limits (the next Poll hands them back); for clocks that are not real time.
+    static void WaitForTransfers();
     // Drops every transfer (between runs).
     static void Reset();
 

@@ -8,6 +8,7 @@
 #include "content/SaveManager.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/Json.h"
 #include "../support/RunCommand.h"
 
 namespace {
@@ -141,6 +142,48 @@ TEST_F(PreviewTest, AllTasksIntoAFolder) {
     ASSERT_EQ(run.code, 0) << run.output;
     for (int task = 1; task <= 14; ++task)
         EXPECT_TRUE(fs::exists(folder + "/all/vehicles-" + std::to_string(task) + ".png")) << task;
+}
+
+// Each picture of a batch is the task's own: the same as the task drawn alone,
+// from an empty data folder and from one where the category is half solved.
+TEST_F(PreviewTest, EachPictureOfABatchIsItsTaskAlone) {
+    for (int saved : {0, 8}) {
+        if (saved) Save(content::LevelInfo("flags", saved));
+        const std::string all = folder + "/all" + std::to_string(saved);
+        Outcome run = Run("flags", all, "--task all");
+        ASSERT_EQ(run.code, 0) << run.output;
+        for (int task : {1, 8, 11}) {
+            const std::string alone = folder + "/alone.png";
+            ASSERT_EQ(Run("flags", alone, "--task " + std::to_string(task)).code, 0);
+            EXPECT_TRUE(SameFile(alone, all + "/flags-" + std::to_string(task) + ".png"))
+                << "task " << task << ", saved at " << saved;
+        }
+    }
+}
+
+// The rate popup a build schedules after every task is not drawn over the task.
+TEST_F(PreviewTest, NoScheduledPopupOverTheTask) {
+    const fs::path sample = fs::path(PQ_FIXTURES_DIR) / ".." / ".." / "assets";
+    auto build = [&](const std::string& name, bool ratePopup) {
+        const fs::path assets = fs::path(folder) / name;
+        fs::create_directories(assets);
+        for (const auto& entry : fs::directory_iterator(sample))
+            if (entry.path().filename() != "settings.json")
+                fs::create_symlink(fs::absolute(entry.path()), assets / entry.path().filename());
+        std::string settings;
+        EXPECT_TRUE(engine::AtomicFile::Read((sample / "settings.json").string(), settings));
+        engine::Json json = engine::Json::parse(settings);
+        json["isRatePopupNeeded"] = ratePopup;
+        json["afterEeachLevel"] = 1;
+        EXPECT_TRUE(engine::AtomicFile::Write((assets / "settings.json").string(), json.dump()));
+        return assets.string();
+    };
+    const std::string withPopup = build("rate", true), without = build("norate", false);
+    for (const auto& [assets, out] : {std::pair{withPopup, "/rate.png"}, std::pair{without, "/norate.png"}}) {
+        Outcome run = Run("flags", folder + out, "--task 2 --assets " + assets);
+        ASSERT_EQ(run.code, 0) << run.output;
+    }
+    EXPECT_TRUE(SameFile(folder + "/rate.png", folder + "/norate.png"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/backend/Resampler.h"
 #include "engine/backend/SceneRenderer.h"
 #include "engine/gfx/Sprite.h"
 
@@ -87,7 +88,7 @@ TEST(ScaledCopyTest, ResizedPixelsEqualTheOnePixelAtATimeFormula) {
         {8, 8, {0, 0, 8, 8}, 1, 1, clear, false},               // a single pixel, tinted away
         {100, 40, {3, 5, 90, 30}, 91, 31, white, true},         // a pixel larger than the block
     };
-    SceneRenderer::Resampler resampler;
+    Resampler resampler;
     for (const ResizeCase& c : cases) {
         const std::vector<Color32> px = Noise(c.pw, c.ph, c.opaque);
         const std::vector<Color32> want = Reference(px, c.pw, c.ph, c.src, c.w, c.h, c.tint);

@@ -130,6 +130,24 @@ TEST_F(SceneTest, FindsByPathTagAndType) {
     EXPECT_EQ(cost->GetComponentInParent<Marker>(), cost->GetComponent<Marker>());
 }
 
+// A child the template always builds: found as Find finds it; missing, an error
+// naming the path it was looked for at, logged once however often it is asked.
+TEST_F(SceneTest, AMissingChildIsAnErrorLoggedOnceWithItsPath) {
+    GameObject* popup = GameObject::Create("Popup", GameObject::Create("Canvas"));
+    GameObject* card = GameObject::Create("Card", popup);
+    GameObject* man = GameObject::Create("Man", card);
+    LogCapture logs;
+    EXPECT_EQ(popup->Child("Card/Man"), man);
+    EXPECT_EQ(logs.Count(Log::Level::Error), 0);
+
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(popup->Child("Card/Coin"), nullptr);
+    EXPECT_EQ(card->Child("Coin"), nullptr) << "the same path, asked from the card";
+    EXPECT_EQ(popup->Child("Man"), nullptr);
+    EXPECT_EQ(logs.Count(Log::Level::Error), 2);
+    EXPECT_TRUE(logs.Contains(Log::Level::Error, "Missing child: Canvas/Popup/Card/Coin"));
+    EXPECT_TRUE(logs.Contains(Log::Level::Error, "Missing child: Canvas/Popup/Man"));
+}
+
 TEST_F(SceneTest, ReparentingAndSiblingOrder) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");

@@ -5,11 +5,16 @@
 #include <array>
 #include <cstdio>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
+#include "app/testing/Driver.h"
+#include "engine/core/Vector.h"
 
 namespace {
 struct Result {
@@ -25,7 +30,8 @@ Result RunGame(const std::string& script, const std::filesystem::path& folder) {
     // A returning player: the language was chosen and the consent confirmed on an earlier start.
     std::ofstream(folder / "prefs.json") << R"({"language":"english","confirmed":1})";
     std::string cmd = "cd " + folder.string() + " && " + std::string(PQ_BINARY) + " --headless --seed 1 --data-dir " +
-                      folder.string() + " --script " + std::string(PQ_FIXTURES_DIR) + "/scripts/" + script + " 2>&1";
+                      folder.string() + " --script " +
+                      (script.front() == '/' ? script : std::string(PQ_FIXTURES_DIR) + "/scripts/" + script) + " 2>&1";
     Result r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -62,6 +68,35 @@ TEST(ScriptRunner, ABadLineIsAnErrorNamingFileAndLine) {
     std::filesystem::remove_all(folder);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("bad_line.txt:3: tapat: \"nine-sixty\" is not a number"), std::string::npos) << r.output;
+}
+
+// tapat counts X from the left edge and Y from the bottom edge of the screen,
+// as the game's own screen positions do (stored scripts rely on it): the Play
+// button's centre, as the game reports it, opens the browser; the same point
+// counted from the top does not.
+TEST(ScriptRunner, TapAtCountsYFromTheBottom) {
+    std::optional<engine::Vector2> play;
+    {
+        app::Driver driver;
+        ASSERT_TRUE(driver.Booted()) << driver.BootError();
+        driver.Seconds(1);
+        play = driver.ScreenCentre("Canvas/Buttons/Play");
+    }
+    ASSERT_TRUE(play);
+    ASSERT_GT(std::abs(play->y - (1920 - play->y)), 100.0f) << "the button is not in the middle";
+    const std::filesystem::path scripts = Folder("tapat-scripts");
+    std::filesystem::create_directories(scripts);
+    for (const auto& [y, opens] : {std::pair{play->y, true}, std::pair{1920 - play->y, false}}) {
+        const std::string name = opens ? "from_bottom.txt" : "from_top.txt";
+        std::ofstream(scripts / name) << "wait 1\ntapat " << play->x << " " << y << "\nwait 0.5\ntap Content/Group World\nquit\n";
+        auto folder = Folder("tapat");
+        Result r = RunGame((scripts / name).string(), folder);
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(r.code, opens ? 0 : 1) << name << "\n" << r.output;
+    }
+    std::filesystem::remove_all(scripts);
+    EXPECT_NE(std::string(app::CommandLine::Usage()).find("tapat X Y (device pixels, X from the left, Y from the bottom)"),
+              std::string::npos);
 }
 
 TEST(ScriptRunner, ATapOnAMissingObjectStopsTheRun) {

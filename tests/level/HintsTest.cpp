@@ -238,19 +238,24 @@ TEST_F(HintsTest, ResumedTaskShowsItsSavedHints) {
     EXPECT_FALSE(driver->Find("Canvas/HintPopup/Panel/RemoveLetters")->GetComponent<engine::Button>()->interactable);
 }
 
-// A hand-made save claiming every letter many times over: the level still starts
-// and reveals the whole answer once, which solves it, instead of looping for ever.
+// A hand-made save claiming every letter, or many times more: the level still
+// starts, without looping for ever, and reveals all but the last letter, so the
+// player still has the task to finish.
 TEST_F(HintsTest, RevealedLettersBeyondTheAnswerAreHeldToIt) {
-    Boot();
-    auto record = std::make_shared<content::LevelInfo>("six", 1);
-    record->lettersOppened = 2147483647;
-    data->saveInstance()->SetDirectoryState(record);
-    engine::LogCapture log;
-    Play("six");
-    driver->Seconds(1.2f);
-    EXPECT_EQ(Slots(), "PLANET");
-    EXPECT_EQ(record->lettersOppened, 6);
-    EXPECT_TRUE(log.Contains(engine::Log::Level::Warning, "six: lettersOppened 2147483647 is more than the answer's 6 letters"));
+    for (int32_t claimed : {6, 2147483647}) {
+        Boot();
+        auto record = std::make_shared<content::LevelInfo>("six", 1);
+        record->lettersOppened = claimed;
+        data->saveInstance()->SetDirectoryState(record);
+        engine::LogCapture log;
+        Play("six");
+        driver->Seconds(1.2f);
+        EXPECT_EQ(Slots(), "PLANE.") << claimed;
+        EXPECT_EQ(record->lettersOppened, 5);
+        EXPECT_TRUE(log.Contains(engine::Log::Level::Warning, "six: lettersOppened " + std::to_string(claimed) +
+                                                                  " is not less than the answer's 6 letters; 5 is used"));
+        EXPECT_FALSE(level::UIManager::levelCompleted) << claimed;
+    }
 }
 
 TEST_F(HintsTest, EscapeClosesThePopupAndHintsWaitForTheBoard) {

@@ -53,6 +53,7 @@ TEST_P(AutoplayModesTest, SolvesEveryTaskOfTheMode) {
     int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find(GetParam().line), std::string::npos) << output;
+    EXPECT_NE(output.find("daily gift: day 1 of the streak, 20 coins"), std::string::npos) << output;
     // An interstitial after the 6th and the 12th task.
     EXPECT_NE(output.find("interstitial 2, rewarded 1; coins from the rewarded-coins button 100"), std::string::npos)
         << output;
@@ -60,11 +61,12 @@ TEST_P(AutoplayModesTest, SolvesEveryTaskOfTheMode) {
 
 // Bets of 25 on every choice task and the chance bought (11 coins) and spent on
 // every fourth: 14 x 25 - 3 x 11 = 317 coins won. Each run also watches one
-// video of the rewarded-coins button, which pays the sample's 100.
+// video of the rewarded-coins button, which pays the sample's 100, and takes
+// the daily gift of its first day (20) before the first category.
 INSTANTIATE_TEST_SUITE_P(
     Sample, AutoplayModesTest,
-    ::testing::Values(ModeCase{"flags_quiz", "flags_quiz: 14 tasks solved (14/14), coins 400 -> 817"},
-                      ModeCase{"riddles", "riddles: 14 tasks solved (14/14), coins 400 -> 780"},
-                      ModeCase{"four_pictures", "four_pictures: 14 tasks solved (14/14), coins 400 -> 790"}));
+    ::testing::Values(ModeCase{"flags_quiz", "flags_quiz: 14 tasks solved (14/14), coins 420 -> 837"},
+                      ModeCase{"riddles", "riddles: 14 tasks solved (14/14), coins 420 -> 800"},
+                      ModeCase{"four_pictures", "four_pictures: 14 tasks solved (14/14), coins 420 -> 810"}));
 
 }  // namespace

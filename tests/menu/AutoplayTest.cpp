@@ -228,6 +228,23 @@ TEST(AutoplaySampleTest, SampleBuildReachesWhatTheGameCanPlay) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
+// A save or preferences file the data folder cannot give back is the data
+// folder's fault, not the build's: it is named on its own line and the run
+// plays on from the new save the game begins.
+TEST_F(AutoplayTest, AnUnreadableDataFileIsReportedAndPlayedOn) {
+    for (const char* file : {"saves.json", "prefs.json"}) {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        std::ofstream(dataDir + "/" + file) << "{\"coinsCount\": 12, \"levelsInfo\": [";
+        Outcome run = Play("--category colors");
+        EXPECT_EQ(run.code, 0) << file << "\n" << run.output;
+        EXPECT_NE(run.output.find("\ndata folder: " + dataDir + "/" + file + ": "), std::string::npos)
+            << file << "\n" << run.output;
+        EXPECT_NE(run.output.find("colors: 2 tasks solved (2/2)"), std::string::npos) << file << "\n" << run.output;
+        EXPECT_EQ(LastLine(run.output), "autoplay: 2 of 2 tasks solved") << file;
+    }
+}
+
 struct BadCall {
     const char* extra;
     int code;

@@ -50,15 +50,21 @@ protected:
     int32_t MenuOn(int32_t day) {
         SetDay(day);
         ReloadMenu();
-        driver->Frames(3);
-        if (!driver->IsActive("Canvas/DailyGift")) return 0;
-        const std::string shown = Text("Canvas/DailyGift/Card/Prize/Text");
+        // The menu's promotion schedule may bring its panel up a moment after
+        // the menu opens; it is closed as a player would.
+        driver->RunUntil([this] { return driver->IsActive("Canvas/MoreGamesPanel"); }, 2);
+        if (driver->IsActive("Canvas/MoreGamesPanel")) {
+            driver->Key("escape");
+            driver->Frames(3);
+        }
+        if (!driver->IsActive("Canvas/Buttons/DailyGift")) return 0;
+        const std::string shown = Text("Canvas/Buttons/DailyGift/Prize/Text");
         return shown.size() > 1 ? std::stoi(shown.substr(1)) : -1;
     }
 
     // Takes the gift with a press on the middle of its button.
     void Take() {
-        TapObject(engine::GameObject::FindByPath("Canvas/DailyGift/Card/Take"));
+        TapObject(engine::GameObject::FindByPath("Canvas/Buttons/DailyGift/Take"));
         driver->Frames(3);
     }
 
@@ -77,12 +83,12 @@ protected:
 
 TEST_F(ComebackTest, TheGiftPaysOncePerDateGrowsWithTheStreakAndSurvivesAClockSetBack) {
     BootOn(monday);
-    ASSERT_TRUE(driver->IsActive("Canvas/DailyGift")) << "the first menu of the day offers the gift";
-    EXPECT_EQ(Text("Canvas/DailyGift/Card/Day/Text"), "Day 1 in a row");
-    EXPECT_EQ(Text("Canvas/DailyGift/Card/Prize/Text"), "+20");
+    ASSERT_TRUE(driver->IsActive("Canvas/Buttons/DailyGift")) << "the first menu of the day offers the gift";
+    EXPECT_EQ(Text("Canvas/Buttons/DailyGift/Day/Text"), "Day 1 in a row");
+    EXPECT_EQ(Text("Canvas/Buttons/DailyGift/Prize/Text"), "+20");
     const int before = data->GetCoinsCount();
     Take();
-    EXPECT_FALSE(driver->IsActive("Canvas/DailyGift"));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DailyGift"));
     EXPECT_EQ(data->GetCoinsCount(), before + 20);
     EXPECT_EQ(SoundsNamed("coins"), 1);
 
@@ -96,7 +102,7 @@ TEST_F(ComebackTest, TheGiftPaysOncePerDateGrowsWithTheStreakAndSurvivesAClockSe
         {monday - 3, 0},    // the clock set back: nothing to take
         {monday + 1, 0},    // back to today: already taken
         {monday + 2, 40},   // and the streak held
-        {monday + 30, 20},  // a month away: one new day, the streak begins again
+        {monday + 5, 20},   // days missed: one new day, the streak begins again
     };
     int coins = data->GetCoinsCount();
     for (const Step& step : steps) {
@@ -111,19 +117,19 @@ TEST_F(ComebackTest, TheGiftPaysOncePerDateGrowsWithTheStreakAndSurvivesAClockSe
     EXPECT_EQ(data->Stats()->coinsEarned, 20 + 30 + 40 + 20);
 }
 
-TEST_F(ComebackTest, ClosedWithoutTakingItPaysNothingAndIsOfferedAgain) {
+TEST_F(ComebackTest, TheCardStandsInTheCharactersPlaceAndLeavesTheMenuUsable) {
     BootOn(monday);
-    ASSERT_TRUE(driver->IsActive("Canvas/DailyGift"));
-    driver->Key("escape");
+    ASSERT_TRUE(driver->IsActive("Canvas/Buttons/DailyGift"));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/MenuMan"));
+    // Play works with the gift untaken, and the next menu offers it again.
+    TapObject(engine::GameObject::FindByPath("Canvas/Buttons/Play"));
     driver->Frames(2);
-    EXPECT_FALSE(driver->IsActive("Canvas/DailyGift"));
+    EXPECT_TRUE(driver->IsActive("Canvas/Directories"));
     EXPECT_EQ(data->GetCoinsCount(), 400);
-    // Another panel of the menu open first: the card waits until it is closed.
-    ASSERT_TRUE(driver->Tap("Canvas/Buttons/Settings/Stats"));
-    driver->Frames(2);
-    ASSERT_TRUE(driver->IsActive("Canvas/PlayerStats"));
-    ReloadMenu();
-    EXPECT_TRUE(driver->IsActive("Canvas/DailyGift")) << "a gift not taken is offered again";
+    EXPECT_EQ(MenuOn(monday), 20);
+    Take();
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DailyGift"));
+    EXPECT_TRUE(driver->IsActive("Canvas/Buttons/MenuMan"));
 }
 
 TEST_F(ComebackTest, LeavingAfterTheGiftRemindsOfTomorrowsWhenItComesFirst) {

@@ -136,7 +136,7 @@ std::vector<Screenful> Screens() {
                         return d.IsActive("Canvas/Buttons/Play") && !d.IsActive(privacyCard);
                     },
                     [] { return Find("Canvas/Buttons"); },
-                    {"Canvas/Buttons/Title", "Canvas/Buttons/Subtitle", "Canvas/Buttons/MenuMan"}});
+                    {"Canvas/Buttons/Title", "Canvas/Buttons/Subtitle", "Canvas/Buttons/DailyGift"}});
     list.push_back({"browser", OpenBrowser, [] { return Find("Canvas/Directories"); },
                     {"Canvas/Directories/Header/Title"}});
     list.push_back({"browser of a group",
