@@ -1,5 +1,7 @@
 #include "ui/LanguagePopup.h"
 
+#include <algorithm>
+
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/Language.h"
@@ -15,6 +17,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
 
@@ -30,6 +33,18 @@ void LanguagePopup::Start() {
     if (!data || built) return;
     built = true;
     for (const std::string& name : data->Languages) SpawnLanguageButton(name);
+    FitCard();
+}
+
+void LanguagePopup::FitCard() {
+    auto* grid = field ? field->GetComponent<engine::GridLayoutGroup>() : nullptr;
+    engine::GameObject* card = field ? field->parent() : nullptr;
+    if (!grid || !card || field->childCount() == 0) return;
+    const int columns = std::max(1, grid->constraintCount);
+    const int rows = (field->childCount() + columns - 1) / columns;
+    const float height = static_cast<float>(grid->padding.top + grid->padding.bottom) +
+                         static_cast<float>(rows) * grid->cellSize.y + static_cast<float>(rows - 1) * grid->spacing.y;
+    card->transform.sizeDelta.y = std::min(card->transform.sizeDelta.y, height);
 }
 
 void LanguagePopup::SpawnLanguageButton(const std::string& item) {

@@ -29,6 +29,9 @@ protected:
     void Start() override;
 
 private:
+    // The card as tall as its rows, up to the height the template gave it (more rows scroll).
+    void FitCard();
+
     bool built = false;
 };
 
