@@ -54,8 +54,14 @@ bool CloudFolder::Upload(const content::DataToSave& data) {
         if (Enabled()) engine::Log::Warning("The cloud folder " + Folder() + " is not reachable; the save stays local");
         return false;
     }
+    const std::string text = data.ToJson();
+    if (text.size() > maxBytes) {
+        engine::Log::Error("The cloud save was not written: " + FilePath() + ": " + std::to_string(text.size()) +
+                           " bytes, larger than the limit of " + std::to_string(maxBytes) + " bytes for a save");
+        return false;
+    }
     std::string error;
-    if (engine::AtomicFile::Write(FilePath(), data.ToJson(), &error)) return true;
+    if (engine::AtomicFile::Write(FilePath(), text, &error)) return true;
     engine::Log::Error("The cloud save was not written: " + error);
     return false;
 }
@@ -67,16 +73,27 @@ std::optional<std::string> CloudFolder::Download() {
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > maxBytes) {
-        engine::Log::Error("Cloud save not readable: " + file + ": larger than " + std::to_string(maxBytes) + " bytes");
+        KeepAside(file + ": larger than " + std::to_string(maxBytes) + " bytes");
         return std::nullopt;
     }
     std::string text, error;
     // The read itself keeps to the limit too, should the file grow after the look at its size.
     if (!engine::AtomicFile::Read(file, text, &error, maxBytes)) {
-        engine::Log::Error("Cloud save not readable: " + error);
+        KeepAside(error);
         return std::nullopt;
     }
     return text;
+}
+
+void CloudFolder::KeepAside(const std::string& reason) {
+    std::string error;
+    const std::string aside = engine::AtomicFile::SetAside(FilePath(), &error);
+    if (aside.empty()) {
+        engine::Log::Error("Cloud save not readable: " + reason + "; it cannot be moved aside (" + error + ")");
+        return;
+    }
+    engine::Log::Error("Cloud save not readable: " + reason + "; kept as " +
+                       std::filesystem::path(aside).filename().string());
 }
 
 bool CloudFolder::Reconcile(content::DataManager& data) {
@@ -86,7 +103,7 @@ bool CloudFolder::Reconcile(content::DataManager& data) {
     std::string error;
     const std::optional<content::DataToSave> parsed = content::SaveManager::StringToStruct(*cloud, &error);
     if (!parsed) {
-        engine::Log::Error("Cloud save not readable: " + FilePath() + ": " + error);
+        KeepAside(FilePath() + ": " + error);
         return false;
     }
     if (parsed->ToJson() == store->saveData.ToJson()) return false;

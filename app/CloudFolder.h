@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/io/AtomicFile.h"
+
 namespace content {
 class DataManager;
 struct DataToSave;
@@ -16,8 +18,10 @@ namespace app {
 // there as "saves.json" (the plain JSON of the save, written atomically); at
 // start a copy there that differs from the local progress goes to the data
 // object, which keeps the local save or asks the player. What is in the folder
-// is outside bytes: its size is bounded and a copy that does not parse is
-// ignored with an error.
+// is outside bytes: its size is bounded by the same limit as the local save (so
+// what one computer uploads the other can read), and a copy that cannot be read
+// is moved aside as "saves.json.corrupt-<UTC time>" in the folder, with an
+// error, before the next save takes its place.
 class CloudFolder {
 public:
     // The folder of this run; "" switches the service off.
@@ -29,7 +33,8 @@ public:
 
     // Leaves data in the folder; false (logged) when it cannot.
     static bool Upload(const content::DataToSave& data);
-    // The copy in the folder; none when there is none, it is too big or unreadable (logged).
+    // The copy in the folder; none when there is none, or it is too big or
+    // unreadable (logged and moved aside).
     static std::optional<std::string> Download();
     // Hands a copy that differs from the local progress to the data object;
     // true when there was one.
@@ -42,7 +47,11 @@ public:
     // and a differing copy in it is offered.
     static void AtMenuStart(content::DataManager& data);
 
-    static constexpr std::uintmax_t maxBytes = 1 << 20;
+    static constexpr std::uintmax_t maxBytes = engine::FileLimits::save;
+
+private:
+    // Moves the unreadable copy out of the next save's way, logging why.
+    static void KeepAside(const std::string& reason);
 };
 
 }  // namespace app

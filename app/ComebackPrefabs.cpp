@@ -6,6 +6,7 @@
 #include "app/Survivors.h"
 #include "app/Theme.h"
 #include "content/DataManager.h"
+#include "content/SceneNames.h"
 #include "content/ElementType.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -60,12 +61,22 @@ void BuildDailyGift(GameObject* buttons) {
     theme::PressDown(card);
     GameObject* heading = theme::Element(card, "Heading", {0.5f, 1}, {520, 60});
     heading->transform.anchoredPosition = {0, -12};
-    theme::Wording(heading, "Text", content::daily_gift_title, 42, theme::ink, TextAnchor::MiddleCenter, true);
+    Text* title = theme::Wording(heading, "Text", content::daily_gift_title, 42, theme::ink, TextAnchor::MiddleCenter, true);
+    title->bestFit = true;
+    title->resizeTextMinSize = 24;
+    title->resizeTextMaxSize = 42;
 
     // The card's keeper stays awake while the card is hidden, to show it.
     auto* gift = GameObject::Create("DailyGiftCard", buttons)->AddComponent<ui::DailyGiftCard>();
     gift->panel = card;
-    gift->character = buttons->Find("MenuMan");
+    gift->character = buttons->Find(children::menuMan);
+    // The framework's consent question comes first: while it is open the
+    // character keeps its place.
+    Ref<GameObject> menuButtons(buttons);
+    gift->waitWhile = [menuButtons] {
+        GameObject* consent = menuButtons ? menuButtons->Find(children::consentCard) : nullptr;
+        return consent && consent->activeSelf();
+    };
     gift->day = Line(card, "Day", {0, -68}, {520, 40}, theme::type::body, theme::ink);
 
     // One mark per day up to the cap, side by side.
@@ -147,7 +158,7 @@ void BuildStats(GameObject* canvas, GameObject* buttons) {
     theme::ScaleAndFade(layer, "Card");
 
     // Its button sits in the settings row, after the sound switches.
-    GameObject* row = buttons->Find("Settings");
+    GameObject* row = buttons->Find(children::settingsRow);
     if (!row) return;
     Button* open = theme::RoundButton(row, "Stats", {0.5f, 0.5f}, {0, 0}, 52, "\u2605", 44, theme::glass);
     open->onClick.AddListener([stats = Ref<ui::StatsPanel>(stats)] {

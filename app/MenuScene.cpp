@@ -16,6 +16,7 @@
 #include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "content/Language.h"
+#include "content/SceneNames.h"
 #include "content/LocalizedText.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
@@ -161,7 +162,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
                            theme::type::secondaryButton);
 
     // The settings row; the language and consent buttons show when the build has them.
-    GameObject* row = theme::Element(buttons, "Settings", {0.5f, 0}, {500, 120});
+    GameObject* row = theme::Element(buttons, children::settingsRow, {0.5f, 0}, {500, 120});
     row->transform.anchoredPosition = {0, std::max(56.0f, height * 0.045f)};
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 34;

@@ -122,7 +122,8 @@ void PointMasksAtCopy(const std::string& original, const std::string& copy) {
     std::error_code ec;
     const fs::path from = fs::weakly_canonical(original, ec);
     for (auto& info : save->levelsInfo) {
-        if (!info || !info->maskPath) continue;
+        // A path relative to the data folder means the copy's own file already.
+        if (!info || !info->maskPath || fs::path(*info->maskPath).is_relative()) continue;
         const fs::path relative = fs::weakly_canonical(*info->maskPath, ec).lexically_relative(from);
         if (!relative.empty() && *relative.begin() != "..") info->maskPath = (fs::path(copy) / relative).string();
     }

@@ -1,11 +1,13 @@
 #include "app/PromoScene.h"
 
+#include <cmath>
 #include <algorithm>
 #include <functional>
 
 #include "app/Survivors.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/ShapeSprites.h"
@@ -103,13 +105,17 @@ Text* CardText(GameObject* card, const std::string& name, ElementType key, Vecto
     return text;
 }
 
+// The card of the panel of other games: it fits squat screens too.
+float MoreGamesCardHeight() { return std::min(1000.0f, theme::CanvasHeight() - 60); }
+
+// A picture button's side in canvas units: the pictures shrink before the card leaves the screen.
+float MoreGamesCell() { return std::min(180.0f, (MoreGamesCardHeight() - 160 - 3 * 26) / 4); }
+
 // The panel of other games: a title, a grid of 12 picture buttons (waiting
 // until the server client fills them) and a close button.
 GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& dev) {
-    // The card fits squat screens too: the pictures shrink before the card leaves the screen.
-    const float canvasHeight = theme::CanvasHeight();
-    const float cardHeight = std::min(1000.0f, canvasHeight - 60);
-    const float cell = std::min(180.0f, (cardHeight - 160 - 3 * 26) / 4);
+    const float cardHeight = MoreGamesCardHeight();
+    const float cell = MoreGamesCell();
     GameObject* card = nullptr;
     GameObject* panel = Popup(canvas, "MoreGamesPanel", {660, cardHeight}, &card);
     CardText(card, "Title", ElementType::quit_button, {0, -40}, {520, 80}, 46, true);
@@ -147,7 +153,7 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
 // needed to play.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
     // Below the social row and the coins, over the title.
-    GameObject* panel = theme::Element(buttons, "DevGdprPanel", {0.5f, 1}, {640, 330});
+    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 1}, {640, 330});
     panel->transform.anchoredPosition = {0, -124};
     GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
     theme::Panel(card, theme::card, 40);
@@ -256,6 +262,10 @@ void CreateServerClient(const content::DataManagerSettings& s) {
     server->pictureMaxBytes = static_cast<std::size_t>(std::max(1, s.promoPictureMaxBytes));
     server->maxRecords = std::max(0, s.promoMaxRecords);
     server->requestTimeoutSeconds = s.promoRequestTimeoutSeconds;
+    server->pictureBudgetBytes = static_cast<std::size_t>(std::max(1, s.promoPictureBudgetBytes));
+    // The pictures are decoded no larger than the screen shows a button.
+    server->buttonPictureSide = static_cast<int>(
+        std::ceil(MoreGamesCell() * static_cast<float>(engine::Screen::height) / theme::CanvasHeight()));
     auto* reminder = o->AddComponent<promo::Dev_NotificationManager>();
     reminder->notificationDelay_Hours = s.notificationDelay_Hours;
     reminder->titleText = s.titleText;

@@ -68,6 +68,7 @@ void BM_MenuFramesWhilePromotionPicturesDownload(benchmark::State& state) {
         options.assetsDir = pack;
         options.offline = false;
         options.backend = engine::CreateHeadlessBackend(1080, 1920);
+        options.decodeAtOnce = false;
         app::Driver driver(std::move(options));
         engine::InternetReachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         const auto start = std::chrono::steady_clock::now();

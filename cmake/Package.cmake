@@ -75,5 +75,5 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PQ_HOMEPAGE}")
 # The libraries the program links come from dpkg-shlibdeps; sound, the network
 # and notifications are opened at run time and the game plays on without them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-mixer-2.0-0, libcurl4, libnotify4")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-mixer-2.0-0, libcurl4, libglib2.0-0")
 include(CPack)

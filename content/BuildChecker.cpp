@@ -393,7 +393,8 @@ void BuildChecker::CheckPromotion() {
     const std::pair<const char*, int32_t> limits[] = {{"promoListMaxBytes", settings.promoListMaxBytes},
                                                       {"promoPictureMaxBytes", settings.promoPictureMaxBytes},
                                                       {"promoMaxRecords", settings.promoMaxRecords},
-                                                      {"promoRequestTimeoutSeconds", settings.promoRequestTimeoutSeconds}};
+                                                      {"promoRequestTimeoutSeconds", settings.promoRequestTimeoutSeconds},
+                                                      {"promoPictureBudgetBytes", settings.promoPictureBudgetBytes}};
     for (const auto& [name, value] : limits)
         if (value <= 0) Problem("settings.json", name, "must be above 0");
     for (const auto& [name, link] : {std::pair<const char*, const std::string&>{"facebookUrl", settings.facebookUrl},

@@ -66,7 +66,7 @@
     /* Category locking. */ \
     SETTING(bool, enableLevelLocking, false) \
     SETTING(int32_t, unlockedAtStart, 2) \
-    SETTING(int32_t, unlockStep, 1) \
+    SETTING(int32_t, unlockStep, 1, .least = 1, .most = 1000000) \
     /* Promotion popups after levels: a switch, an interval in levels and a link each. */ \
     SETTING(bool, isRatePopupNeeded, false) \
     SETTING(int32_t, afterEeachLevel, 10) \
@@ -93,6 +93,8 @@
     SETTING(int32_t, promoPictureMaxBytes, 4 << 20) \
     SETTING(int32_t, promoMaxRecords, 300) \
     SETTING(int32_t, promoRequestTimeoutSeconds, 30) \
+    /* The most bytes the promotion pictures held at once take in all, decoded. */ \
+    SETTING(int32_t, promoPictureBudgetBytes, 32 << 20) \
     SETTING(std::string, facebookUrl, "") \
     SETTING(std::string, instagramUrl, "") \
     SETTING(std::string, moreGamesUrl, "https://example.com/more-games") \

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/Utf8.h"
 
@@ -290,6 +291,22 @@ std::vector<std::string> DataToSave::Bound() {
                                   " plank number(s) outside 0 to 1024 dropped");
         }
     }
+    // A category saved twice keeps its more advanced record (the first of two as far along).
+    std::unordered_map<std::string, size_t> kept;
+    std::vector<std::shared_ptr<LevelInfo>> unique;
+    unique.reserve(levelsInfo.size());
+    for (auto& info : levelsInfo) {
+        auto [at, fresh] = kept.emplace(info->directoryName, unique.size());
+        if (fresh) {
+            unique.push_back(std::move(info));
+            continue;
+        }
+        std::shared_ptr<LevelInfo>& first = unique[at->second];
+        if (info->currentLevel > first->currentLevel) first = std::move(info);
+        changed.push_back("levelsInfo: category " + first->directoryName + " is saved twice; the record at task " +
+                          std::to_string(first->currentLevel) + " is kept");
+    }
+    levelsInfo = std::move(unique);
     return changed;
 }
 

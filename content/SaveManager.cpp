@@ -90,7 +90,7 @@ void SaveManager::SetAside(const std::string& path, const std::string& reason) {
 void SaveManager::CheckMaskPaths(DataToSave& data, const std::string& path) {
     const std::string& folder = engine::Paths::persistentDataPath();
     for (auto& info : data.levelsInfo) {
-        if (!info->maskPath || engine::Paths::IsInside(*info->maskPath, folder)) continue;
+        if (!info->maskPath || engine::Paths::IsInside(engine::Paths::InDataFolder(*info->maskPath), folder)) continue;
         engine::Log::Warning(path + ": " + info->directoryName + ": mask path " + *info->maskPath +
                              " is outside the data folder, ignored");
         info->maskPath.reset();

@@ -60,5 +60,9 @@ inline constexpr const char* coinsIcon = "Icon";
 inline constexpr const char* rewardCoin = "Coin";
 // The backdrop a mode's button sits on, hidden with it.
 inline constexpr const char* modeButton = "ModeButton";
+// The main menu's settings row and the promotion framework's consent card,
+// which the daily gift's card and the record's button are placed by.
+inline constexpr const char* settingsRow = "Settings";
+inline constexpr const char* consentCard = "DevGdprPanel";
 
 }  // namespace children

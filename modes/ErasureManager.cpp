@@ -67,7 +67,7 @@ std::string ErasureManager::MaskPathFor(const std::string& directoryName) {
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.value));
         name = std::string("category-") + hex;
     }
-    return engine::Paths::Join(engine::Paths::persistentDataPath(), name + "mask.png");
+    return name + "mask.png";
 }
 
 void ErasureManager::Awake() { huskPrefab = Common::CreateFromPrefab("Husk"); }
@@ -146,7 +146,7 @@ void ErasureManager::InitializePenSize() {
 void ErasureManager::CreateAlphaMask(const std::optional<std::string>& maskPath) {
     maskTexture = std::make_shared<engine::Texture2D>(imageWidth, imageHeight);
     if (maskPath && !maskPath->empty()) {
-        const std::string& file = *maskPath;
+        const std::string file = engine::Paths::InDataFolder(*maskPath);
         std::string bytes;
         std::string problem;
         engine::Texture2D saved;
@@ -154,8 +154,8 @@ void ErasureManager::CreateAlphaMask(const std::optional<std::string>& maskPath)
             engine::Log::Warning(file + ": scratch mask outside the data folder, ignored; the picture starts covered");
         } else if (!engine::AtomicFile::Read(file, bytes, &problem, engine::FileLimits::picture)) {
             engine::Log::Warning(file + ": scratch mask cannot be read (" + problem + "); the picture starts covered");
-        } else if (!saved.LoadImage(bytes)) {
-            problem = "not a picture";
+        } else if (!saved.LoadImage(bytes, &problem)) {
+            if (problem.empty()) problem = "not a picture";
         } else if (saved.width() != imageWidth || saved.height() != imageHeight) {
             problem = std::to_string(saved.width()) + "x" + std::to_string(saved.height()) + " instead of " +
                       std::to_string(imageWidth) + "x" + std::to_string(imageHeight);
@@ -271,7 +271,7 @@ void ErasureManager::ReturnToPool(GameObject* husk) {
 
 void ErasureManager::SavePNG(const content::LevelInfo& data) {
     if (!maskTexture || !data.maskPath || data.maskPath->empty()) return;
-    const std::string& file = *data.maskPath;
+    const std::string file = engine::Paths::InDataFolder(*data.maskPath);
     if (!engine::Paths::IsInside(file, engine::Paths::persistentDataPath())) return;
     const std::vector<uint8_t> png = maskTexture->EncodeToPNG();
     std::string error;

@@ -79,8 +79,9 @@ public:
     void SavePNG(const content::LevelInfo& data);
     void UnSub();
 
-    // The mask file of a category: directoryName + "mask.png" in the data folder,
-    // or a name derived from it when it is not a plain file name.
+    // The mask file of a category as the save keeps it, relative to the data
+    // folder: directoryName + "mask.png", or a name derived from it when it is
+    // not a plain file name.
     static std::string MaskPathFor(const std::string& directoryName);
     static void ResetStatics() { huskPool.clear(); }
 

@@ -1,6 +1,7 @@
 #include "promo/Dev_ServerManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
@@ -164,6 +165,7 @@ engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
         engine::Log::Warning(refused);
         co_return;
     }
+    for (const std::string& line : list->DropBadStoreLinks()) engine::Log::Warning(line);
     listOfWords.insert(listOfWords.end(), list->lines.begin(), list->lines.end());
     listOfImagesUrls.insert(listOfImagesUrls.end(), list->imageUrls.begin(), list->imageUrls.end());
     listOfAppUrls.insert(listOfAppUrls.end(), list->appUrls.begin(), list->appUrls.end());
@@ -180,6 +182,8 @@ engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
         Prefs::SetInt("ZK_OfflineImages", 0);
         DeleteDataFolder();
         serverUpdateAvailable = true;
+        // The cached set is about to be rebuilt: its pictures and links are not the list's.
+        DropOfflineSet();
         engine::Log::Message("SERVER UPDATE FOUND, GOING TO UPDATE DATA");
         for (int k = 0; k < count; ++k) StartCoroutine(DownloadAndStoreSpritesToList(listOfImagesUrls[k], k));
     }
@@ -190,13 +194,32 @@ engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
     }
 }
 
+int Dev_ServerManager::PictureSide(int count) const {
+    const double share = static_cast<double>(pictureBudgetBytes) / (4.0 * std::max(1, count));
+    return std::clamp(static_cast<int>(std::sqrt(share)), 1, std::max(1, buttonPictureSide));
+}
+
 engine::Routine Dev_ServerManager::DownloadAndStoreSpritesToList(std::string url, int k) {
-    auto request = engine::WebRequest::GetTexture(url, Limits(pictureMaxBytes));
+    // The bytes come as they are; only the button-sized picture is decoded, off the frame.
+    const engine::WebRequestLimits limits = Limits(pictureMaxBytes);
+    auto request = engine::WebRequest::Get(url, limits);
     co_await request->SendWebRequest();
+    std::string why;
     if (request->result() != engine::WebRequest::Result::Success) {
         engine::Log::Message(request->error());
-    } else if (k >= 0 && k < static_cast<int>(listOfDownloadedSprites.size())) {
-        listOfDownloadedSprites[k] = WholeSprite(request->texture());
+    } else if (!engine::WebRequest::PictureFits(request->data(), limits.maxPictureSide, &why)) {
+        engine::Log::Message(why);
+    } else {
+        const int side = PictureSide(RecordCount());
+        auto job = engine::ThumbnailDecoder::Decode(request->TakeData(), side, side);
+        request.reset();
+        co_await engine::WaitUntil([decode = job.get()] { return decode->Done(); });
+        if (!job->Texture()) {
+            engine::Log::Message("The picture could not be decoded (" + job->Error() + ")");
+        } else if (k >= 0 && k < static_cast<int>(listOfDownloadedSprites.size())) {
+            job->Texture()->name = url;
+            listOfDownloadedSprites[k] = WholeSprite(job->Texture());
+        }
     }
     for (std::size_t i = 0; i < listOfAppUrls.size(); ++i)
         Prefs::SetString("AppUrl" + std::to_string(i), listOfAppUrls[i]);
@@ -209,16 +232,31 @@ engine::Routine Dev_ServerManager::DownloadOfflineImages(std::string url, std::s
         StartCoroutine(DownloadOfflineImages(std::move(url), std::move(unusedSavePath), std::move(imgName)));
         co_return;
     }
-    // Only what decodes as a picture within the limit reaches the cache.
-    auto request = engine::WebRequest::GetTexture(url, Limits(pictureMaxBytes));
+    const engine::WebRequestLimits limits = Limits(pictureMaxBytes);
+    auto request = engine::WebRequest::Get(url, limits);
     co_await request->SendWebRequest();
+    std::string why;
+    if (request->result() == engine::WebRequest::Result::Success &&
+        !engine::WebRequest::PictureFits(request->data(), limits.maxPictureSide, &why)) {
+        engine::Log::Error(why);
+        co_return;
+    }
     if (request->result() != engine::WebRequest::Result::Success) {
         engine::Log::Error(request->error());
         co_return;
     }
+    // Only what decodes as a picture reaches the cache: it is decoded off the
+    // frame to a single pixel, which keeps nothing of it in memory but its bytes.
+    auto check = engine::ThumbnailDecoder::Decode(request->TakeData(), 1, 1, true);
+    request.reset();
+    co_await engine::WaitUntil([decode = check.get()] { return decode->Done(); });
+    if (!check->Error().empty()) {
+        engine::Log::Error("The picture could not be decoded (" + check->Error() + ")");
+        co_return;
+    }
     engine::Log::Message("Success");
     // The count goes up only once the picture is on disk, so it never counts a file a crash kept from landing.
-    co_await saveImage(engine::Paths::Join(CacheFolder(), imgName), request->data());
+    co_await saveImage(engine::Paths::Join(CacheFolder(), imgName), std::move(check->bytes));
     if (Prefs::GetInt("ZK_OfflineImages", 0) < RecordCount())
         Prefs::SetInt("ZK_OfflineImages", Prefs::GetInt("ZK_OfflineImages", 0) + 1);
     imgOfflineCount = Prefs::GetInt("ZK_OfflineImages", 0);
@@ -256,31 +294,59 @@ std::shared_ptr<engine::Texture2D> Dev_ServerManager::LoadPNG(const std::string&
 }
 
 void Dev_ServerManager::GetOfflineImagesFromDisk(const std::string&) {
+    if (offlineLoading) return;
     const int count = std::clamp(Prefs::GetInt("ZK_OfflineImages", 0), 0, maxRecords);
+    if (count == 0) return;
+    // Read and decoded off the frame, each no larger than its button and all of them within the budget.
+    offlineLoading = true;
+    StartCoroutine(CollectOfflineImages(count, PictureSide(count), offlineGeneration));
+}
+
+engine::Routine Dev_ServerManager::CollectOfflineImages(int count, int side, int generation) {
+    // The reading starts once the frame that asked for it is drawn, so it never slows that frame.
+    co_await engine::NextFrame{};
+    if (generation != offlineGeneration) co_return;
+    std::vector<std::shared_ptr<engine::ThumbnailDecoder::Job>> jobs;
+    for (int k = 0; k < count; ++k)
+        jobs.push_back(engine::ThumbnailDecoder::DecodeFile(CacheFolder() + "/Image" + std::to_string(k) + ".png",
+                                                          pictureMaxBytes, side, side));
+    co_await engine::WaitUntil([&jobs] {
+        return std::all_of(jobs.begin(), jobs.end(), [](const auto& job) { return job->Done(); });
+    });
+    if (generation != offlineGeneration) co_return;
+    offlineLoading = false;
     std::vector<std::shared_ptr<engine::Texture2D>> textures;
-    std::vector<std::shared_ptr<engine::Sprite>> sprites;
-    for (int k = 0; k < count; ++k) {
-        const std::string name = "Image" + std::to_string(k) + ".png";
-        std::string why;
-        auto texture = LoadPNG(CacheFolder() + "/" + name, &why);
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        std::shared_ptr<engine::Texture2D> texture = jobs[k]->Texture();
         if (!texture) {
             // A counted picture that is gone or broken spoils the set: it is
             // dropped and the count cleared, so the next start online rebuilds it.
-            engine::Log::Warning("Cached promotion picture missing or unreadable: " + name + " (" + why +
-                                 "); the cache will be rebuilt");
+            engine::Log::Warning("Cached promotion picture missing or unreadable: Image" + std::to_string(k) + ".png (" +
+                                 jobs[k]->Error() + "); the cache will be rebuilt");
             Prefs::SetInt("ZK_OfflineImages", 0);
             imgOfflineCount = 0;
-            return;
+            listOfOfflineLinks.clear();
+            co_return;
         }
-        sprites.push_back(WholeSprite(texture));
         textures.push_back(std::move(texture));
     }
+    for (const auto& texture : textures) listOfOfflineImages.push_back(WholeSprite(texture));
     listOfTextures.insert(listOfTextures.end(), textures.begin(), textures.end());
-    listOfOfflineImages.insert(listOfOfflineImages.end(), sprites.begin(), sprites.end());
+}
+
+void Dev_ServerManager::DropOfflineSet() {
+    ++offlineGeneration;
+    offlineLoading = false;
+    listOfTextures.clear();
+    listOfOfflineImages.clear();
+    listOfOfflineLinks.clear();
 }
 
 void Dev_ServerManager::GetOfflineAppLinks() {
-    const int count = static_cast<int>(listOfOfflineImages.size());
+    // The links of the set being read, or of the set there is.
+    const int count = offlineLoading ? std::clamp(Prefs::GetInt("ZK_OfflineImages", 0), 0, maxRecords)
+                                     : static_cast<int>(listOfOfflineImages.size());
+    listOfOfflineLinks.clear();
     for (int k = 0; k < count; ++k) listOfOfflineLinks.push_back(Prefs::GetString("AppUrl" + std::to_string(k), ""));
 }
 
@@ -350,11 +416,15 @@ engine::Routine Dev_ServerManager::SetGameImagesToButtons() {
 
 engine::Routine Dev_ServerManager::OpenAndSetMoreGamesItemsOffline(bool openMoreGames) {
     co_await engine::WaitForSeconds(1);
+    // The cached pictures may still be on their way from the disk.
+    co_await engine::WaitUntil([this] { return !offlineLoading; });
     listOfRandomIndex.clear();
     Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
     if (openMoreGames && Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1)
         engine::Log::Message("OOO 1");
-    if (!menu) co_return;
+    // A set that could not be read (or none at all) opens nothing: the panel
+    // waits for the set the next connection rebuilds.
+    if (!menu || listOfOfflineImages.empty()) co_return;
     menu->OpenMoreGamesPanel();
     const int n = static_cast<int>(listOfOfflineImages.size());
     auto linkOf = [this](int r) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/io/ThumbnailDecoder.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -45,6 +46,10 @@ public:
     std::size_t pictureMaxBytes = 4u << 20;
     int32_t maxRecords = 300;
     int32_t requestTimeoutSeconds = 30;
+    // What the promotion pictures held at once take in all, decoded (a setting),
+    // and the side in pixels of the button that shows one (set by the scene).
+    std::size_t pictureBudgetBytes = 32u << 20;
+    int buttonPictureSide = 384;
 
     std::vector<std::string> listOfWords;
     std::vector<std::string> listOfAppUrls;
@@ -78,6 +83,12 @@ public:
     // larger than pictureMaxBytes, or not a picture within the size limit.
     std::shared_ptr<engine::Texture2D> LoadPNG(const std::string& filePath, std::string* why = nullptr) const;
 
+    // The side in pixels each of count pictures is decoded to: the button's, or
+    // less, so that count of them keep to pictureBudgetBytes.
+    int PictureSide(int count) const;
+    // The cached pictures are being read (GetOfflineImagesFromDisk): the offline set is not known yet.
+    bool OfflineLoading() const { return offlineLoading; }
+
     // The record count: lines 0, 3, 6, ... of the list.
     int RecordCount() const { return static_cast<int>(listOfImagesUrls.size()); }
     // Pictures of this run that have arrived in memory.
@@ -102,6 +113,14 @@ private:
     engine::WebRequestLimits Limits(std::size_t maxBytes) const;
     // Draws a record not used yet in this fill.
     int DrawUnusedRecord(int count);
+    // Reads the count cached pictures off the frame, each to fit side x side, then makes them the offline set.
+    engine::Routine CollectOfflineImages(int count, int side, int generation);
+    // Forgets the offline set, and a reading of it under way.
+    void DropOfflineSet();
+
+    bool offlineLoading = false;
+    // Grows whenever the offline set is dropped, so a reading begun before lands nowhere.
+    int offlineGeneration = 0;
 
     static inline Dev_ServerManager* instance = nullptr;
 };

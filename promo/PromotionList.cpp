@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/LinkOpener.h"
+
 namespace promo {
 
 std::optional<PromotionList> PromotionList::Parse(std::string_view text, int32_t maxRecords, std::string* error) {
@@ -32,6 +34,25 @@ std::optional<PromotionList> PromotionList::Parse(std::string_view text, int32_t
         }
     }
     return list;
+}
+
+std::vector<std::string> PromotionList::DropBadStoreLinks() {
+    std::vector<std::string> dropped;
+    for (std::size_t k = 0; k < appUrls.size(); ++k) {
+        std::string& link = appUrls[k];
+        if (link.empty()) continue;
+        std::string why;
+        if (link.size() > maxStoreLinkBytes) {
+            why = std::to_string(link.size()) + " bytes, longer than " + std::to_string(maxStoreLinkBytes);
+        } else if (!engine::LinkOpener::IsSafeLink(link)) {
+            why = "not an http or https link";
+        } else {
+            continue;
+        }
+        dropped.push_back("Promotion list: the store link of record " + std::to_string(k) + " is dropped (" + why + ")");
+        link.clear();
+    }
+    return dropped;
 }
 
 }  // namespace promo

@@ -21,6 +21,13 @@ struct PromotionList {
     // Records: one per picture line, so a list of 4 lines holds 2.
     int RecordCount() const { return static_cast<int>(imageUrls.size()); }
 
+    // The longest store link kept; the preferences hold every one.
+    static constexpr std::size_t maxStoreLinkBytes = 2048;
+
+    // Empties every store link that is longer than maxStoreLinkBytes or not a
+    // plain http or https link; one line per link emptied, saying why.
+    std::vector<std::string> DropBadStoreLinks();
+
     // Splits text at each line feed; a list of more than maxRecords records is
     // refused with the reason in error ("Promotion list refused: ...").
     static std::optional<PromotionList> Parse(std::string_view text, int32_t maxRecords, std::string* error = nullptr);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_pkgs=(cmake pkg-config g++ make
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libnotify-dev libicu-dev libstb-dev libsimdjson-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libglib2.0-dev libicu-dev libstb-dev libsimdjson-dev
   libpng-dev libjpeg62-turbo-dev libdeflate-dev libcsv-dev
   fonts-dejavu-core)
 # The Debian package: CPack's dependency list (dpkg-shlibdeps, file), and the
@@ -16,7 +16,7 @@ package_pkgs=("${package_test_pkgs[@]}" lintian)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libcpp-httplib-dev
   fonts-noto-core fonts-noto-cjk libharfbuzz-bin
-  "${package_test_pkgs[@]}")
+  dbus-daemon "${package_test_pkgs[@]}")
 # clang's libFuzzer and sanitizer runtimes for make fuzz.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 # The web build: Emscripten, the tools that unpack Debian's source packages and

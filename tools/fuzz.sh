@@ -12,7 +12,7 @@ seconds=${2:?usage: tools/fuzz.sh BUILD SECONDS [HARNESS...]}
 shift 2
 here=$(cd "$(dirname "$0")/.." && pwd)
 names=("$@")
-if [ ${#names[@]} -eq 0 ]; then names=(save cloud prefs settings content picture script promolist); fi
+if [ ${#names[@]} -eq 0 ]; then names=(save cloud prefs settings content picture script promolist reminder); fi
 
 failed=0
 for name in "${names[@]}"; do

@@ -26,7 +26,13 @@ void DailyGiftCard::Start() {
     offer = content::DailyGift::OfferFor(content::DailyGift::Load(), today, rules);
     if (!offer) return;
     Fill();
-    Show(true);
+    Update();
+}
+
+void DailyGiftCard::Update() {
+    if (!offer) return;
+    const bool waiting = waitWhile && waitWhile();
+    if (panel && panel->activeSelf() == waiting) Show(!waiting);
 }
 
 void DailyGiftCard::Show(bool gift) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     engine::Text* day = nullptr;
     engine::Text* coins = nullptr;
     std::vector<engine::Image*> marks;
+    // While this holds, the card waits and the character stays.
+    std::function<bool()> waitWhile;
     // The gift was taken: the coins it paid.
     static inline engine::Event<int32_t> OnTaken;
 
@@ -41,6 +44,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     std::optional<content::DailyGift::Offer> offer;

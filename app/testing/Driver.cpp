@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SimulatedInput.h"
 #include "engine/ui/Text.h"
+#include "engine/io/ThumbnailDecoder.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ Driver::Driver(Options options) : backend(std::move(options.backend)) {
     // Whatever an earlier run left in the engine goes first.
     app::Shutdown();
     if (options.adNetwork) engine::AdNetwork::SetCurrent(std::move(options.adNetwork));
+    engine::ThumbnailDecoder::DecodeAtOnce(options.decodeAtOnce);
     dataDir = engine::Paths::MakeTempFolder("pq-driver-");
     if (dataDir.empty()) {
         bootError = "cannot create a temporary data folder";

@@ -45,6 +45,10 @@ public:
         std::unique_ptr<engine::Backend> backend;
         // An ad network of the test's own (a recorder) in place of the desktop one.
         std::unique_ptr<engine::AdNetwork> adNetwork;
+        // Pictures handed to the background decoder are decoded in the call that
+        // hands them over, as in a browser, so a test sees the same frames on a
+        // busy machine as on an idle one; off, they decode on their thread (benchmarks).
+        bool decodeAtOnce = true;
     };
 
     Driver();

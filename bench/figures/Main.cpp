@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Process.h"
+#include "PromoFigures.h"
 #include "Screens.h"
 
 namespace {
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
                    : name == "levels"  ? MeasureLevels()
                    : name == "browser" ? MeasureBigBrowser()
                    : name == "gallery" ? MeasureGallery()
-                                       : Values{};
+                                       : PromoChild(name);
         for (const auto& [key, value] : v) std::printf("%s %.6f\n", key.c_str(), value);
         return v.empty() ? 1 : 0;
     }
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
         for (bool returning : {false, true}) StartRow(rows, window, returning);
     CpuRows(rows);
     MemoryRows(rows);
+    for (const auto& r : PromoRows()) rows.push_back({r[0], r[1], r[2], r[3], r[4]});
     Print(rows);
     return 0;
 }

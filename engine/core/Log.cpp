@@ -1,10 +1,9 @@
 #include "engine/core/Log.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <system_error>
+
+#include "engine/core/RotatingFile.h"
 
 namespace engine {
 
@@ -14,10 +13,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool toStderr = true;
-    std::FILE* file = nullptr;
-    std::string filePath;
-    std::size_t fileBytes = 0;
-    std::size_t fileLimit = 0;
+    RotatingFile file;
 };
 
 LogState& State() {
@@ -44,12 +40,7 @@ void Log::Write(Level level, std::string_view text) {
     LogState& s = State();
     Entry entry{level, std::string(text)};
     if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LevelName(level), entry.text.c_str());
-    if (s.file) {
-        int n = std::fprintf(s.file, "[%s] %s\n", LevelName(level), entry.text.c_str());
-        std::fflush(s.file);
-        if (n > 0) s.fileBytes += static_cast<std::size_t>(n);
-        if (s.fileBytes >= s.fileLimit) RotateFile();
-    }
+    if (s.file.IsOpen()) s.file.Append("[" + std::string(LevelName(level)) + "] " + entry.text + "\n");
     // A sink may remove itself while it runs, so walk a snapshot of the ids.
     std::vector<int> ids;
     ids.reserve(s.sinks.size());
@@ -70,33 +61,13 @@ int Log::AddSink(Sink sink) {
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 
 bool Log::OpenFile(const std::string& path, std::size_t maxBytes) {
-    CloseFile();
-    LogState& s = State();
-    s.filePath = path;
-    s.fileLimit = std::max<std::size_t>(maxBytes, 1);
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    s.fileBytes = ec ? 0 : static_cast<std::size_t>(size);
-    if (s.fileBytes >= s.fileLimit) return RotateFile();
-    s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    std::string error;
+    if (State().file.Open(path, maxBytes, &error)) return true;
+    if (State().toStderr) std::fprintf(stderr, "[warning] No log file: %s\n", error.c_str());
+    return false;
 }
 
-bool Log::RotateFile() {
-    LogState& s = State();
-    if (s.file) std::fclose(s.file);
-    // One older file is kept: the log never holds more than twice its limit.
-    std::error_code ec;
-    std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
-    s.file = std::fopen(s.filePath.c_str(), ec ? "w" : "a");
-    s.fileBytes = 0;
-    return s.file != nullptr;
-}
-
-void Log::CloseFile() {
-    if (State().file) std::fclose(State().file);
-    State().file = nullptr;
-}
+void Log::CloseFile() { State().file.Close(); }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
 

@@ -32,16 +32,14 @@ public:
     static void RemoveSink(int id);
     // Sends a copy of every message to the file at path (appending). When the
     // file reaches maxBytes it becomes "<path>.1" (replacing the one before) and a
-    // new file starts, so a long-lived game's log stays bounded.
+    // new file starts, so a long-lived game's log stays bounded. A link in the
+    // file's place is refused (RotatingFile).
     static bool OpenFile(const std::string& path, std::size_t maxBytes = 1u << 20);
     static void CloseFile();
     // Turns the stderr sink on or off (quiet runs, benchmarks).
     static void SetStderr(bool on);
 
     static const char* LevelName(Level level);
-
-private:
-    static bool RotateFile();
 };
 
 // Collects every message while it lives; tests read what the game logged.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ std::string U32ToUtf8(std::u32string_view text);
 std::string U32ToUtf8(char32_t c);
 // True when text is well-formed UTF-8 (no overlongs, no surrogates, nothing past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
+// The longest start of text of at most maxBytes that does not end inside a
+// character: a cut never leaves half of one.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 
 }  // namespace engine

@@ -644,31 +644,30 @@ Spans CoverSpans(int from, int to) {
     return s;
 }
 
-// Shrinks width x height pixels to toWidth x toHeight (each no larger), rows then
-// columns. Colours are weighted by their alpha, so the transparent pixels around
-// a cut-out add no dark fringe.
-std::vector<Color32> Shrink(const std::vector<Color32>& pixels, int width, int height, int toWidth, int toHeight) {
-    const Spans across = CoverSpans(width, toWidth), down = CoverSpans(height, toHeight);
-    struct Sum {
-        float r = 0, g = 0, b = 0, a = 0;
-    };
-    std::vector<Sum> rows(static_cast<size_t>(toWidth) * height);
-    for (int y = 0; y < height; ++y) {
-        const Color32* in = &pixels[static_cast<size_t>(y) * width];
-        Sum* out = &rows[static_cast<size_t>(y) * toWidth];
-        for (int x = 0; x < toWidth; ++x) {
-            Sum s;
-            for (int k = across.first[x]; k < across.first[x + 1]; ++k) {
-                const Color32 p = in[across.source[k]];
-                const float wa = across.weight[k] * p.a;
-                s.r += p.r * wa;
-                s.g += p.g * wa;
-                s.b += p.b * wa;
-                s.a += wa;
-            }
-            out[x] = s;
+struct Sum {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+// One row of width pixels shrunk across to toWidth sums. Colours are weighted by
+// their alpha, so the transparent pixels around a cut-out add no dark fringe.
+void ShrinkRow(const Color32* in, const Spans& across, int toWidth, Sum* out) {
+    for (int x = 0; x < toWidth; ++x) {
+        Sum s;
+        for (int k = across.first[x]; k < across.first[x + 1]; ++k) {
+            const Color32 p = in[across.source[k]];
+            const float wa = across.weight[k] * p.a;
+            s.r += p.r * wa;
+            s.g += p.g * wa;
+            s.b += p.b * wa;
+            s.a += wa;
         }
+        out[x] = s;
     }
+}
+
+// The rows shrunk across (height of them, bottom first) shrunk down to toHeight.
+std::vector<Color32> ShrinkColumns(const std::vector<Sum>& rows, int height, int toWidth, int toHeight) {
+    const Spans down = CoverSpans(height, toHeight);
     std::vector<Color32> shrunk(static_cast<size_t>(toWidth) * toHeight);
     std::vector<Sum> line(static_cast<size_t>(toWidth));
     auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
@@ -691,6 +690,65 @@ std::vector<Color32> Shrink(const std::vector<Color32>& pixels, int width, int h
         }
     }
     return shrunk;
+}
+
+// Shrinks width x height pixels to toWidth x toHeight (each no larger), rows then columns.
+std::vector<Color32> Shrink(const std::vector<Color32>& pixels, int width, int height, int toWidth, int toHeight) {
+    const Spans across = CoverSpans(width, toWidth);
+    std::vector<Sum> rows(static_cast<size_t>(toWidth) * height);
+    for (int y = 0; y < height; ++y)
+        ShrinkRow(&pixels[static_cast<size_t>(y) * width], across, toWidth, &rows[static_cast<size_t>(y) * toWidth]);
+    return ShrinkColumns(rows, height, toWidth, toHeight);
+}
+
+// A PNG shrunk while libpng reads it, one row at a time: only a row of the
+// picture and its rows shrunk across are ever held, never the whole picture.
+// The same pixels as Shrink of the whole picture. Interlaced files, whose rows
+// come in several passes, are not read here (false with nothing in why).
+bool ShrinkPngWhileReading(std::span<const uint8_t> bytes, const ImageHeader& header, int toWidth, int toHeight,
+                           std::vector<Color32>& out, std::string* why) {
+    // The interlace method is the last byte of the header chunk.
+    constexpr size_t interlaceAt = 8 + 8 + 12;
+    if (bytes.size() <= interlaceAt || bytes[interlaceAt] != 0) return false;
+    PngSource source{bytes};
+    const int w = header.width, h = header.height;
+    // Everything the jump back may find is in place before it is set up.
+    const Spans across = CoverSpans(w, toWidth);
+    std::vector<Sum> rows(static_cast<size_t>(toWidth) * h);
+    std::vector<Color32> row(static_cast<size_t>(w));
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, PngError, PngWarning, &source,
+                                               PngAllocate, PngRelease);
+    if (!png) return Fail(why, "out of memory");
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngFailed(bytes, source.message, why);
+    }
+    png_set_read_fn(png, &source, PngRead);
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_user_limits(png, ImageDecoder::maxSide, ImageDecoder::maxSide);
+    png_read_info(png, info);
+    if (static_cast<int>(png_get_image_width(png, info)) != w || static_cast<int>(png_get_image_height(png, info)) != h)
+        png_error(png, "two different sizes");
+    const int type = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (depth == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    // libpng gives the top row first; textures keep the bottom row first.
+    for (int y = 0; y < h; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+        ShrinkRow(row.data(), across, toWidth, &rows[static_cast<size_t>(h - 1 - y) * toWidth]);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out = ShrinkColumns(rows, h, toWidth, toHeight);
+    return true;
 }
 
 }  // namespace
@@ -759,6 +817,16 @@ bool ImageDecoder::DecodeToFit(std::span<const uint8_t> bytes, int maxWidth, int
         while (denom > 1 && ((header->width + denom - 1) / denom < toWidth || (header->height + denom - 1) / denom < toHeight))
             denom /= 2;
         if (!DecodeJpeg(bytes, *header, full, fullWidth, fullHeight, why, denom)) return false;
+    } else if (scale < 1) {
+        // A large PNG is shrunk as it is read, so a thumbnail never costs the whole picture's memory.
+        std::string reason;
+        if (ShrinkPngWhileReading(bytes, *header, toWidth, toHeight, pixels, &reason)) {
+            width = toWidth;
+            height = toHeight;
+            return true;
+        }
+        if (!reason.empty()) return Fail(why, reason);
+        if (!DecodePng(bytes, *header, full, why)) return false;
     } else if (!DecodePng(bytes, *header, full, why)) {
         return false;
     }

@@ -8,8 +8,12 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/io/Paths.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
@@ -30,6 +34,21 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// A file that cannot be made or removed because its folder takes no writes is
+// reported as that, not as the step that found it out.
+bool FailInFolder(std::string* error, const std::string& path, const char* step) {
+    const int cause = errno;
+    const std::string folder = FolderOf(path);
+    if ((cause == EACCES || cause == EPERM || cause == EROFS) && ::access(folder.c_str(), W_OK) != 0) {
+        const std::string& data = Paths::persistentDataPath();
+        const bool isData = !data.empty() && (folder == data || Paths::IsInside(folder, data));
+        if (error) *error = path + ": " + (isData ? "the data folder is read-only" : "the folder " + folder + " is read-only");
+        return false;
+    }
+    errno = cause;
+    return Fail(error, path, step);
+}
+
 }  // namespace
 
 std::string AtomicFile::TempPathFor(const std::string& path) { return path + ".tmp"; }
@@ -42,9 +61,10 @@ bool AtomicFile::WriteTemp(const std::string& path, std::string_view data, std::
     // there) goes, and the new file is created afresh without following a link:
     // the bytes can only land in a file of our own. A link that reappears in
     // between makes the creation fail rather than be followed.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(error, temp, "cannot remove the old temporary file");
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return FailInFolder(error, temp, "cannot remove the old temporary file");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, temp, "cannot create");
+    if (fd < 0) return FailInFolder(error, temp, "cannot create");
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
@@ -151,22 +171,71 @@ bool AtomicFile::Read(const std::string& path, std::string& out, std::string* er
     return true;
 }
 
+namespace {
+
+// A copy SetAside made: the time in its name and the number after it (1 for none).
+struct SetAsideCopy {
+    std::string stamp;
+    long number;
+    std::filesystem::path at;
+};
+
+// The copies of path that SetAside made, oldest first.
+std::vector<SetAsideCopy> SetAsideCopies(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".corrupt-";
+    std::vector<SetAsideCopy> copies;
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        long number = 1;
+        if (auto dash = rest.find('-'); dash != std::string::npos) {
+            number = std::strtol(rest.c_str() + dash + 1, nullptr, 10);
+            rest.resize(dash);
+        }
+        copies.push_back({rest, number, it->path()});
+    }
+    std::sort(copies.begin(), copies.end(), [](const SetAsideCopy& a, const SetAsideCopy& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    });
+    return copies;
+}
+
+}  // namespace
+
 std::string AtomicFile::SetAside(const std::string& path, std::string* error) {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    // Two bad files within a second keep both copies, numbered after the newest of that second.
+    long number = 0;
+    for (const SetAsideCopy& copy : SetAsideCopies(path))
+        if (copy.stamp == stamp) number = std::max(number, copy.number);
     std::string aside = path + ".corrupt-" + stamp;
     std::error_code ec;
-    // Two bad files within a second keep both copies.
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (number > 0) aside += "-" + std::to_string(number + 1);
+    for (long n = number + 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         if (error) *error = ec.message();
         return "";
     }
+    PruneSetAside(path);
     return aside;
+}
+
+void AtomicFile::PruneSetAside(const std::string& path) {
+    const std::vector<SetAsideCopy> copies = SetAsideCopies(path);
+    std::error_code ec;
+    // A link among them goes as a link; nothing it points at is touched.
+    for (std::size_t i = 0; i + keptSetAside < copies.size(); ++i) std::filesystem::remove(copies[i].at, ec);
 }
 
 }  // namespace engine

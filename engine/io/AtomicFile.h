@@ -47,9 +47,13 @@ public:
     static void RemoveStaleTemp(const std::string& path);
 
     // Moves an unreadable file out of the way as "<path>.corrupt-<UTC time>" (with
-    // a number after it when that name is taken) so nothing is lost. Returns the
-    // new name, or "" with the reason in error when it cannot be moved.
+    // a number after it when that name is taken) so nothing is lost, keeping the
+    // newest keptSetAside such copies of path. Returns the new name, or "" with
+    // the reason in error when it cannot be moved.
     static std::string SetAside(const std::string& path, std::string* error = nullptr);
+    // Removes all but the newest keptSetAside copies SetAside made of path.
+    static void PruneSetAside(const std::string& path);
+    static constexpr std::size_t keptSetAside = 5;
 
     // Reads a whole file of at most maxBytes; false (out untouched) with the
     // reason naming the file when it cannot be opened or read, is not a plain

@@ -91,4 +91,9 @@ std::string Paths::Join(const std::string& a, const std::string& b) {
     return a + "/" + b;
 }
 
+std::string Paths::InDataFolder(const std::string& stored) {
+    if (stored.empty() || stored.front() == '/') return stored;
+    return Join(persistentDataPath(), stored);
+}
+
 }  // namespace engine

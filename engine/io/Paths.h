@@ -31,6 +31,10 @@ public:
     // True when path, once resolved, lies inside folder (both must exist or be creatable).
     static bool IsInside(const std::string& path, const std::string& folder);
     static std::string Join(const std::string& a, const std::string& b);
+    // A path a save keeps, relative to the data folder (older saves hold it
+    // whole), as a path to open: the same file whatever folder the game was
+    // started from.
+    static std::string InDataFolder(const std::string& stored);
     // A plain file name: one part that stays in its folder (no "/" or "\", not
     // "." or "..", not hidden), at most 255 bytes of UTF-8 without control
     // characters. Names read from files become part of a path only when plain.

@@ -1,7 +1,6 @@
 #include "engine/io/Prefs.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -65,24 +64,50 @@ Json& Prefs::Values() {
         return *cache;
     }
     // Keep the unreadable file for inspection rather than overwrite it silently.
-    std::string aside = path + ".corrupt";
-    std::rename(path.c_str(), aside.c_str());
     const std::string why = !readError.empty() ? readError
                             : parsed          ? path + ": not a JSON object"
                                               : error.Describe(path);
-    Log::Error(why + std::string(movedAside) + aside);
+    std::string moveError;
+    const std::string aside = AtomicFile::SetAside(path, &moveError);
+    if (aside.empty()) {
+        Log::Error(why + "; it cannot be moved aside (" + moveError + ")");
+    } else {
+        Log::Error(why + std::string(movedAside) + aside);
+    }
     return *cache;
 }
 
-void Prefs::Store() {
+bool Prefs::Store() {
     ReportFinishedWrite();
     std::string path = FilePath();
+    std::string text = DumpPretty(Values());
+    if (text.size() > FileLimits::prefs) {
+        Log::Error("Preferences not saved: " + path + ": " + std::to_string(text.size()) +
+                   " bytes, larger than the limit of " + std::to_string(FileLimits::prefs) +
+                   " bytes for this file; the file keeps its last content");
+        return false;
+    }
     if (!Paths::EnsureFolder(Paths::persistentDataPath())) {
         Log::Error("Preferences not saved: " + path + ": cannot create the data folder");
-        return;
+        return true;
     }
     // The whole store as it is now; a write still waiting for its turn takes this content instead.
-    LastWrite() = FileWriter::Write(path, DumpPretty(Values()));
+    LastWrite() = FileWriter::Write(path, std::move(text));
+    return true;
+}
+
+void Prefs::Change(const std::string& key, Json value) {
+    Json& v = Values();
+    auto it = v.find(key);
+    std::optional<Json> old;
+    if (it != v.end()) old = std::move(*it);
+    v[key] = std::move(value);
+    if (Store()) return;
+    if (old) {
+        v[key] = std::move(*old);
+    } else {
+        v.erase(key);
+    }
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -117,24 +142,21 @@ void Prefs::SetInt(const std::string& key, int value) {
     Json& v = Values();
     auto it = v.find(key);
     if (it != v.end() && it->is_number_integer() && it->get<int>() == value) return;
-    v[key] = value;
-    Store();
+    Change(key, value);
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
     Json& v = Values();
     auto it = v.find(key);
     if (it != v.end() && it->is_number_float() && it->get<float>() == value) return;
-    v[key] = value;
-    Store();
+    Change(key, value);
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Json& v = Values();
     auto it = v.find(key);
     if (it != v.end() && it->is_string() && it->get<std::string>() == value) return;
-    v[key] = value;
-    Store();
+    Change(key, value);
 }
 
 bool Prefs::HasKey(const std::string& key) { return Values().contains(key); }

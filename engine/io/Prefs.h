@@ -12,6 +12,9 @@ namespace engine {
 // use and rewritten atomically whenever a value changes, so the file always holds
 // a whole store. The rewrite runs on the file writer's thread, off the frame;
 // many changes in a row cost one or two rewrites, the latest content winning.
+// The store never writes a file it would refuse to read back: a change that
+// would make the file larger than its limit is refused (logged), and the value
+// and the file stay as they were.
 class Prefs {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -38,7 +41,11 @@ public:
 
 private:
     static Json& Values();
-    static void Store();
+    // Writes the store as it is now; false (logged, nothing written) when the
+    // file would pass its limit.
+    static bool Store();
+    // Sets key to value and writes the store, or puts the old value back when the write is refused.
+    static void Change(const std::string& key, Json value);
 };
 
 }  // namespace engine

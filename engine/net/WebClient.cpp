@@ -181,6 +181,20 @@ void WebClient::StartWaiting() {
     for (WebRequest* r : std::exchange(S().waiting, {})) StartNow(*r);
 }
 
+bool WebClient::LimitToWeb(void* handle) {
+    CURL* easy = static_cast<CURL*>(handle);
+    if (Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK)
+        return true;
+    // A libcurl older than 7.85 knows only the bit mask.
+    const long web = CURLPROTO_HTTP | CURLPROTO_HTTPS;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return Curl().easy_setopt(easy, CURLOPT_PROTOCOLS, web) == CURLE_OK &&
+           Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, web) == CURLE_OK;
+#pragma GCC diagnostic pop
+}
+
 bool WebClient::StartNow(WebRequest& r) {
     CURLM* multi = Multi();
     CURL* easy = multi ? Curl().easy_init() : nullptr;
@@ -192,9 +206,14 @@ bool WebClient::StartNow(WebRequest& r) {
     Curl().easy_setopt(easy, CURLOPT_PRIVATE, &r);
     Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError);
     Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // Only web addresses, also where a redirect points: never file:, ftp: or the like.
-    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Only web addresses, also where a redirect points: never file:, ftp: or the
+    // like. A libcurl that cannot be held to that gets no request at all.
+    if (!LimitToWeb(easy)) {
+        Curl().easy_cleanup(easy);
+        r.Fail(WebRequest::Result::ConnectionError,
+               "Request refused: the network library cannot be limited to http and https");
+        return false;
+    }
     Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(r.limits.maxRedirects));
     Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectTimeoutMs);

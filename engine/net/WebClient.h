@@ -27,6 +27,10 @@ public:
     static void WaitForTransfers();
     // Drops every transfer (between runs).
     static void Reset();
+    // Holds a libcurl easy handle to http and https, also where a redirect
+    // points, with whichever option the library knows (the protocol names from
+    // 7.85 on, the bit mask before); false when it takes neither.
+    static bool LimitToWeb(void* easyHandle);
 
 private:
     // Hands the transfers that ended back to their requests.

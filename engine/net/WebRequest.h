@@ -78,6 +78,8 @@ public:
     // The body as it arrived.
     const std::string& text() const { return body; }
     const std::string& data() const { return body; }
+    // Hands the body over (the request keeps none of it).
+    std::string TakeData() { return std::move(body); }
     // The decoded picture of a texture request that succeeded, else null.
     std::shared_ptr<Texture2D> texture() const { return picture; }
 

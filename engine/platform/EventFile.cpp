@@ -1,21 +1,20 @@
 #include "engine/platform/EventFile.h"
 
-#include <fstream>
-
 #include "engine/core/Log.h"
+#include "engine/core/RotatingFile.h"
 #include "engine/io/Paths.h"
 
 namespace engine {
 
 namespace {
 bool AppendLine(const std::string& fileName, const std::string& line) {
-    std::ofstream out(Paths::Join(Paths::persistentDataPath(), fileName), std::ios::app);
-    if (out) out << line << '\n';
-    if (!out) {
-        Log::Warning("Event file could not be written: " + fileName);
-        return false;
-    }
-    return true;
+    RotatingFile file;
+    std::string error;
+    if (file.Open(Paths::Join(Paths::persistentDataPath(), fileName), EventFile::maxBytes, &error) &&
+        file.Append(line + "\n", &error))
+        return true;
+    Log::Warning("Event file could not be written: " + fileName + " (" + error + ")");
+    return false;
 }
 }  // namespace
 

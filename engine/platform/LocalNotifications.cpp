@@ -3,7 +3,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #else
-#include <libnotify/notify.h>
+#include <gio/gio.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "engine/core/SharedLibrary.h"
 #endif
@@ -13,6 +18,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
@@ -21,13 +27,14 @@ namespace engine {
 
 namespace {
 
-// Texts from the file are outside input: bounded before they reach the service.
+constexpr std::size_t maxTextBytes = 1024;
+
+// Texts from the file are outside input: bounded before they reach the service,
+// cut between characters.
 std::string Bounded(const Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return "";
-    std::string text = it->get<std::string>();
-    if (text.size() > 1024) text.resize(1024);
-    return text;
+    return std::string(Utf8Prefix(it->get<std::string>(), maxTextBytes));
 }
 
 #ifndef __EMSCRIPTEN__
@@ -39,34 +46,47 @@ bool HasSessionBus() {
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
 
-// libnotify and the GLib it stands on are opened when the first reminder is
-// posted, not by the loader at every start.
-struct NotifyFunctions {
-    decltype(&::notify_init) init = nullptr;
-    decltype(&::notify_is_initted) is_initted = nullptr;
-    decltype(&::notify_uninit) uninit = nullptr;
-    decltype(&::notify_get_server_info) get_server_info = nullptr;
-    decltype(&::notify_notification_new) notification_new = nullptr;
-    decltype(&::notify_notification_show) notification_show = nullptr;
+// GLib's D-Bus client, opened when the first reminder is posted, not by the
+// loader at every start. Every call has a timeout of its own, so a service
+// that never answers costs the posting thread a second, never more.
+struct BusFunctions {
+    decltype(&::g_bus_get_sync) bus_get_sync = nullptr;
+    decltype(&::g_dbus_connection_call_sync) call_sync = nullptr;
+    decltype(&::g_variant_new) variant_new = nullptr;
+    decltype(&::g_variant_unref) variant_unref = nullptr;
     decltype(&::g_error_free) error_free = nullptr;
     decltype(&::g_object_unref) object_unref = nullptr;
 };
 
-// The functions, or nullptr (logged once) when the library is missing.
-const NotifyFunctions* Notify() {
-    static const NotifyFunctions* bound = [] () -> const NotifyFunctions* {
-        static SharedLibrary library("libnotify.so.4");
-        static NotifyFunctions f;
-        const bool ok = library.Bind(f.init, "notify_init") && library.Bind(f.is_initted, "notify_is_initted") &&
-                        library.Bind(f.uninit, "notify_uninit") &&
-                        library.Bind(f.get_server_info, "notify_get_server_info") &&
-                        library.Bind(f.notification_new, "notify_notification_new") &&
-                        library.Bind(f.notification_show, "notify_notification_show") &&
-                        library.Bind(f.error_free, "g_error_free") && library.Bind(f.object_unref, "g_object_unref");
-        if (!ok) Log::Warning(library.Problem());
-        return ok ? &f : nullptr;
-    }();
-    return bound;
+// The functions, or nullptr with the reason in why when the library is missing.
+const BusFunctions* Bus(std::string& why) {
+    static SharedLibrary library("libgio-2.0.so.0");
+    static BusFunctions f;
+    static const bool ok = library.Bind(f.bus_get_sync, "g_bus_get_sync") &&
+                           library.Bind(f.call_sync, "g_dbus_connection_call_sync") &&
+                           library.Bind(f.variant_new, "g_variant_new") &&
+                           library.Bind(f.variant_unref, "g_variant_unref") &&
+                           library.Bind(f.error_free, "g_error_free") && library.Bind(f.object_unref, "g_object_unref");
+    if (!ok) why = library.Problem();
+    return ok ? &f : nullptr;
+}
+
+constexpr int busTimeoutMs = 1000;
+
+// One call to the notification service; false with the service's or the bus's words in why.
+bool CallService(const BusFunctions& bus, GDBusConnection* connection, const char* method, GVariant* arguments,
+                 std::string& why) {
+    GError* error = nullptr;
+    GVariant* reply = bus.call_sync(connection, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                    "org.freedesktop.Notifications", method, arguments, nullptr,
+                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, busTimeoutMs, nullptr, &error);
+    if (reply) {
+        bus.variant_unref(reply);
+        return true;
+    }
+    why = error ? error->message : "no answer";
+    if (error) bus.error_free(error);
+    return false;
 }
 #endif
 
@@ -79,11 +99,7 @@ int64_t LocalNotifications::Now() {
 
 DesktopNotifications::DesktopNotifications(std::string reminderFile) : file(std::move(reminderFile)) {}
 
-DesktopNotifications::~DesktopNotifications() {
-#ifndef __EMSCRIPTEN__
-    if (serviceAvailable && Notify()->is_initted()) Notify()->uninit();
-#endif
-}
+DesktopNotifications::~DesktopNotifications() = default;
 
 void DesktopNotifications::Load(int64_t now) {
     if (loaded) return;
@@ -146,15 +162,18 @@ void DesktopNotifications::CancelAll() {
 }
 
 void DesktopNotifications::Update(int64_t now) {
+    CollectOutcomes();
     Load(now);
     if (!pending || pending->fireTime > now) return;
     LocalNotification due = *pending;
     pending.reset();
     Store();
-    if (Post(due)) ++posted;
+    Post(due);
 }
 
 #ifdef __EMSCRIPTEN__
+class DesktopNotifications::Poster {};
+
 // In a browser the reminder is the page's notification, shown only where the
 // player has allowed the page to notify.
 bool DesktopNotifications::Post(const LocalNotification& n) {
@@ -165,28 +184,151 @@ bool DesktopNotifications::Post(const LocalNotification& n) {
     }, n.title.c_str(), n.text.c_str());
     if (!shown && !serviceChecked) Log::Warning("No desktop notification service: reminders are not shown");
     serviceChecked = true;
+    if (shown) ++posted;
     return shown != 0;
 }
+
+void DesktopNotifications::CollectOutcomes() {}
+
+bool DesktopNotifications::Posting() const { return false; }
+
+void DesktopNotifications::WaitForService() {}
 #else
+// The notification service is asked on a thread of its own: a frame never
+// waits for it, and each call gives up after a second.
+class DesktopNotifications::Poster {
+public:
+    ~Poster() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void Post(const LocalNotification& n) {
+        std::lock_guard lock(mutex);
+        queue.push_back(n);
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        wake.notify_all();
+    }
+
+    // What the thread has to tell since the last call: one line a reminder
+    // ("" when the service took it), and whether the service is there at all.
+    std::vector<std::string> TakeOutcomes() {
+        std::lock_guard lock(mutex);
+        return std::exchange(outcomes, {});
+    }
+
+    bool Busy() {
+        std::lock_guard lock(mutex);
+        return busy || !queue.empty();
+    }
+
+    void Wait() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return !busy && queue.empty(); });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping) break;
+            LocalNotification n = queue.front();
+            queue.erase(queue.begin());
+            busy = true;
+            lock.unlock();
+            std::string outcome = Show(n);
+            lock.lock();
+            outcomes.push_back(std::move(outcome));
+            busy = false;
+            idle.notify_all();
+        }
+        if (connection) bus->object_unref(connection);
+    }
+
+    // Shows one reminder; "" when the service took it, else why not.
+    std::string Show(const LocalNotification& n) {
+        if (unavailable) return unavailableWhy;
+        if (!connection) {
+            std::string why;
+            bus = Bus(why);
+            GError* error = nullptr;
+            if (bus) connection = bus->bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+            if (!connection && error) {
+                why = error->message;
+                bus->error_free(error);
+            }
+            // The service is there only if it answers.
+            if (connection && !CallService(*bus, connection, "GetServerInformation", nullptr, why)) {
+                bus->object_unref(connection);
+                connection = nullptr;
+            }
+            if (!connection) {
+                unavailable = true;
+                unavailableWhy = "No desktop notification service: reminders are not shown (" + why + ")";
+                return unavailableWhy;
+            }
+        }
+        std::string why;
+        GVariant* arguments = bus->variant_new("(susssasa{sv}i)", "Picture Quiz", 0u, "", n.title.c_str(),
+                                               n.text.c_str(), nullptr, nullptr, -1);
+        if (CallService(*bus, connection, "Notify", arguments, why)) return "";
+        return "Reminder not shown: " + why;
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::vector<LocalNotification> queue;
+    std::vector<std::string> outcomes;
+    bool busy = false;
+    bool stopping = false;
+    std::thread thread;
+    // The thread's own: the bus, and whether the service was found missing.
+    const BusFunctions* bus = nullptr;
+    GDBusConnection* connection = nullptr;
+    bool unavailable = false;
+    std::string unavailableWhy;
+};
+
 bool DesktopNotifications::Post(const LocalNotification& n) {
-    if (!serviceChecked) {
+    if (!serviceChecked && !HasSessionBus()) {
         serviceChecked = true;
-        const NotifyFunctions* notify = HasSessionBus() ? Notify() : nullptr;
-        serviceAvailable = notify && notify->init("Picture Quiz") &&
-                           notify->get_server_info(nullptr, nullptr, nullptr, nullptr);
-        if (!serviceAvailable) Log::Warning("No desktop notification service: reminders are not shown");
+        Log::Warning("No desktop notification service: reminders are not shown");
     }
-    if (!serviceAvailable) return false;
-    const NotifyFunctions& notify = *Notify();
-    NotifyNotification* note = notify.notification_new(n.title.c_str(), n.text.c_str(), nullptr);
-    GError* error = nullptr;
-    const bool shown = notify.notification_show(note, &error);
-    if (!shown) {
-        Log::Warning(std::string("Reminder not shown: ") + (error ? error->message : "unknown error"));
-        if (error) notify.error_free(error);
+    if (serviceChecked && !serviceAvailable) return false;
+    if (!poster) poster = std::make_unique<Poster>();
+    poster->Post(n);
+    return true;
+}
+
+void DesktopNotifications::CollectOutcomes() {
+    if (!poster) return;
+    for (const std::string& outcome : poster->TakeOutcomes()) {
+        if (outcome.empty()) {
+            ++posted;
+            continue;
+        }
+        // The service missing is said once; it is not asked again in this run.
+        if (outcome.rfind("No desktop notification service", 0) == 0) {
+            if (!serviceChecked) Log::Warning(outcome);
+            serviceChecked = true;
+            serviceAvailable = false;
+            continue;
+        }
+        Log::Warning(outcome);
     }
-    notify.object_unref(note);
-    return shown;
+}
+
+bool DesktopNotifications::Posting() const { return poster && poster->Busy(); }
+
+void DesktopNotifications::WaitForService() {
+    if (poster) poster->Wait();
+    CollectOutcomes();
 }
 #endif
 

@@ -70,7 +70,9 @@ public:
 // data folder; when it falls due while the game runs, it is posted through the
 // freedesktop notification service. A reminder that fell due while the game
 // was closed is dropped at the next start: the player is back, which is all it
-// asked for. Without a notification service one warning is logged, nothing else.
+// asked for. The service is asked over the session bus on a thread of its own,
+// each call giving up after a second, so a frame never waits for it. Without a
+// notification service one warning is logged, nothing else.
 class DesktopNotifications : public LocalNotifications {
 public:
     // The pending reminder lives in reminderFile; empty: "reminder.json" in the
@@ -85,8 +87,13 @@ public:
 
     // The reminder waiting to fall due, if any.
     const LocalNotification* Pending() const { return pending ? &*pending : nullptr; }
-    // How many reminders were handed to the notification service.
+    // How many reminders the notification service took.
     int Posted() const { return posted; }
+    // A reminder is on its way to the service (its thread is still asking).
+    bool Posting() const;
+    // Blocks until the service has answered or timed out for every reminder
+    // handed over, then reports what it said (tests).
+    void WaitForService();
 
 private:
     // Reads the pending reminder an earlier run left, dropping it when it is overdue.
@@ -94,6 +101,11 @@ private:
     void Store();
     // Hands the reminder to the notification service; false when there is none.
     bool Post(const LocalNotification& n);
+    // Counts and logs, on the main thread, what the service said to reminders handed over.
+    void CollectOutcomes();
+
+    class Poster;
+    std::unique_ptr<Poster> poster;
 
     std::string file;
     bool loaded = false;

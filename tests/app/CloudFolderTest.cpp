@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/CloudFolder.h"
 #include "app/testing/Driver.h"
@@ -62,6 +64,20 @@ protected:
     }
     void PutInCloud(const std::string& text) const { std::ofstream(CloudFile(), std::ios::binary) << text; }
 
+    // The copies kept aside in the folder, by name.
+    std::vector<std::string> Aside() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(cloud))
+            if (entry.path().filename().string().rfind("saves.json.corrupt-", 0) == 0) out.push_back(entry.path().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::string ReadText(const std::string& path) {
+        std::ostringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        return text.str();
+    }
+
     bool Logged(engine::Log::Level level, const std::string& part) const { return driver->Logs().Contains(level, part); }
 
     std::string cloud;
@@ -95,6 +111,8 @@ struct StartCase {
     bool error;
     // The folder ends up with the local progress.
     bool overwritten;
+    // The copy is moved aside as saves.json.corrupt-<UTC time>.
+    bool keptAside = false;
 };
 
 class CloudStartTest : public CloudFolderTest, public ::testing::WithParamInterface<StartCase> {};
@@ -107,18 +125,41 @@ TEST_P(CloudStartTest, AtStartADifferingCopyGoesToTheDataObject) {
     EXPECT_EQ(driver->Find("Canvas/SavePopup") != nullptr, c.popup) << c.name;
     EXPECT_EQ(Logged(engine::Log::Level::Error, "Cloud save not readable"), c.error) << c.name;
     const std::string local = data->saveInstance()->saveData.ToJson();
-    if (c.overwritten)
+    const std::vector<std::string> aside = Aside();
+    if (c.keptAside) {
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(ReadText(aside[0]), c.cloudText) << c.name;
+        data->SaveGameState(std::make_shared<content::LevelInfo>("colors", 3));
+        EXPECT_EQ(CloudText(), data->saveInstance()->saveData.ToJson()) << c.name;
+        EXPECT_EQ(ReadText(Aside().at(0)), c.cloudText) << c.name << ": the next save leaves the kept copy alone";
+    } else if (c.overwritten) {
+        EXPECT_TRUE(aside.empty()) << c.name;
         EXPECT_EQ(CloudText(), local) << c.name;
-    else
+    } else {
+        EXPECT_TRUE(aside.empty()) << c.name;
         EXPECT_EQ(CloudText(), c.cloudText) << c.name << ": the folder's copy stays until the next save";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, CloudStartTest,
     ::testing::Values(StartCase{"further in the cloud", Copy(50, "colors", 3), true, false, false},
                       StartCase{"covered by the local save", Copy(50, "", 0), false, false, true},
-                      StartCase{"not a save", "{\"coinsCount\": \"many\"", false, true, false},
-                      StartCase{"too big", std::string(app::CloudFolder::maxBytes + 1, ' '), false, true, false}));
+                      StartCase{"not a save", "{\"coinsCount\": \"many\"", false, true, false, true},
+                      StartCase{"too big", std::string(app::CloudFolder::maxBytes + 1, ' '), false, true, false, true}));
+
+// What one computer uploads the other reads: the cloud copy has the local save's limit.
+TEST_F(CloudFolderTest, ACopyAsLargeAsALocalSaveMayBeIsRead) {
+    EXPECT_EQ(app::CloudFolder::maxBytes, engine::FileLimits::save);
+    // Over a mebibyte of room between the fields, and a copy further than the local progress.
+    std::string copy = Copy(50, "colors", 3);
+    copy.insert(1, std::string((1u << 20) + 100, ' '));
+    PutInCloud(copy);
+    Boot(cloud);
+    driver->Frames(2);
+    EXPECT_NE(driver->Find("Canvas/SavePopup"), nullptr);
+    EXPECT_FALSE(Logged(engine::Log::Level::Error, "Cloud save not readable"));
+}
 
 TEST_F(CloudFolderTest, TheCloudButtonStandsStillWhileTheFolderIsThereAndPulsesWhenItIsNot) {
     Boot(cloud);

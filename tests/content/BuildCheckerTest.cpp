@@ -157,6 +157,8 @@ TEST_F(BuildCheckerTest, EachFaultIsOneLine) {
          content + "../cats: category name leaves the Resources folder; the game loads no picture of it"},
         {"setting out of range", [](auto& t) { t.EditSettings([](J& j) { j["fullLettersCount"] = 100000; }); },
          "settings.json: fullLettersCount: 100000 is outside its range 0 to 48; 48 is used"},
+        {"categories that never unlock", [](auto& t) { t.EditSettings([](J& j) { j["unlockStep"] = 0; }); },
+         "settings.json: unlockStep: 0 is outside its range 1 to 1000000; 1 is used"},
         {"language that is a path", [](auto& t) { t.EditSettings([](J& j) { j["Languages"].push_back("../settings"); }); },
          "settings.json: Languages: \"../settings\" is not a plain file name; the game ignores it"},
     };

@@ -64,7 +64,7 @@ TEST_F(FileSizeCapTest, EveryFileKindOverItsLimitIsRefusedNamingTheFile) {
              Oversized(engine::Prefs::FilePath(), "{\"Music\":0}", engine::FileLimits::prefs + 1);
              LogCapture log;
              EXPECT_EQ(engine::Prefs::GetInt("Music", 1), 1);
-             EXPECT_TRUE(fs::exists(engine::Prefs::FilePath() + ".corrupt"));
+             EXPECT_TRUE(log.Contains("moved to " + engine::Prefs::FilePath() + ".corrupt-"));
              return AllText(log);
          },
          "prefs.json", engine::FileLimits::prefs},

@@ -136,6 +136,19 @@ TEST_F(SaveManagerTest, LowerCaseDigitsReadTheSame) {
     EXPECT_EQ(lower.GetDirectoryState("cats")->currentLevel, 3);
 }
 
+// A category saved twice keeps the record that got further, and says so naming the category.
+TEST_F(SaveManagerTest, ACategorySavedTwiceKeepsItsMoreAdvancedRecord) {
+    std::string json = R"({"coinsCount":5,"ads":true,"levelsInfo":[{"directoryName":"cats","currentLevel":2},)"
+                       R"({"directoryName":"dogs","currentLevel":4},{"directoryName":"cats","currentLevel":7}]})";
+    WriteFile(DataFile("saves.json"), Hex(json));
+    engine::LogCapture log;
+    SaveManager store(DataFile("saves.json"), 0);
+    ASSERT_EQ(store.saveData.levelsInfo.size(), 2u);
+    EXPECT_EQ(store.GetDirectoryState("cats")->currentLevel, 7);
+    EXPECT_EQ(store.GetDirectoryState("dogs")->currentLevel, 4);
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Warning, "category cats is saved twice; the record at task 7 is kept"));
+}
+
 TEST_F(SaveManagerTest, AbsentPlanksAndMaskSurviveSaveAndReload) {
     std::string path = DataFile("saves.json");
     {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +39,15 @@ protected:
         std::string text;
         AtomicFile::Read(path.string(), text);
         return text;
+    }
+    // The copies SetAside made of path, by name.
+    static std::vector<std::string> SetAsideCopies(const std::string& path) {
+        std::vector<std::string> names;
+        const std::string prefix = fs::path(path).filename().string() + ".corrupt-";
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     fs::path dir;
 };
@@ -154,14 +167,52 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideNotOverwritten) {
         ASSERT_TRUE(AtomicFile::Write(path, "{broken"));
     }
     EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
-    EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".corrupt"));
+    EXPECT_EQ(SetAsideCopies(Prefs::FilePath()).size(), 1u);
+}
+
+// Every unreadable preference file is kept under a name of its own, the newest five of them.
+TEST_F(PrefsTest, EachUnreadableFileIsKeptAsideAndOnlyTheNewestFiveStay) {
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(AtomicFile::Write(Prefs::FilePath(), "{broken " + std::to_string(i)));
+        Prefs::Reset();
+        EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
+    }
+    const std::vector<std::string> kept = SetAsideCopies(Prefs::FilePath());
+    ASSERT_EQ(kept.size(), 5u);
+    std::vector<std::string> contents;
+    for (const std::string& name : kept) contents.push_back(ReadText(dir / name));
+    for (int i = 2; i < 7; ++i)
+        EXPECT_NE(std::find(contents.begin(), contents.end(), "{broken " + std::to_string(i)), contents.end()) << i;
+    for (const std::string& name : kept) EXPECT_NE(name.find("prefs.json.corrupt-20"), std::string::npos) << name;
+}
+
+// A value that would make the file too big to read back is refused; the rest of the store and the file stay.
+TEST_F(PrefsTest, AChangeThatWouldPassTheFileLimitIsRefusedAndTheFileKept) {
+    Prefs::SetString("language", "ru");
+    Prefs::SetInt("ZK_GDPR", 1);
+    Prefs::Flush();
+    const std::string before = ReadText(Prefs::FilePath());
+    LogCapture log;
+    // Each quote is written escaped, so this doubles on the way to the file.
+    Prefs::SetString("AppUrl0", std::string(FileLimits::prefs / 2 + 10, '"'));
+    Prefs::Flush();
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "Preferences not saved: "));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "larger than the limit"));
+    EXPECT_FALSE(Prefs::HasKey("AppUrl0"));
+    EXPECT_EQ(ReadText(Prefs::FilePath()), before);
+    Prefs::SetInt("counter", 3);
+    Prefs::Reset();
+    EXPECT_EQ(Prefs::GetString("language"), "ru");
+    EXPECT_EQ(Prefs::GetInt("ZK_GDPR"), 1);
+    EXPECT_EQ(Prefs::GetInt("counter"), 3);
+    EXPECT_TRUE(SetAsideCopies(Prefs::FilePath()).empty());
 }
 
 TEST_F(PrefsTest, NumberOutOfRangeSetsTheFileAside) {
     ASSERT_TRUE(AtomicFile::Write(Prefs::FilePath(), R"({"Music":0,"volume":1e400})"));
     LogCapture log;
     EXPECT_EQ(Prefs::GetInt("Music", 1), 1);
-    EXPECT_TRUE(fs::exists(Prefs::FilePath() + ".corrupt"));
+    EXPECT_EQ(SetAsideCopies(Prefs::FilePath()).size(), 1u);
     EXPECT_TRUE(log.Contains(Log::Level::Error, "prefs.json: line 1, column 21: volume: number overflow"));
 }
 
@@ -219,6 +270,26 @@ TEST_F(FileWriterTest, ABurstOfPreferenceChangesEndsWhollyInTheFile) {
     }
     Prefs::Reset();
     EXPECT_EQ(Prefs::GetString("AppUrl4"), "https://store/199");
+}
+
+// A data folder that takes no writes is reported as read-only, not as the step
+// that ran into it. It is made read-only by a read-only mount for the root user
+// (who may write into any folder), by the folder's mode for anyone else.
+TEST_F(FileWriterTest, AReadOnlyDataFolderIsSaidToBeReadOnly) {
+    const bool root = ::geteuid() == 0;
+    const bool readOnly = root ? ::mount("none", dir.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0
+                               : ::chmod(dir.c_str(), 0555) == 0;
+    if (!readOnly) GTEST_SKIP() << "no read-only folder can be made on this machine";
+    LogCapture log;
+    Prefs::SetInt("Music", 0);
+    Prefs::Flush();
+    Prefs::Reset();
+    if (root) {
+        ::umount(dir.c_str());
+    } else {
+        ::chmod(dir.c_str(), 0755);
+    }
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "prefs.json.tmp: the data folder is read-only")) << log.Entries().back().text;
 }
 
 TEST_F(FileWriterTest, APreferenceWriteThatFailsIsReported) {

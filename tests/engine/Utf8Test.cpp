@@ -18,3 +18,16 @@ TEST(Utf8, RejectsMalformedSequences) {
     }
     EXPECT_EQ(Utf8ToU32("a\x80" "b"), U"a\uFFFDb");
 }
+
+TEST(Utf8, APrefixNeverEndsInsideACharacter) {
+    struct Case {
+        std::string text;
+        std::size_t maxBytes;
+        std::string prefix;
+    };
+    for (const Case& c : {Case{"abc", 5, "abc"}, Case{"abc", 2, "ab"}, Case{"жёлтый", 3, "ж"}, Case{"жёлтый", 4, "жё"},
+                          Case{"a😀b", 4, "a"}, Case{"a😀b", 5, "a😀"}, Case{"中文", 2, ""}, Case{"", 0, ""}}) {
+        EXPECT_EQ(Utf8Prefix(c.text, c.maxBytes), c.prefix) << c.text << " " << c.maxBytes;
+        EXPECT_TRUE(IsValidUtf8(Utf8Prefix(c.text, c.maxBytes)));
+    }
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <span>
 #include <string>
 
@@ -17,10 +18,13 @@
 #include "content/SaveManager.h"
 #include "content/SettingsLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/gfx/ImageDecoder.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/LocalNotifications.h"
 #include "promo/PromotionList.h"
 
 namespace fuzz {
@@ -50,6 +54,16 @@ void SaveFile(const uint8_t* data, size_t size) {
     if (!save) return;
     Require(content::SaveManager::Decode(content::SaveManager::Encode(*save)).has_value(),
             "a save that was read does not read back once written");
+    // Bounded, it holds each category once, at the furthest task any of its records had.
+    std::map<std::string, int32_t> furthest;
+    for (const auto& info : save->levelsInfo) {
+        int32_t& most = furthest.try_emplace(info->directoryName, info->currentLevel).first->second;
+        most = std::max(most, info->currentLevel);
+    }
+    save->Bound();
+    Require(save->levelsInfo.size() == furthest.size(), "a category is held twice after bounding");
+    for (const auto& info : save->levelsInfo)
+        Require(info->currentLevel == std::max(1, furthest[info->directoryName]), "a category lost its furthest record");
 }
 
 void CloudString(const uint8_t* data, size_t size) {
@@ -205,6 +219,40 @@ void PromotionListText(const uint8_t* data, size_t size) {
         joined += list->lines[i];
     }
     Require(joined == text, "the lines do not give the list back");
+    // Only plain web links of at most 2 KiB stay, one line said for each link dropped.
+    std::vector<std::string> before = list->appUrls;
+    const std::vector<std::string> dropped = list->DropBadStoreLinks();
+    size_t emptied = 0;
+    for (size_t k = 0; k < before.size(); ++k) {
+        const std::string& link = list->appUrls[k];
+        emptied += link != before[k];
+        Require(link.empty() || link == before[k], "a store link was changed, not dropped");
+        Require(link.empty() || (link.size() <= promo::PromotionList::maxStoreLinkBytes &&
+                                 engine::LinkOpener::IsSafeLink(link)),
+                "an unsafe or overlong store link stayed");
+    }
+    Require(dropped.size() == emptied, "a dropped store link was not said");
+}
+
+// The pending reminder an earlier run left: whatever the file holds, a reminder
+// read from it has texts of at most 1024 bytes that end on a whole character.
+void ReminderFile(const uint8_t* data, size_t size) {
+    static const std::string file = [] {
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string dir = base + "/pq-fuzz-reminder-" + std::to_string(::getpid());
+        std::filesystem::create_directories(dir);
+        return dir + "/reminder.json";
+    }();
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    engine::DesktopNotifications service(file);
+    service.Update(0);
+    if (const engine::LocalNotification* n = service.Pending()) {
+        for (const std::string* text : {&n->title, &n->text, &n->channelId, &n->smallIcon}) {
+            Require(text->size() <= 1024, "a reminder text over 1024 bytes");
+            Require(engine::IsValidUtf8(*text), "a reminder text cut inside a character");
+        }
+    }
 }
 
 void ScriptFile(const uint8_t* data, size_t size) {
@@ -219,7 +267,7 @@ const std::vector<Harness>& Harnesses() {
     static const std::vector<Harness> all = {
         {"save", SaveFile},         {"cloud", CloudString},   {"prefs", PrefsFile},  {"settings", SettingsFile},
         {"content", ContentText},   {"picture", Picture},     {"script", ScriptFile},
-        {"promolist", PromotionListText},
+        {"promolist", PromotionListText}, {"reminder", ReminderFile},
     };
     Quiet();
     return all;

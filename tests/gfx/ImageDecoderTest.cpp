@@ -662,4 +662,43 @@ TEST(PngReaderTest, AChunkClaimingGigabytesCostsNoMemory) {
     EXPECT_LT(PeakKilobytes() - before, 100 * 1024) << "kilobytes taken";
 }
 
+// A large PNG is shrunk while it is read, row by row; an interlaced one (whose
+// rows come in passes) is read whole first. Both give the same thumbnail, for
+// every colour type and depth.
+TEST(PngReaderTest, AThumbnailShrunkWhileReadingIsTheThumbnailOfTheWholePicture) {
+    struct Kind {
+        const char* name;
+        int colour, depth, colours, alphas;
+    };
+    const Kind kinds[] = {
+        {"gray 2 bits", PNG_COLOR_TYPE_GRAY, 2, 0, -1}, {"gray 16 bits", PNG_COLOR_TYPE_GRAY, 16, 0, -1},
+        {"gray+alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 0, -1}, {"rgb keyed", PNG_COLOR_TYPE_RGB, 8, 0, 0},
+        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, 0, -1},      {"rgba 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16, 0, -1},
+        {"palette, some see-through", PNG_COLOR_TYPE_PALETTE, 8, 40, 9},
+    };
+    for (const Kind& kind : kinds) {
+        Written w{.width = 97, .height = 61, .colour = kind.colour, .depth = kind.depth, .colours = kind.colours,
+                  .alphas = kind.alphas};
+        const Bytes plain = WritePng(w);
+        w.interlace = PNG_INTERLACE_ADAM7;
+        const Bytes interlaced = WritePng(w);
+        std::vector<Color32> streamed, whole;
+        int sw = 0, sh = 0, ww = 0, wh = 0;
+        std::string why;
+        ASSERT_TRUE(ImageDecoder::DecodeToFit(plain, 20, 20, streamed, sw, sh, &why)) << kind.name << ": " << why;
+        ASSERT_TRUE(ImageDecoder::DecodeToFit(interlaced, 20, 20, whole, ww, wh, &why)) << kind.name << ": " << why;
+        EXPECT_EQ(sw, 20) << kind.name;
+        EXPECT_EQ(sh, ww == 20 ? wh : -1) << kind.name;
+        EXPECT_TRUE(streamed == whole) << kind.name;
+    }
+    // A damaged picture is refused in the same words either way.
+    Bytes broken = WritePng(Written{.width = 97, .height = 61});
+    broken.resize(broken.size() / 2);
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    std::string why;
+    EXPECT_FALSE(ImageDecoder::DecodeToFit(broken, 20, 20, pixels, w, h, &why));
+    EXPECT_EQ(why, "truncated: the file ends inside the picture");
+}
+
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(ErasureModeTest, OneChargeBuysThirtyChangingFrames) {
     EXPECT_EQ(MaskVersion() - start, 30u);
     EXPECT_EQ(Coins(), 0);
     ASSERT_TRUE(Record().maskPath.has_value());
-    EXPECT_EQ(*Record().maskPath, MaskFile());
+    EXPECT_EQ(*Record().maskPath, "animalsmask.png") << "kept relative to the data folder";
     EXPECT_EQ(Erasure().counter, 0);
     EXPECT_EQ(SoundsNamed("wrong"), 0) << "the scratch's coin check is silent";
 }
@@ -226,6 +226,37 @@ TEST_P(BadMaskTest, StartsCoveredAndKeepsTheFileAside) {
     EXPECT_EQ(aside, 1);
 }
 
+// A mask kept relative to the data folder is found whatever folder the game
+// started from, and one a save holds whole (inside the folder) still is.
+TEST_F(ErasureModeTest, AMaskIsFoundRelativeToTheDataFolderOrWhole) {
+    BootSample();
+    engine::Texture2D mask(1, 1);
+    Open(Task());
+    WaitForBoard();
+    mask.Reinitialize(Erasure().maskTexture->width(), Erasure().maskTexture->height());
+    mask.Fill(engine::Color(1, 1, 1, 1));
+    WritePng(MaskFile(), mask);
+    const fs::path started = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    for (const std::string& stored : {std::string("animalsmask.png"), MaskFile()}) {
+        engine::SceneManager::LoadScene(0);
+        driver->Frames(2);
+        Open(Task(stored));
+        WaitForBoard();
+        EXPECT_EQ(Scratched(), Erasure().maskTexture->width() * Erasure().maskTexture->height()) << stored;
+    }
+    fs::current_path(started);
+    EXPECT_FALSE(driver->Logs().Contains("outside the data folder"));
+}
+
+// A mask that does not decode says why in the decoder's words.
+TEST_F(ErasureModeTest, AnUnreadableMaskKeepsTheDecodersReason) {
+    BootSample();
+    std::ofstream(MaskFile()) << "<html>not found</html>";
+    Open(Task("animalsmask.png"));
+    EXPECT_TRUE(driver->Logs().Contains(MaskFile() + ": unusable scratch mask (a text file, not a picture)"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BadMaskTest, ::testing::Values(BadMask{"garbage", false}, BadMask{"wrong_size", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -233,11 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Files, BadMaskTest, ::testing::Values(BadMask{"garbage"
 TEST_F(ErasureModeTest, UnsafeCategoryNamesGetASafeMaskFile) {
     BootSample();
     const std::string folder = engine::Paths::persistentDataPath();
-    EXPECT_EQ(modes::ErasureManager::MaskPathFor("animals"), engine::Paths::Join(folder, "animalsmask.png"));
+    EXPECT_EQ(modes::ErasureManager::MaskPathFor("animals"), "animalsmask.png");
     std::vector<std::string> seen;
     for (std::string name : {std::string("../../etc"), std::string("a/b"), std::string("a\\b"), std::string("x\0y", 3),
                              std::string("")}) {
-        const std::string path = modes::ErasureManager::MaskPathFor(name);
+        const std::string path = engine::Paths::InDataFolder(modes::ErasureManager::MaskPathFor(name));
         EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder)) << path;
         EXPECT_TRUE(engine::Paths::IsInside(path, folder)) << path;
         EXPECT_EQ(std::find(seen.begin(), seen.end(), path), seen.end()) << "one file per name";

@@ -180,3 +180,23 @@ TEST_F(ComebackTest, TheRecordCountsASolvedTaskAndItsPanelShowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample build asks the framework's consent question on a first start,
+// where the gift's card would stand: the card waits for the answer.
+TEST_F(ComebackTest, TheCardWaitsForTheConsentQuestion) {
+    Boot("");
+    driver->Frames(3);
+    const char* consent = "Canvas/Buttons/DevGdprPanel";
+    ASSERT_TRUE(driver->IsActive(consent));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DailyGift"));
+    EXPECT_TRUE(driver->IsActive("Canvas/Buttons/MenuMan"));
+    TapObject(engine::GameObject::FindByPath((std::string(consent) + "/Card/Decline").c_str()));
+    driver->Frames(2);
+    EXPECT_FALSE(driver->IsActive(consent));
+    EXPECT_TRUE(driver->IsActive("Canvas/Buttons/DailyGift"));
+    EXPECT_FALSE(driver->IsActive("Canvas/Buttons/MenuMan"));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdarg>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"/huge-chunked", Result::ConnectionError, "larger than the limit of 1048576 bytes"},
                       Fault{"/truncated", Result::ConnectionError, "transfer closed"},
                       Fault{"/to-file", Result::ConnectionError, "file"},
+                      Fault{"/to-ftp", Result::ConnectionError, "ftp"},
                       Fault{"file:///etc/passwd", Result::ConnectionError, "only http and https"},
                       Fault{"ftp://127.0.0.1/x", Result::ConnectionError, "only http and https"},
                       Fault{"javascript:alert(1)", Result::ConnectionError, "only http and https"}));
@@ -266,3 +268,74 @@ TEST_F(WebRequestTest, AnObjectDestroyedMidRequestTakesItsRoutineAndRequestAlong
 }
 
 }  // namespace
+
+namespace {
+
+// libcurl as a build older than 7.85 (or, with refuseMask, one that takes no
+// protocol limit at all) would answer: the real library behind every other option.
+decltype(&::curl_easy_setopt) realSetopt = nullptr;
+bool refuseMask = false;
+
+CURLcode OlderSetopt(CURL* easy, CURLoption option, ...) {
+    va_list args;
+    va_start(args, option);
+    CURLcode code;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const bool mask = option == CURLOPT_PROTOCOLS || option == CURLOPT_REDIR_PROTOCOLS;
+#pragma GCC diagnostic pop
+    if (option == CURLOPT_PROTOCOLS_STR || option == CURLOPT_REDIR_PROTOCOLS_STR || (mask && refuseMask)) {
+        code = CURLE_UNKNOWN_OPTION;
+    } else if (option < CURLOPTTYPE_OBJECTPOINT) {
+        code = realSetopt(easy, option, va_arg(args, long));
+    } else if (option < CURLOPTTYPE_OFF_T) {
+        code = realSetopt(easy, option, va_arg(args, void*));
+    } else {
+        code = realSetopt(easy, option, va_arg(args, curl_off_t));
+    }
+    va_end(args);
+    return code;
+}
+
+class OlderCurlTest : public WebRequestTest {
+protected:
+    void SetUp() override {
+        WebRequestTest::SetUp();
+        // The library is opened as a request would open it, then its setopt is swapped.
+        curl = const_cast<engine::CurlLibrary*>(engine::CurlLibrary::Get());
+        ASSERT_NE(curl, nullptr);
+        realSetopt = curl->easy_setopt;
+        curl->easy_setopt = OlderSetopt;
+    }
+    void TearDown() override {
+        if (curl) curl->easy_setopt = realSetopt;
+        refuseMask = false;
+        WebRequestTest::TearDown();
+    }
+    engine::CurlLibrary* curl = nullptr;
+};
+
+}  // namespace
+
+// Without the protocol names the bit mask holds requests to the web: a redirect to a file is still refused.
+TEST_F(OlderCurlTest, TheBitMaskKeepsRedirectsOnTheWeb) {
+    server.Serve("/list.txt", "a\nb");
+    auto ok = Fetch(WebRequest::Get(server.Url("/list.txt")));
+    EXPECT_EQ(ok->result(), Result::Success) << ok->error();
+    // libcurl's own default would follow this one.
+    auto redirected = Fetch(WebRequest::Get(server.Url("/to-ftp")));
+    EXPECT_EQ(redirected->result(), Result::ConnectionError);
+    EXPECT_NE(redirected->error().find("ftp"), std::string::npos) << redirected->error();
+    EXPECT_EQ(redirected->error().find("onnect"), std::string::npos) << redirected->error();
+    EXPECT_TRUE(redirected->text().empty());
+}
+
+// A library that takes no protocol limit gets no request: nothing reaches the server.
+TEST_F(OlderCurlTest, ALibraryThatCannotBeLimitedGetsNoRequest) {
+    refuseMask = true;
+    server.Serve("/list.txt", "a\nb");
+    auto r = Fetch(WebRequest::Get(server.Url("/list.txt")));
+    EXPECT_EQ(r->result(), Result::ConnectionError);
+    EXPECT_NE(r->error().find("cannot be limited to http and https"), std::string::npos) << r->error();
+    EXPECT_EQ(server.Hits("/list.txt"), 0);
+}

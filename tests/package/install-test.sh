@@ -21,7 +21,7 @@ for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libicu libpng16; do
   dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "Depends lacks $lib: $(dpkg-deb -f "$deb" Depends)"
 done
 # Loaded at run time, and the game plays without them.
-for lib in libsdl2-mixer-2.0-0 libcurl4 libnotify4; do
+for lib in libsdl2-mixer-2.0-0 libcurl4 libglib2.0-0; do
   dpkg-deb -f "$deb" Recommends | grep -q "$lib" || fail "Recommends lacks $lib"
   ! dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "$lib is a hard dependency"
 done

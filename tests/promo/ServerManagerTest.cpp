@@ -3,6 +3,7 @@
 #include <set>
 
 #include "PromoFixture.h"
+#include "engine/io/AtomicFile.h"
 
 namespace {
 
@@ -240,6 +241,71 @@ TEST_F(PromoTest, ACountedPictureMissingFromTheCacheDropsTheOfflineSet) {
     EXPECT_TRUE(Server()->listOfOfflineImages.empty());
     EXPECT_EQ(Prefs::GetInt("ZK_OfflineImages"), 0);
     EXPECT_EQ(FilledButtons(), 0);
+    EXPECT_FALSE(PanelOpen()) << "no panel of placeholders opens while the set waits to be rebuilt";
+}
+
+// Promotion pictures are held no larger than the buttons that show them and,
+// all together, within the budget: online, and when read back from the cache.
+TEST_F(PromoTest, PicturesAreDecodedToTheirButtonsSizeWithinTheBudget) {
+    const std::string large = TestHttpServer::Png(1024, 1024, engine::Color(0.9f, 0.3f, 0.1f, 1));
+    std::string list;
+    for (int k = 0; k < 4; ++k) {
+        server.Serve("/large/" + std::to_string(k) + ".png", large);
+        list += (k ? "\n" : "") + server.Url("/large/" + std::to_string(k) + ".png") + "\n" + StoreLink(k) + "\nGame";
+    }
+    server.Serve("/list.txt", list);
+    // Room for four pictures of 40 x 40.
+    const int budget = 4 * 4 * 40 * 40;
+    Boot("/list.txt", true, {}, [&](engine::Json& s) { s["promoPictureBudgetBytes"] = budget; });
+    ASSERT_TRUE(RunUntil([&] { return Prefs::GetInt("ZK_OfflineImages") == 4 && FilledButtons() == 4; }));
+    std::size_t held = 0;
+    for (const auto& sprite : Server()->listOfDownloadedSprites) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->texture->width(), 40);
+        held += 4u * sprite->texture->width() * sprite->texture->height();
+    }
+    EXPECT_LE(held, static_cast<std::size_t>(budget));
+    EXPECT_EQ(ReadFile(CacheFile(3)), large) << "the cache keeps the bytes as they came";
+}
+
+TEST_F(PromoTest, CachedPicturesAreReadToTheirButtonsSize) {
+    const std::string large = TestHttpServer::Png(1024, 1024, engine::Color(0.9f, 0.3f, 0.1f, 1));
+    Boot("/list.txt", false, [&] {
+        Cache(3);
+        for (int k = 0; k < 3; ++k) std::ofstream(CacheFile(k), std::ios::binary) << large;
+    });
+    ASSERT_TRUE(RunUntil([&] { return PanelOpen() && FilledButtons() == 3; }));
+    const int side = Server()->buttonPictureSide;
+    EXPECT_GT(side, 100);
+    EXPECT_LT(side, 1024);
+    ASSERT_EQ(Server()->listOfOfflineImages.size(), 3u);
+    for (const auto& sprite : Server()->listOfOfflineImages) EXPECT_EQ(sprite->texture->width(), side);
+    const std::vector<Shown> shown = Buttons();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i].width, side);
+}
+
+// A store link goes to the preferences only when it is a web link of at most
+// 2 KiB: one of a million quotes (twice that once written) cannot push the
+// preference file past what it reads back, and the player's choices stay.
+TEST_F(PromoTest, AStoreLinkTooLongOrNotForTheWebIsDroppedAndThePreferencesStay) {
+    for (int k = 0; k < 3; ++k) server.Serve("/img/" + std::to_string(k) + ".png", Picture(k));
+    const std::string list = server.Url("/img/0.png") + "\n" + std::string(1000000, '"') + "\nGame 0\n" +
+                             server.Url("/img/1.png") + "\nftp://store.example/app1\nGame 1\n" +
+                             server.Url("/img/2.png") + "\n" + StoreLink(2) + "\nGame 2";
+    server.Serve("/list.txt", list);
+    Boot("/list.txt", true, {}, [](engine::Json& s) { s["promoListMaxBytes"] = 2 << 20; });
+    Prefs::SetString("language", "ru");
+    ASSERT_TRUE(RunUntil([&] { return Prefs::GetInt("ZK_OfflineImages") == 3; }));
+    const auto& logs = driver->Logs();
+    EXPECT_TRUE(logs.Contains("the store link of record 0 is dropped (1000000 bytes, longer than 2048)"));
+    EXPECT_TRUE(logs.Contains("the store link of record 1 is dropped (not an http or https link)"));
+    EXPECT_EQ(Prefs::GetString("AppUrl0", "absent"), "");
+    EXPECT_EQ(Prefs::GetString("AppUrl1", "absent"), "");
+    EXPECT_EQ(Prefs::GetString("AppUrl2"), StoreLink(2));
+    Prefs::Reset();
+    EXPECT_EQ(Prefs::GetString("language"), "ru") << "the file reads back whole";
+    EXPECT_EQ(Prefs::GetInt("ZK_OfflineImages"), 3);
+    EXPECT_LT(fs::file_size(Prefs::FilePath()), engine::FileLimits::prefs);
 }
 
 TEST_F(PromoTest, AStoredCountOutOfRangeIsBounded) {

@@ -26,10 +26,20 @@
 //   /huge-chunked   100 MB without a declared length
 //   /truncated      declares 1000 bytes, sends 500 and hangs up
 //   /to-file        redirects to file:///etc/passwd
+//   /to-ftp         redirects to an ftp:// address on this machine
 //   /slow/<name>    a served file in 1 KiB pieces, delayMs apart
 class TestHttpServer {
 public:
-    TestHttpServer() {
+    // threads: how many connections are served at once (0: httplib's default, a
+    // few); more also lets that many wait to be accepted, where httplib keeps five.
+    explicit TestHttpServer(int threads = 0) {
+        if (threads > 0) {
+            server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+            server.set_socket_options([this](int sock) {
+                httplib::default_socket_options(sock);
+                listening = sock;
+            });
+        }
         server.Get("/status/404", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("missing", "text/plain");
@@ -68,6 +78,9 @@ public:
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
+        server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1:9/x");
+        });
         server.Get("/slow/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
             std::string body = Body("/" + req.matches[1].str());
             res.set_content_provider(body.size(), "application/octet-stream",
@@ -97,6 +110,8 @@ public:
         // One request per connection, so stopping never waits for an idle keep-alive.
         server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
+        // Listening again only changes how many connections may wait.
+        if (threads > 0 && listening >= 0) ::listen(listening, threads);
         thread = std::thread([this] { server.listen_after_bind(); });
         // Stopping a server whose loop has not begun would leave the loop running for ever.
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -161,6 +176,7 @@ public:
     }
 
     std::atomic<int> delayMs{20};
+    int listening = -1;
     static constexpr size_t hugeSize = 100u << 20;
 
 private:
