@@ -303,6 +303,7 @@ void TextRenderer::LayOut(const FaceAt& faceAt, int faceCount, std::string_view 
     out.lineStep = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(metrics) * lineSpacing)));
     const TextShaper shaper(faceAt, faceCount);
     const bool rightToLeft = TextShaper::RightToLeftParagraph(text);
+    out.rightToLeft = rightToLeft;
     auto width = [&](const std::string& line) { return shaper.Shape(line, rightToLeft).width; };
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -442,8 +443,9 @@ void TextRenderer::DrawLines(const Layout& layout, const FaceAt& faceAt, int ali
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const ShapedLine& shaped = layout.lines[i];
         int x = 0;
-        if (align == 1) x = (layout.width - shaped.width) / 2;
-        if (align == 2) x = layout.width - shaped.width;
+        const int lineAlign = align == 0 && layout.rightToLeft ? 2 : align;
+        if (lineAlign == 1) x = (layout.width - shaped.width) / 2;
+        if (lineAlign == 2) x = layout.width - shaped.width;
         for (std::size_t r = 0; r < shaped.runs.size(); ++r) {
             const TextRun& run = shaped.runs[r];
             TTF_Font* font = faceAt(run.face);

@@ -82,6 +82,8 @@ private:
         int width = 0;
         int height = 0;
         int lineStep = 0;
+        // The text reads from the right: its lines start at the right where the label's start at the left.
+        bool rightToLeft = false;
     };
     // The faces of a label's font list at one size.
     using FaceAt = TextShaper::FaceAt;

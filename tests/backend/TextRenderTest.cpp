@@ -343,3 +343,35 @@ TEST_F(RenderTest, ABrokenDefaultFaceIsReplacedByTheNextFaceOfTheList) {
     UseBuild(backend, oldData);
     fs::remove_all(root);
 }
+
+// A paragraph that reads from the right starts its lines at the right: the
+// short last line of a left-aligned Hebrew label stands flush right, as that of
+// an English one stands flush left.
+TEST_F(RenderTest, ARightToLeftParagraphStartsItsLinesAtTheRight) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    auto& texts = backend->Renderer().texts;
+    auto lastLineInk = [&](const std::string& s) {
+        Text* t = Label(canvas, {0.5f, 0.5f}, {1, 1}, s, 40);
+        TextRenderer::Block b = texts.Get(*t, 1, 300, 400);
+        EXPECT_GT(b.height, 80) << "two lines";
+        const std::vector<std::uint32_t> pixels = Pixels(b);
+        double sum = 0;
+        int n = 0;
+        for (int y = b.height * 3 / 4; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if ((pixels[static_cast<size_t>(y * b.width + x)] >> 24) > 128) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? sum / n / b.width : -1.0;
+    };
+    // A long word, then a short one that wraps onto a line of its own.
+    const double english = lastLineInk("wonderfulwonderful ok");
+    // "שלוםשלוםשלום כן": one long word, then a short one.
+    const double hebrew = lastLineInk("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\xD7\xA9"
+                                      "\xD7\x9C\xD7\x95\xD7\x9D\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\x9B\xD7\x9F");
+    ASSERT_GT(english, 0);
+    ASSERT_GT(hebrew, 0);
+    EXPECT_LT(english, 0.3);
+    EXPECT_GT(hebrew, 0.7);
+}
