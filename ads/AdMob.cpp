@@ -139,6 +139,7 @@ void AdMob::HandleRewardBasedVideoRewarded(double amount) {
 
 void AdMob::HandleRewardBasedVideoClosed() {
     content::DataManager* data = Data();
+    bool keepDoubleCoins = false;
     if (isRewardedWatched) {
         isRewardedWatched = false;
         if (!AdManager::doubleCoins) {
@@ -146,8 +147,11 @@ void AdMob::HandleRewardBasedVideoClosed() {
         } else if (data) {
             const LevelState level = Level();
             const int32_t bonus = MultipliedBonus(level.completeLvlCoins, data->coinsMultiplayer, level.type);
-            OnRewardMultiplied.Raise(engine::SaturatingAdd(level.completeLvlCoins, bonus));
+            // Credited first, so the popup's counter counts up to the balance that includes it.
             data->EarnCoins(bonus, false);
+            OnRewardMultiplied.Raise(engine::SaturatingAdd(level.completeLvlCoins, bonus));
+            // The level's reward was multiplied: the interstitial due when it ends is not shown.
+            keepDoubleCoins = true;
         }
     }
     // Closed early or watched, the button's cooldown starts.
@@ -156,8 +160,9 @@ void AdMob::HandleRewardBasedVideoClosed() {
             button->SetLoading(false);
             button->StartTimer();
         }
-    // Whatever this video was for, the next one pays coins unless asked again.
-    AdManager::doubleCoins = false;
+    // A video that multiplied the reward keeps the mark to the level's end;
+    // any other leaves the next one paying coins unless asked again.
+    AdManager::doubleCoins = keepDoubleCoins;
     RequestRewardBasedVideo();
 }
 

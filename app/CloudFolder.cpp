@@ -9,6 +9,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
 #include "ui/GpSavesButton.h"
+#include "ui/Toast.h"
 
 namespace app {
 
@@ -117,8 +118,11 @@ void CloudFolder::SyncNow(content::DataManager& data) {
         return;
     }
     if (Reconcile(data)) return;
-    if (content::SaveManager* store = data.saveInstance(); store && Upload(store->saveData))
+    if (content::SaveManager* store = data.saveInstance(); store && Upload(store->saveData)) {
         engine::Log::Message("The cloud save is up to date");
+        // Nothing to load or keep: the tap says so rather than nothing.
+        ui::Toast::Show(content::progress_up_to_date);
+    }
 }
 
 }  // namespace app

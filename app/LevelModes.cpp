@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/LevelManager.h"
+#include "level/PriceBadge.h"
 #include "level/UIManager.h"
 #include "modes/ChoseAnAnswerManager.h"
 #include "modes/DefaultPresenter.h"
@@ -58,6 +59,24 @@ Button* ModeButton(GameObject* picture) {
 }
 
 // The scratch cover, under the picture in its frame, hidden until the mode starts.
+// The price of the help the control sells, on a dark pill with a coin, at
+// the control's corner (point of parent).
+void PriceBadge(GameObject* parent, level::HintSlot slot, Vector2 point, Vector2 offset) {
+    GameObject* badge = theme::Element(parent, "Price", point, {96, 44});
+    badge->transform.anchoredPosition = offset;
+    theme::Panel(badge, theme::notice, 22)->raycastTarget = false;
+    GameObject* coin = theme::Element(badge, "Coin", {0, 0.5f}, {34, 34});
+    coin->transform.anchoredPosition = {22, 0};
+    theme::Icon(coin, "UI/coin")->raycastTarget = false;
+    Text* cost = theme::Label(badge, "cost", "", 26, theme::levelGold);
+    cost->gameObject()->transform.sizeDelta = {-40, 0};
+    cost->gameObject()->transform.anchoredPosition = {18, 0};
+    cost->raycastTarget = false;
+    auto* price = badge->AddComponent<level::PriceBadge>();
+    price->slot = slot;
+    price->cost = cost;
+}
+
 GameObject* ScratchCover(GameObject* picture) {
     GameObject* cover = GameObject::Create("Cover", picture->parent());
     cover->transform = picture->transform;
@@ -75,18 +94,28 @@ level::ModePresenter* AttachPresenter(GameType type, engine::GameObject* picture
     switch (type) {
         case GameType::Pixel: {
             auto* pixels = picture->AddComponent<modes::PixelManager>();
-            if (picture->parent()) pixels->pixelateButton = ModeButton(picture);
+            if (picture->parent()) {
+                pixels->pixelateButton = ModeButton(picture);
+                PriceBadge(pixels->pixelateButton->gameObject(), level::HintSlot::Pixelate, {0.5f, 1}, {0, 10});
+            }
             pixels->buttonSprite = Resources::LoadSprite("UI/sharpen");
             return pixels;
         }
         case GameType::Erasure: {
             auto* erasure = picture->AddComponent<modes::ErasureManager>();
-            if (picture->parent()) erasure->erasureCanvas = ScratchCover(picture);
+            if (picture->parent()) {
+                erasure->erasureCanvas = ScratchCover(picture);
+                // What a stretch of scratching costs, in the cover's corner.
+                PriceBadge(erasure->erasureCanvas, level::HintSlot::Erasure, {1, 0}, {-62, 34});
+            }
             return erasure;
         }
         case GameType::Planks: {
             auto* planks = picture->AddComponent<modes::PlanksManager>();
-            if (picture->parent()) planks->aimButton = ModeButton(picture);
+            if (picture->parent()) {
+                planks->aimButton = ModeButton(picture);
+                PriceBadge(planks->aimButton->gameObject(), level::HintSlot::Plank, {0.5f, 1}, {0, 10});
+            }
             planks->buttonSprite = Resources::LoadSprite("UI/aim");
             return planks;
         }

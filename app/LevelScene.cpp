@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/CloserLookPrefabs.h"
 #include "app/ComebackPrefabs.h"
 #include "app/LevelModes.h"
 #include "app/Theme.h"
@@ -267,6 +268,7 @@ void BuildLevel() {
     BuildTextPanel(frame, pictureSide, parts);
     const std::optional<content::CurrentTask> task = level::LevelData::GetData();
     screen->presenter = AttachPresenter(task ? task->gameType : content::GameType::Default, picture, parts);
+    AddCloserLook(picture, screen->presenter.get());
 
     // The answer slots centred under the picture, the clear button at the left
     // end of the row and the delete button at the right. The row sits in the

@@ -1,5 +1,6 @@
 #include "app/MenuPrefabs.h"
 
+#include "app/CloserLookPrefabs.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
 #include "content/SceneNames.h"
@@ -119,6 +120,7 @@ void BuildGallery(GameObject& root) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     gallery->image = image;
+    AddCloserLook(picture);
 
     GameObject* pill = theme::Element(frame, "Number", {0, 1}, {96, 60});
     pill->transform.anchoredPosition = {16, -16};

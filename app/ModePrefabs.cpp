@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CloserLookPrefabs.h"
 #include "app/Theme.h"
 #include "app/LevelScene.h"
 #include "content/ElementType.h"
@@ -171,6 +172,7 @@ void BuildFourSlots(GameObject& root, float gapSize) {
         image->preserveAspect = true;
         image->raycastTarget = false;
         manager->images.emplace_back(image);
+        AddCloserLook(slot);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
+#include "ui/Toast.h"
 #include "ui/DebugButton.h"
 #include "ui/GDPRdialog.h"
 #include "ui/GDPRpopup.h"
@@ -363,9 +364,26 @@ void BuildDebugButton(GameObject& root) {
     root.AddComponent<ui::DebugButton>();
 }
 
+// A short message at the bottom of the screen: white on the dark notice pill,
+// taps going through it.
+void BuildToast(GameObject& root) {
+    root.transform.isRect = true;
+    root.transform.SetAnchors({0.5f, 0.18f});
+    root.transform.sizeDelta = {620, 110};
+    root.AddComponent<ui::Toast>();
+    theme::Panel(&root, theme::notice, 36)->raycastTarget = false;
+    Text* text = theme::Label(&root, "Text", "", theme::type::body, Color::White());
+    text->gameObject()->transform.sizeDelta = {-48, -24};
+    text->bestFit = true;
+    text->resizeTextMinSize = 18;
+    text->resizeTextMaxSize = theme::type::body;
+    text->raycastTarget = false;
+}
+
 }  // namespace
 
 void RegisterPopupTemplates() {
+    Templates::Register("Toast", BuildToast);
     for (const Promotion& p : promotions)
         Templates::Register(p.templateName, [&p](GameObject& root) { BuildPromotionPopup(root, p); });
     Templates::Register("MenuPopup", BuildMenuPopup);

@@ -1,5 +1,6 @@
 #include "app/Prefabs.h"
 
+#include "app/CloserLookPrefabs.h"
 #include "app/LevelPrefabs.h"
 #include "app/MenuPrefabs.h"
 #include "app/ModePrefabs.h"
@@ -36,6 +37,7 @@ void RegisterTemplates() {
     RegisterMenuTemplates();
     RegisterWinTemplates();
     RegisterPopupTemplates();
+    RegisterCloserLookTemplates();
 }
 
 }  // namespace app

@@ -25,6 +25,7 @@
 #include "promo/Dev_PromotionManager.h"
 #include "promo/Dev_ServerManager.h"
 #include "ui/MainMenuManager.h"
+#include "ui/Toast.h"
 
 namespace app {
 
@@ -68,6 +69,7 @@ protected:
 GameObject* Popup(GameObject* canvas, const std::string& name, Vector2 cardSize, GameObject** card) {
     GameObject* panel = GameObject::Create(name, canvas);
     *card = theme::DimmedCard(panel, cardSize, theme::card, 40);
+    theme::ScaleAndFade(panel, "Card");
     panel->SetActive(false);
     return panel;
 }
@@ -148,21 +150,24 @@ GameObject* BuildMoreGamesPanel(GameObject* canvas, promo::Dev_MainMenuManager& 
     return panel;
 }
 
-// The framework's own consent question: a card over the title among the main
-// buttons (hidden with them), leaving the buttons free, since the answer is not
-// needed to play.
+// The framework's own consent question: a card among the main buttons (hidden
+// with them) over the character, between the title and Play, so it hides
+// neither the game's name nor a button, since the answer is not needed to play.
+// It opens as a popup, so nothing the menu makes later lies over it.
 GameObject* BuildConsentPanel(GameObject* buttons, promo::Dev_MainMenuManager& dev) {
-    // Below the social row and the coins, over the title.
-    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 1}, {640, 330});
-    panel->transform.anchoredPosition = {0, -124};
-    GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 330});
-    theme::Panel(card, theme::card, 40);
-    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -20}, {520, 60}, 36, true);
-    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -84}, {560, 120}, 28, false);
+    // A phone's canvas leaves about 250 units between the title and Play.
+    GameObject* panel = theme::Element(buttons, children::consentCard, {0.5f, 0.5f}, {640, 236});
+    panel->transform.pivot = {0.5f, 0};
+    panel->transform.anchoredPosition = {0, 14};
+    GameObject* card = theme::Element(panel, "Card", {0.5f, 0.5f}, {640, 236});
+    theme::Panel(card, theme::card, 36);
+    theme::ScaleAndFade(panel, "Card");
+    CardText(card, "Heading", ElementType::gdpr_consent_button, {0, -12}, {520, 48}, 32, true);
+    CardText(card, "Body", ElementType::gdpr_dialog1, {0, -60}, {580, 80}, 26, false);
     panel->SetActive(false);
-    CardButton(card, "Accept", {0.5f, 0}, {-135, 28}, {240, 84}, theme::fill, ElementType::confirm)
+    CardButton(card, "Accept", {0.5f, 0}, {-135, 18}, {240, 70}, theme::confirm, ElementType::confirm)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::AcceptGDPR));
-    CardButton(card, "Decline", {0.5f, 0}, {135, 28}, {240, 84}, theme::soft, ElementType::no)
+    CardButton(card, "Decline", {0.5f, 0}, {135, 18}, {240, 70}, theme::soft, ElementType::no)
         ->onClick.AddListener(Bind(&dev, &promo::Dev_MainMenuManager::DeclineGDPR));
     return panel;
 }
@@ -195,7 +200,7 @@ void BuildPromotionPanel(GameObject* canvas, promo::Dev_PromotionManager& promot
     label->bestFit = true;
     label->resizeTextMinSize = 18;
     label->resizeTextMaxSize = 44;
-    CardButton(card, "Download", {0.5f, 0}, {0, 60}, {320, 104}, theme::fill, ElementType::words_btn)
+    CardButton(card, "Download", {0.5f, 0}, {0, 60}, {320, 104}, theme::confirm, ElementType::words_btn)
         ->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::OpenLinkAndGetCredit));
     CloseButton(card)->onClick.AddListener(Bind(&promotion, &promo::Dev_PromotionManager::ClosePromotionPanel));
     BackKey::Add(panel, Bind(&promotion, &promo::Dev_PromotionManager::ClosePromotionPanel));
@@ -287,6 +292,7 @@ void BuildPromotionFramework(GameObject* canvas, ui::MainMenuManager& menu) {
     auto* dev = devObject->AddComponent<promo::Dev_MainMenuManager>();
     dev->facebookUrl = s.facebookUrl;
     dev->instagramUrl = s.instagramUrl;
+    dev->notice = [](content::ElementType key) { ui::Toast::Show(key); };
     // A build without a promotion list has nothing to ask consent for.
     GameObject* consent = s.moreGamesTxtFileUrl.empty() ? nullptr : BuildConsentPanel(menu.buttons, *dev);
     GameObject* moreGames = BuildMoreGamesPanel(canvas, *dev);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include <SDL.h>
 
 #include "ads/AdMob.h"
 #include "app/CloudFolder.h"
@@ -11,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/io/Resources.h"
 #include "level/CommonHints.h"
 #include "level/LevelManager.h"
@@ -18,6 +22,7 @@
 #include "ui/CommonConsent.h"
 #include "ui/ResolutionSolver.h"
 #include "ui/SavePopup.h"
+#include "ui/Toast.h"
 
 namespace app {
 
@@ -43,6 +48,18 @@ std::vector<std::shared_ptr<engine::AudioClip>> EffectClips() {
     return clips;
 }
 
+// Hands on the links the browser failed to open after it started, once a frame.
+class LateLinkFailures : public engine::Component {
+protected:
+    void Update() override { engine::LinkOpener::ReportLateFailures(); }
+};
+
+// A link the system cannot open goes to the clipboard, and the player is told.
+void LinkNotOpened(const std::string& url) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(url.c_str());
+    ui::Toast::Show(content::link_copied);
+}
+
 }  // namespace
 
 bool LoadBuildSettings() {
@@ -57,6 +74,8 @@ void ConnectDataObject(content::DataManager& data) {
     using content::DataManager;
     using content::LevelInfo;
     if (!data.GetComponent<ads::AdMob>()) data.AddComponent<ads::AdMob>();
+    if (!data.GetComponent<LateLinkFailures>()) data.AddComponent<LateLinkFailures>();
+    engine::LinkOpener::onFailed = LinkNotOpened;
     ads::AdMob::levelState = [] {
         using level::LevelManager;
         return ads::AdMob::LevelState{LevelManager::isPaused, LevelManager::completeLvlCoins, LevelManager::type};

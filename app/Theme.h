@@ -48,7 +48,7 @@ inline constexpr Color levelBackground = Color::FromBytes(24, 30, 52);
 // Cards and popups, the text on them and the quieter text beside it.
 inline constexpr Color card = Color::FromBytes(250, 250, 253);
 inline constexpr Color ink = Color::FromBytes(33, 37, 56);
-inline constexpr Color soft = Color::FromBytes(120, 126, 150);
+inline constexpr Color soft = Color::FromBytes(100, 106, 130);
 // Letter slots of the answer: open, locked by a hint, and a wrong answer's flash.
 inline constexpr Color slot = Color::FromBytes(246, 247, 252);
 inline constexpr Color lockedSlot = Color::FromBytes(255, 224, 130);
@@ -56,6 +56,8 @@ inline constexpr Color wrongSlot = Color::FromBytes(255, 138, 128);
 // Progress bars: the track and the fill of what is done.
 inline constexpr Color track = Color::FromBytes(226, 229, 238);
 inline constexpr Color fill = Color::FromBytes(67, 160, 71);
+// A button that says yes, dark enough for white words on it.
+inline constexpr Color confirm = Color::FromBytes(46, 125, 50);
 // The track of a locked card's bar, greyed so it cannot pass for a full one.
 inline constexpr Color lockedTrack = Color::FromBytes(120, 126, 150, 170);
 // Coins and rewards in the menus and popups; the level's brighter coin count.
@@ -63,7 +65,7 @@ inline constexpr Color gold = Color::FromBytes(255, 196, 54);
 inline constexpr Color levelGold = Color::FromBytes(255, 205, 64);
 // The main call to action (Play, Continue), the secondary one, and danger red.
 inline constexpr Color play = Color::FromBytes(255, 179, 0);
-inline constexpr Color accent = Color::FromBytes(94, 112, 230);
+inline constexpr Color accent = Color::FromBytes(76, 94, 214);
 inline constexpr Color red = Color::FromBytes(229, 57, 53);
 // A right and a wrong pick of the multiple choice, the wrong one's faint
 // tint, and the glow of an armed second chance.
@@ -71,9 +73,9 @@ inline constexpr Color right = Color::FromBytes(102, 187, 106);
 inline constexpr Color wrongSoft = Color::FromBytes(255, 205, 210);
 inline constexpr Color armed = Color::FromBytes(255, 236, 179);
 // The three hints of the hints popup, and the share button.
-inline constexpr Color reveal = Color::FromBytes(67, 160, 71);
-inline constexpr Color remove = Color::FromBytes(245, 124, 0);
-inline constexpr Color solve = Color::FromBytes(30, 136, 229);
+inline constexpr Color reveal = Color::FromBytes(46, 125, 50);
+inline constexpr Color remove = Color::FromBytes(191, 72, 0);
+inline constexpr Color solve = Color::FromBytes(21, 101, 192);
 inline constexpr Color share = Color::FromBytes(126, 87, 194);
 // See-through whites for buttons on a dark screen; the level bar's is fainter.
 inline constexpr Color glass = Color::FromBytes(255, 255, 255, 38);

@@ -1,8 +1,10 @@
 #include "app/WinPrefabs.h"
 
+#include "app/CloserLookPrefabs.h"
 #include "app/IconArt.h"
 #include "app/Theme.h"
 #include "content/ElementType.h"
+#include "content/LocalizedText.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -91,7 +93,8 @@ void BuildWinPopup(GameObject& root) {
     GameObject* header = theme::Element(&root, "Header", {0.5f, 1}, {660, 100});
     // Low enough that the coin counter above the popup leaves it whole.
     header->transform.anchoredPosition = {0, -78};
-    Wording(header, "Text", ElementType::level_complete_header, theme::type::title, Color::White());
+    popup->header = Wording(header, "Text", ElementType::level_complete_header, theme::type::title, Color::White())
+                        ->GetComponent<content::LocalizedText>();
 
     GameObject* frame = theme::Element(&root, "Frame", {0.5f, 1}, {470, 470});
     frame->transform.anchoredPosition = {0, -180};
@@ -103,6 +106,16 @@ void BuildWinPopup(GameObject& root) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     popup->image = image;
+    // A riddle or a text-only task shows its text in the frame instead.
+    popup->riddle = theme::Label(frame, "Riddle", "", theme::type::label, theme::ink);
+    popup->riddle->gameObject()->transform.sizeDelta = {-70, -70};
+    popup->riddle->bestFit = true;
+    popup->riddle->resizeTextMinSize = 20;
+    popup->riddle->resizeTextMaxSize = 44;
+    popup->riddle->bold = false;
+    popup->riddle->raycastTarget = false;
+    popup->riddle->gameObject()->SetActive(false);
+    AddCloserLook(picture);
 
     // The character sits on the frame's corner, clear of the answer under it.
     GameObject* man = theme::Element(&root, children::winMan, {0.5f, 1}, {190, 190});
@@ -159,7 +172,8 @@ void BuildSimpleWinPopup(GameObject& root) {
     auto* popup = root.AddComponent<ui::SimpleWinPopup>();
     GameObject* header = theme::Element(card, "Header", {0.5f, 1}, {560, 90});
     header->transform.anchoredPosition = {0, -40};
-    Wording(header, "Text", ElementType::level_complete_header, 52, Color::White());
+    popup->header =
+        Wording(header, "Text", ElementType::level_complete_header, 52, Color::White())->GetComponent<content::LocalizedText>();
     GameObject* answer = theme::Element(card, "Answer", {0.5f, 1}, {560, 90});
     answer->transform.anchoredPosition = {0, -150};
     popup->answer = theme::Label(answer, "Text", "", 56, Color::White());

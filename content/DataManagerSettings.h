@@ -105,12 +105,14 @@
     SETTING(std::vector<std::string>, listOfGameSprites, {}) \
     /* Reasons to come back: the daily gift with its streak (day 1 pays base, each */ \
     /* day in a row step more, up to day dailyGiftDays) and the player's own */ \
-    /* record of play. */ \
+    /* record of play; and a closer look at any picture (a tap where the picture */ \
+    /* is not a control, a long press where it is). */ \
     SETTING(bool, dailyGift, false) \
     SETTING(int32_t, dailyGiftBase, 20, .least = 0, .most = 1000000) \
     SETTING(int32_t, dailyGiftStep, 10, .least = 0, .most = 1000000) \
     SETTING(int32_t, dailyGiftDays, 7, .least = 1, .most = 14) \
     SETTING(bool, playerStats, false) \
+    SETTING(bool, closerLook, false) \
     /* The reminder posted when the player leaves the game. */ \
     SETTING(int32_t, notificationDelay_Hours, 24) \
     SETTING(std::string, titleText, "") \

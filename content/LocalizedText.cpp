@@ -8,6 +8,11 @@
 
 namespace content {
 
+void LocalizedText::SetKey(ElementType newKey) {
+    key = newKey;
+    Start();
+}
+
 void LocalizedText::Start() {
     auto* label = GetComponent<engine::Text>();
     if (!label) {

@@ -13,6 +13,9 @@ public:
     ElementType key = ElementType::play_button;
     bool isToUpperNeeded = false;
 
+    // Shows the text of another key at once (and keeps it when Start comes later).
+    void SetKey(ElementType newKey);
+
 protected:
     void Start() override;
 };

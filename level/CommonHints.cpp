@@ -143,11 +143,27 @@ void SetUpCost(engine::GameObject* object, int value) {
     if (label) label->text = std::to_string(value);
 }
 
+namespace {
+// The labels of a disabled row: its faded fill is pale, so they turn dark to
+// stay readable, and get their own colours back when the row is enabled.
+class DisabledLabels : public engine::Component {
+public:
+    std::vector<std::pair<engine::Ref<engine::Text>, engine::Color>> kept;
+};
+constexpr engine::Color disabledInk = engine::Color::FromBytes(33, 37, 56);
+}  // namespace
+
 void DisableButton(engine::Button* button) {
     if (!button) return;
     if (auto* animation = button->GetComponent<engine::Animation>()) animation->Play("FadeOut");
     button->interactable = false;
     if (auto* image = button->GetComponent<engine::Image>(); image && image->color.a > 0.9f) image->color.a -= 0.5f;
+    if (button->GetComponent<DisabledLabels>()) return;
+    auto* labels = button->AddComponent<DisabledLabels>();
+    for (engine::Text* text : button->GetComponentsInChildren<engine::Text>(true)) {
+        labels->kept.emplace_back(text, text->color);
+        text->color = engine::Color{disabledInk.r, disabledInk.g, disabledInk.b, text->color.a};
+    }
 }
 
 void EnableButton(engine::Button* button) {
@@ -155,6 +171,11 @@ void EnableButton(engine::Button* button) {
     if (auto* animation = button->GetComponent<engine::Animation>()) animation->Play("FadeIn");
     button->interactable = true;
     if (auto* image = button->GetComponent<engine::Image>(); image && image->color.a <= 0.5f) image->color.a += 0.5f;
+    if (auto* labels = button->GetComponent<DisabledLabels>()) {
+        for (auto& [text, color] : labels->kept)
+            if (text) text->color = color;
+        engine::Object::Destroy(labels);
+    }
 }
 
 void ChangeColor(engine::Button* button) {

@@ -60,6 +60,8 @@ void OnLevelComplete(const std::shared_ptr<content::LevelInfo>& data) {
     if (ads.showAdAfterLevel >= 1 && allowed && !ads::AdManager::doubleCoins && !ads.quorinAds &&
         (data->currentLevel - 1) % ads.showAdAfterLevel == 0)
         ads::AdMob::ShowAdMobAD();
+    // A multiplied reward held back this level's interstitial only.
+    ads::AdManager::doubleCoins = false;
     if (ads.adMobBanner && allowed) ads::AdMob::RequestBanner();
 }
 

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/CommonResources.h"
 #include "content/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PopupMotion.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "level/EducationPopup.h"
+#include "level/PointerPlace.h"
 #include "level/UIManager.h"
 
 namespace level {
@@ -27,21 +32,41 @@ bool IsPointerKind(ElementType type) {
            value <= static_cast<int32_t>(ElementType::education_bet);
 }
 
-// Puts object (a child of parent) at the world point, moved inside parent's
-// rectangle when it would stick out of it.
-void PlaceInside(engine::GameObject* object, engine::GameObject* parent, engine::Vector3 world, bool keepInside) {
-    object->transform.SetAnchors({0.5f, 0.5f});
+engine::Vector2 Local(engine::GameObject* parent, engine::Vector3 world) {
     const engine::Vector3 local = parent->InverseTransformPoint(world);
-    engine::Vector2 at{local.x, local.y};
-    if (keepInside) {
-        const engine::Vector2 room = parent->RectSize();
-        const engine::Vector2 size = object->transform.sizeDelta;
-        const float maxX = std::max(0.0f, (room.x - size.x) / 2 - screenMargin);
-        const float maxY = std::max(0.0f, (room.y - size.y) / 2 - screenMargin);
-        at.x = std::clamp(at.x, -maxX, maxX);
-        at.y = std::clamp(at.y, -maxY, maxY);
+    return {local.x, local.y};
+}
+
+// The object's screen rectangle in parent's units.
+Box BoxIn(engine::GameObject* parent, const engine::GameObject* object) {
+    const engine::Rect r = engine::RectTransformUtility::ScreenRect(object);
+    const engine::Vector2 a = engine::RectTransformUtility::ScreenPointToLocalPoint(parent, {r.xMin(), r.yMin()});
+    const engine::Vector2 b = engine::RectTransformUtility::ScreenPointToLocalPoint(parent, {r.xMax(), r.yMax()});
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// The open popup object lies in, or null.
+const engine::GameObject* PopupOf(const engine::GameObject* object) {
+    for (const engine::GameObject* o = object; o; o = o->parent())
+        if (engine::PopupMotion::IsOpen(o)) return o;
+    return nullptr;
+}
+
+// The controls a pointer at target must leave free: the buttons a player can
+// press on the layer the target is on (its popup, or the level when no popup
+// holds it), but the target itself and full-screen backdrops.
+std::vector<Box> ControlsBeside(engine::GameObject* parent, engine::GameObject* target, const Box& room) {
+    std::vector<Box> out;
+    const engine::GameObject* layer = PopupOf(target);
+    for (engine::Button* button : engine::Component::FindObjectsOfType<engine::Button>()) {
+        engine::GameObject* o = button->gameObject();
+        if (o == target || !button->interactable || !button->isActiveAndEnabled() || PopupOf(o) != layer) continue;
+        const Box box = BoxIn(parent, o);
+        const bool backdrop = box.min.x <= room.min.x && box.max.x >= room.max.x && box.min.y <= room.min.y &&
+                              box.max.y >= room.max.y;
+        if (!backdrop && box.max.x > box.min.x && box.max.y > box.min.y) out.push_back(box);
     }
-    object->transform.anchoredPosition = at;
+    return out;
 }
 
 void OwnDrawingOrder(engine::GameObject* object, int32_t order) {
@@ -116,14 +141,30 @@ engine::Routine Education::SpawnEducation(ElementType type, engine::Ref<engine::
     const engine::Vector3 textAt = at + engine::Vector3{textX, textY, 0};
 
     engine::GameObject* arrowCopy = Instantiate(arrow, main);
-    PlaceInside(arrowCopy, main, arrowAt, false);
-    if (!up) arrowCopy->transform.localRotation = 180;
     auto* pointer = arrowCopy->GetComponent<EducationPopup>();
     if (!pointer) pointer = arrowCopy->AddComponent<EducationPopup>();
-
     engine::GameObject* textCopy = Instantiate(textField, main);
     if (auto* words = textCopy->GetComponentInChildren<content::LocalizedText>(true)) words->key = type;
-    PlaceInside(textCopy, main, textAt, true);
+
+    // The kind's offsets first; where they would cover a control, the nearest free place.
+    PointerRequest request;
+    const engine::Vector2 room = main->RectSize();
+    request.room = {room * -0.5f + engine::Vector2{screenMargin, screenMargin},
+                    room * 0.5f - engine::Vector2{screenMargin, screenMargin}};
+    request.target = BoxIn(main, target);
+    request.up = up;
+    request.arrowAt = Local(main, arrowAt);
+    request.textAt = Local(main, textAt);
+    request.arrowSize = arrowCopy->transform.sizeDelta;
+    request.textSize = textCopy->transform.sizeDelta;
+    request.controls = ControlsBeside(main, target, request.room);
+    const Box& t = request.target;
+    request.besideTarget = target->GetComponent<engine::Button>() && t.max.y - t.min.y < 3 * request.arrowSize.y;
+    const PointerPlace place = PlacePointer(request);
+    for (engine::GameObject* part : {arrowCopy, textCopy}) part->transform.SetAnchors({0.5f, 0.5f});
+    arrowCopy->transform.anchoredPosition = place.arrow;
+    arrowCopy->transform.localRotation = place.rotation;
+    textCopy->transform.anchoredPosition = place.text;
     pointer->textField = textCopy;
     if (p.overrideSorting != 0) {
         OwnDrawingOrder(arrowCopy, p.overrideSorting);

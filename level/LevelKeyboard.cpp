@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PopupMotion.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
@@ -58,9 +59,11 @@ void LevelKeyboard::Update() {
 
 void LevelKeyboard::LateUpdate() {
     auto* screen = GetComponent<UIManager>();
+    // The bet and answer boxes and the pointers under main are part of the level, not popups.
     bool popupOpen = false;
     if (screen && screen->main)
-        for (engine::GameObject* child : screen->main->children()) popupOpen = popupOpen || child->activeSelf();
+        for (engine::GameObject* child : screen->main->children())
+            popupOpen = popupOpen || engine::PopupMotion::IsOpen(child);
     wasLive = !LevelManager::isPaused && !popupOpen;
 }
 

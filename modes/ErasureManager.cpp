@@ -181,7 +181,9 @@ void ErasureManager::Update() {
     if (engine::Input::GetMouseButton(0) && !LevelManager::isPaused) {
         currentPosition = engine::Camera::main().ScreenToWorldPoint(engine::Input::mousePosition());
         currentPosition.z = 0;
-        moveToPoint = currentPosition + penOffest;
+        // The offset keeps a finger from hiding the spot it scratches; the mouse
+        // pointer hides nothing, so with it the pen scratches where it points.
+        moveToPoint = engine::Input::pointerIsTouch() ? currentPosition + penOffest : currentPosition;
         engine::BoxCollider2D* colliderMatch = engine::Physics2D::OverlapPoint(moveToPoint.xy());
         if (colliderMatch && colliderMatch == colliderBox.get())
             TryToDraw();

@@ -34,7 +34,8 @@ public:
         std::make_shared<engine::Material>(engine::Material::alphaMaskShader);
     // The cover under the picture (set by the scene builder); shown at start.
     engine::Ref<engine::GameObject> erasureCanvas;
-    // From the finger to the point scratched: one world unit above it.
+    // From a finger to the point scratched: one world unit above it, so the finger
+    // does not hide the spot (touch input only: the mouse scratches where it points).
     engine::Vector3 penOffest{0, 1, 0};
     const engine::Template* huskPrefab = nullptr;
     float penSpeed = 0.2f;

@@ -14,6 +14,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/BackKey.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PopupMotion.h"
 #include "promo/Dev_ServerManager.h"
 
 namespace promo {
@@ -83,6 +84,14 @@ void Dev_MainMenuManager::ShowWaitingConsent() {
     server->gdprPopupShown = true;
 }
 
+bool Dev_MainMenuManager::Busy() const { return consentWaiting || engine::PopupMotion::AnyOpen(); }
+
+void Dev_MainMenuManager::OpenMoreGamesPanelByItself() {
+    if (openedByItself) return;
+    openedByItself = true;
+    OpenMoreGamesPanel();
+}
+
 void Dev_MainMenuManager::OpenMoreGamesPanel() {
     if (!moreGamesPanel || Shown(moreGamesPanel)) return;
     Show(moreGamesPanel, true);
@@ -98,7 +107,10 @@ void Dev_MainMenuManager::OpenFacebook() { engine::LinkOpener::OpenURL(facebookU
 void Dev_MainMenuManager::OpenInstagram() { engine::LinkOpener::OpenURL(instagramUrl); }
 
 void Dev_MainMenuManager::OpenGameLinkAfterImageDownload(int bIndex) {
-    if (engine::InternetReachability::Current() == engine::NetworkReachability::NotReachable) return;
+    if (engine::InternetReachability::Current() == engine::NetworkReachability::NotReachable) {
+        if (notice) notice(content::games_need_connection);
+        return;
+    }
     if (bIndex < 0 || bIndex >= static_cast<int>(listOfMoreGamesButtons.size())) return;
     engine::Button* button = listOfMoreGamesButtons[bIndex].get();
     auto* image = button ? button->GetComponent<engine::Image>() : nullptr;

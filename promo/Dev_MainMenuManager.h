@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/ElementType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -30,11 +32,18 @@ public:
     std::vector<engine::Ref<engine::Button>> listOfMoreGamesButtons;
 
     void OpenMoreGamesPanel();
+    // The panel opening by itself: once per visit of the menu (a later request
+    // of the same visit, one that waited for another popup, leaves it closed).
+    void OpenMoreGamesPanelByItself();
+    // Something else has the screen: a popup is open, or the framework's consent card is about to open.
+    bool Busy() const;
     void CloseMoreGamesPanel();
     void OpenFacebook();
     void OpenInstagram();
     // Opens the downloaded store link of button bIndex once its picture is there.
     void OpenGameLinkAfterImageDownload(int bIndex);
+    // Says on screen why a tap did nothing (set by the app to its toast).
+    std::function<void(content::ElementType)> notice;
     void AcceptGDPR();
     void DeclineGDPR();
     void OpenResetDataPopup();
@@ -52,6 +61,7 @@ private:
     void ShowWaitingConsent();
     bool consentWaiting = false;
     int startFrame = 0;
+    bool openedByItself = false;
 };
 
 }  // namespace promo

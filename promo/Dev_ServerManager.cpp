@@ -18,6 +18,7 @@
 #include "engine/platform/InternetReachability.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PopupMotion.h"
 #include "engine/ui/Text.h"
 #include "promo/Dev_ButtonManager.h"
 #include "promo/Dev_MainMenuManager.h"
@@ -393,7 +394,9 @@ engine::Routine Dev_ServerManager::SetGameImagesToButtons() {
     Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
     if (Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1) {
         engine::Log::Message("OOO 2");
-        if (menu) menu->OpenMoreGamesPanel();
+        co_await engine::WaitUntil([] { return !Dev_MainMenuManager::Instance() || !Dev_MainMenuManager::Instance()->Busy(); });
+        menu = Dev_MainMenuManager::Instance();
+        if (menu && engine::SceneManager::GetActiveScene().buildIndex == 0) menu->OpenMoreGamesPanelByItself();
     }
     if (menu && engine::SceneManager::GetActiveScene().buildIndex == 0) {
         const bool offline = !listOfOfflineImages.empty();
@@ -418,14 +421,17 @@ engine::Routine Dev_ServerManager::OpenAndSetMoreGamesItemsOffline(bool openMore
     co_await engine::WaitForSeconds(1);
     // The cached pictures may still be on their way from the disk.
     co_await engine::WaitUntil([this] { return !offlineLoading; });
+    // With no picture kept there is nothing to show but placeholders: the panel
+    // stays shut, and waits for the set the next connection rebuilds.
+    if (listOfOfflineImages.empty()) co_return;
+    // It opens by itself only over a menu with nothing else open.
+    co_await engine::WaitUntil([] { return !Dev_MainMenuManager::Instance() || !Dev_MainMenuManager::Instance()->Busy(); });
     listOfRandomIndex.clear();
     Dev_MainMenuManager* menu = Dev_MainMenuManager::Instance();
     if (openMoreGames && Prefs::GetInt("ZK_GDPR", 0) == 1 && Prefs::GetInt("ZK_Download", 0) == 1)
         engine::Log::Message("OOO 1");
-    // A set that could not be read (or none at all) opens nothing: the panel
-    // waits for the set the next connection rebuilds.
-    if (!menu || listOfOfflineImages.empty()) co_return;
-    menu->OpenMoreGamesPanel();
+    if (!menu || engine::SceneManager::GetActiveScene().buildIndex != 0) co_return;
+    menu->OpenMoreGamesPanelByItself();
     const int n = static_cast<int>(listOfOfflineImages.size());
     auto linkOf = [this](int r) {
         return r < static_cast<int>(listOfOfflineLinks.size()) ? listOfOfflineLinks[r] : std::string();

@@ -1,5 +1,6 @@
 #include "ui/MultiplyCoinsButton.h"
 
+#include <optional>
 #include <string>
 
 #include "ads/AdManager.h"
@@ -7,6 +8,10 @@
 #include "content/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "level/LevelData.h"
+#include "level/LevelManager.h"
+#include "ui/CoinFlight.h"
+#include "ui/RewardText.h"
 #include "ui/SimpleWinPopup.h"
 #include "ui/WinPopup.h"
 
@@ -22,11 +27,24 @@ void MultiplyCoinsButton::Start() {
     }
     if (auto* button = GetComponent<engine::Button>())
         button->onClick.AddListener(engine::Bind(this, &MultiplyCoinsButton::ShowAd));
-    if (auto* full = GetComponentInParent<WinPopup>()) cost = full->cost;
-    else if (auto* simple = GetComponentInParent<SimpleWinPopup>()) cost = simple->cost;
-    multiplied = ads::AdMob::OnRewardMultiplied.Subscribe([self = engine::Ref<MultiplyCoinsButton>(this)](int32_t total) {
-        if (self && self->cost) self->cost->text = std::to_string(total);
-    });
+    engine::GameObject* popup = nullptr;
+    if (auto* full = GetComponentInParent<WinPopup>()) {
+        cost = full->cost;
+        popup = full->gameObject();
+    } else if (auto* simple = GetComponentInParent<SimpleWinPopup>()) {
+        cost = simple->cost;
+        popup = simple->gameObject();
+    }
+    // The video paid: the reward reads the total and the extra coins fly into the counter.
+    multiplied = ads::AdMob::OnRewardMultiplied.Subscribe(
+        [self = engine::Ref<MultiplyCoinsButton>(this), host = engine::Ref<engine::GameObject>(popup)](int32_t total) {
+            if (!self || !self->cost) return;
+            self->cost->text = RewardText(total);
+            const std::optional<int32_t> balance = level::LevelData::Coins();
+            if (host && balance)
+                CoinFlight::Fly(host, self->cost->gameObject()->parent(),
+                                total - level::LevelManager::completeLvlCoins, *balance);
+        });
 }
 
 void MultiplyCoinsButton::OnDestroy() { ads::AdMob::OnRewardMultiplied.Unsubscribe(multiplied); }

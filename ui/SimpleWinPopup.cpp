@@ -1,13 +1,17 @@
 #include "ui/SimpleWinPopup.h"
 
+#include <optional>
+
 #include "content/DataManager.h"
 #include "content/GameType.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "level/CommonLevel.h"
+#include "level/LevelData.h"
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "sound/MusicManager.h"
+#include "ui/CoinFlight.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -19,6 +23,9 @@ void SimpleWinPopup::Awake() {
         sound::MusicManager::Play("trill");
     if (answer) answer->text = content::ToUpperForContent(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(LevelManager::completeLvlCoins);
+    if (header && LevelManager::completeLvlCoins <= 0) header->SetKey(content::lose_header);
+    if (const std::optional<int32_t> balance = level::LevelData::Coins(); balance && cost)
+        CoinFlight::Fly(gameObject(), cost->gameObject()->parent(), LevelManager::completeLvlCoins, *balance, 0.4f);
     if (continueButton) continueButton->onClick.AddListener([] {
         sound::MusicManager::StopAll();
         Common::OnLevelComplete(LevelManager::infoTosave);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/LocalizedText.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@ namespace ui {
 class SimpleWinPopup : public engine::Component {
 public:
     // Set by the template.
+    engine::Ref<content::LocalizedText> header;
     engine::Ref<engine::Text> answer;
     engine::Ref<engine::Text> cost;
     engine::Ref<engine::Button> continueButton;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "content/CommonResources.h"
+#include "content/LocalizedText.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
 #include "content/SceneNames.h"
@@ -25,6 +26,7 @@
 #include "level/UIManager.h"
 #include "modes/FourImagesManager.h"
 #include "sound/MusicManager.h"
+#include "ui/CoinFlight.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -33,7 +35,20 @@ namespace {
 using content::GameType;
 using level::LevelManager;
 
+double Linear(float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Luminance(const engine::Color& c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+
 }  // namespace
+
+engine::Color WinPopup::BackdropOf(engine::Color level) {
+    for (int i = 0; i < 40; ++i) {
+        const engine::Color glass{level.r + (1 - level.r) * 0.15f, level.g + (1 - level.g) * 0.15f,
+                                  level.b + (1 - level.b) * 0.15f, 1};
+        if (1.05 / (Luminance(glass) + 0.05) >= 4.6) break;
+        level = {level.r * 0.93f, level.g * 0.93f, level.b * 0.93f, level.a};
+    }
+    return level;
+}
 
 void WinPopup::Awake() {
     engine::SocialSdk& social = engine::SocialSdk::Current();
@@ -60,7 +75,9 @@ void WinPopup::OnHideUnity(bool isGameShown) { engine::Time::timeScale = isGameS
 void WinPopup::Start() {
     Initialize();
     content::DataManager* data = content::DataManager::Instance();
-    if (LevelManager::completeLvlCoins > 0) StartCoroutine(FlyCoins(LevelManager::completeLvlCoins));
+    // The count still shows the balance before the reward (the level leaves it alone).
+    if (const std::optional<int32_t> balance = level::LevelData::Coins(); balance && cost)
+        CoinFlight::Fly(gameObject(), cost->gameObject()->parent(), LevelManager::completeLvlCoins, *balance, 0.6f);
     if (data && data->disableFireworks) return;
     if (LevelManager::completeLvlCoins > 0) {
         StartCoroutine(SpawnFireWorks(1.0f, 0.3f));
@@ -94,6 +111,13 @@ void WinPopup::Initialize() {
                                    (type == GameType::ImageText && data->onlyText));
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool(textOnly ? "winPopup2" : "winPopup1", true);
     if (textOnly && wincanvas) wincanvas->sprite = scaledCanvas;
+    // A task without a picture shows its text where the picture would be.
+    const bool showsText = textOnly && !LevelManager::imageText.empty() && riddle;
+    if (showsText) riddle->text = LevelManager::imageText;
+    if (riddle) riddle->gameObject()->SetActive(showsText);
+    if (image) image->SetEnabled(!showsText);
+    // A lost task says so.
+    if (header && reward <= 0) header->SetKey(content::lose_header);
 
     if (type == GameType::FourImages) {
         if (const engine::Template* pictures = Common::CreateFromPrefab("FourPicsWinpopup"); pictures && image) {
@@ -110,7 +134,7 @@ void WinPopup::Initialize() {
         engine::Log::Warning("Win popup: no object tagged winImage");
     }
 
-    if (auto* own = GetComponent<engine::Image>()) own->color = level::UIManager::levelColor;
+    if (auto* own = GetComponent<engine::Image>()) own->color = BackdropOf(level::UIManager::levelColor);
     if (answer) answer->text = content::ToUpperForContent(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
@@ -140,76 +164,6 @@ engine::Routine WinPopup::SpawnFireWorks(float delay, float shortDelay) {
             co_await engine::WaitForSeconds(shortDelay);
         }
     }
-}
-
-engine::Routine WinPopup::FlyCoins(int32_t reward) {
-    engine::Ref<engine::GameObject> display = engine::GameObject::FindWithTag(tags::coinText);
-    engine::Ref<engine::Text> count = display ? display->GetComponent<engine::Text>() : nullptr;
-    engine::Ref<engine::GameObject> from = cost ? cost->gameObject()->parent() : nullptr;
-    const std::optional<int32_t> balance = level::LevelData::Coins();
-    if (!count || !from || !balance) co_return;
-    engine::Ref<engine::GameObject> to = display->parent() ? display->parent()->Find(children::coinsIcon) : nullptr;
-    if (!to) to = display;
-    engine::GameObject* coinIcon = from->Find(children::rewardCoin);
-    auto* coinImage = coinIcon ? coinIcon->GetComponent<engine::Image>() : nullptr;
-    std::shared_ptr<engine::Sprite> sprite = coinImage ? coinImage->sprite : nullptr;
-    // The count still shows the balance before the reward (the level leaves it alone).
-    const int32_t start = *balance - reward;
-    count->text = std::to_string(start);
-
-    co_await engine::WaitForSeconds(0.6f);
-    engine::Ref<engine::GameObject> root = gameObject();
-    auto Local = [&](engine::GameObject* o) {
-        return engine::RectTransformUtility::ScreenPointToLocalPoint(
-            root, engine::RectTransformUtility::ScreenRect(o).center());
-    };
-    struct Flight {
-        engine::Ref<engine::GameObject> coin;
-        float delay;
-    };
-    std::vector<Flight> flights;
-    for (int i = 0; i < flyingCoins; ++i) {
-        engine::GameObject* coin = engine::GameObject::Create("FlyingCoin", root);
-        coin->transform.isRect = true;
-        coin->transform.SetAnchors({0.5f, 0.5f});
-        coin->transform.sizeDelta = {56, 56};
-        auto* image = coin->AddComponent<engine::Image>();
-        image->sprite = sprite;
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-        coin->SetActive(false);
-        flights.push_back({coin, 0.06f * static_cast<float>(i)});
-    }
-    float t = 0;
-    int landed = 0;
-    while (landed < flyingCoins) {
-        co_await engine::NextFrame();
-        if (!root || !from || !to || !count) co_return;
-        t += engine::Time::unscaledDeltaTime;
-        const engine::Vector2 a = Local(from), b = Local(to);
-        landed = 0;
-        for (size_t i = 0; i < flights.size(); ++i) {
-            engine::GameObject* coin = flights[i].coin;
-            if (!coin) continue;
-            float f = (t - flights[i].delay) / flightSeconds;
-            if (f >= 1) {
-                ++landed;
-                coin->SetActive(false);
-                continue;
-            }
-            coin->SetActive(f > 0);
-            f = std::max(0.0f, f);
-            // An arc up and to the side, faster at the end.
-            float ease = f * f;
-            engine::Vector2 p = a + (b - a) * ease;
-            p.x += std::sin(f * 3.14159f) * (60.0f - 15.0f * static_cast<float>(i % 4));
-            coin->transform.anchoredPosition = p;
-        }
-        count->text = std::to_string(start + reward * landed / flyingCoins);
-    }
-    for (auto& f : flights)
-        if (f.coin) Destroy(f.coin);
-    count->text = std::to_string(*balance);
 }
 
 void WinPopup::Fire(engine::GameObject* parent) {

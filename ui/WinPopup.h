@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/LocalizedText.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -14,8 +15,8 @@
 namespace ui {
 
 // The full win popup of the level scene, shown when a task is solved or lost:
-// the task's picture, the answer, the reward, a character that cheers or mourns
-// and fireworks or rain. Its continue button reports the win to the social and
+// the task's picture (or its text), the answer, the reward flying into the coin
+// counter, a heading and a character that cheer or mourn, and fireworks or rain. Its continue button reports the win to the social and
 // analytics services and leaves the level.
 class WinPopup : public engine::Component {
 public:
@@ -29,8 +30,15 @@ public:
     engine::Ref<engine::GameObject> mainTransform;
     engine::Ref<engine::Image> wincanvas;
     engine::Ref<engine::GameObject> fireworksCanvas;
+    // The heading ("WELL DONE!", or the lost task's own) and, over the frame, the
+    // text of a task that shows no picture.
+    engine::Ref<content::LocalizedText> header;
+    engine::Ref<engine::Text> riddle;
     const engine::Template* firework = nullptr;
 
+    // The level colour as the popup's backdrop: darkened where white text on it,
+    // and on the glass buttons over it, would read below 4.5:1.
+    static engine::Color BackdropOf(engine::Color level);
     // Fills the popup for the task just ended.
     void Initialize();
     // Fires from every launch point in turn while the level stays paused.
@@ -41,12 +49,6 @@ public:
     void InitCallback();
     // The social service hides the game behind its own screens, or shows it again.
     static void OnHideUnity(bool isGameShown);
-    // The reward flies as coins from the reward to the coin counter, which counts up to the balance.
-    engine::Routine FlyCoins(int32_t reward);
-
-    // How many coins fly, and how long each is on its way.
-    static constexpr int flyingCoins = 8;
-    static constexpr float flightSeconds = 0.45f;
 
 protected:
     void Awake() override;

@@ -243,6 +243,7 @@ void WindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) 
                            : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
             if (e.type == SDL_FINGERUP) fingerUsed[slot] = false;
             ev.pointerId = slot;
+            ev.touch = true;
             ev.position = clamp(p);
             out.push_back(ev);
             return;

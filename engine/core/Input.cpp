@@ -12,6 +12,7 @@ struct State {
     bool down = false;
     bool up = false;
     Vector2 pointer;
+    bool touch = false;
     bool taken = false;
     // Given back during a frame: the rest of that frame stays taken, so the key
     // that closed the screen does not also reach the game.
@@ -51,6 +52,8 @@ bool Input::IsTaken() { return S().taken; }
 
 Vector3 Input::mousePosition() { return {S().pointer.x, S().pointer.y, 0}; }
 
+bool Input::pointerIsTouch() { return S().touch; }
+
 void Input::BeginFrame() {
     State& s = S();
     if (s.givenBack) s.taken = s.givenBack = false;
@@ -65,6 +68,7 @@ void Input::Record(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::PointerDown:
             s.pointer = e.position;
+            s.touch = e.touch;
             s.pressed = true;
             s.down = true;
             break;

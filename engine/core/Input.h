@@ -22,6 +22,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
+    // The pointer was last pressed by a finger (a touch screen), not the mouse.
+    static bool pointerIsTouch();
 
     // A full-screen platform screen over the game (an advertisement) takes the
     // keys, the typed text and the polled pointer: until it gives them back the

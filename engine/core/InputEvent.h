@@ -26,6 +26,8 @@ struct InputEvent {
     Type type = Type::PointerMove;
     Vector2 position;
     int pointerId = 0;
+    // A pointer event of a finger on a touch screen, not of the mouse.
+    bool touch = false;
     std::string key;
     std::string text;
 };

@@ -11,6 +11,9 @@
 #include <thread>
 #endif
 
+#include <mutex>
+#include <vector>
+
 #include "engine/core/Log.h"
 
 #ifndef __EMSCRIPTEN__
@@ -28,12 +31,36 @@ bool LinkOpener::IsSafeLink(const std::string& url) {
     return true;
 }
 
+namespace {
+std::mutex lateMutex;
+std::vector<std::string> late;
+}  // namespace
+
 bool LinkOpener::OpenURL(const std::string& url) {
     if (!IsSafeLink(url)) {
         Log::Warning("Link refused: only http and https links are opened");
         return false;
     }
-    return Current().Open(url);
+    if (Current().Open(url)) return true;
+    if (onFailed) onFailed(url);
+    return false;
+}
+
+void LinkOpener::Failed(const std::string& url) {
+    std::lock_guard<std::mutex> lock(lateMutex);
+    late.push_back(url);
+}
+
+void LinkOpener::ReportLateFailures() {
+    std::vector<std::string> failed;
+    {
+        std::lock_guard<std::mutex> lock(lateMutex);
+        failed.swap(late);
+    }
+    for (const std::string& url : failed) {
+        Log::Warning("The browser could not open " + url);
+        if (onFailed) onFailed(url);
+    }
 }
 
 #ifdef __EMSCRIPTEN__
@@ -54,9 +81,10 @@ bool DesktopLinkOpener::Open(const std::string& url) {
     }
     // Some xdg-open set-ups run the browser in the foreground, so the game does
     // not wait for it; a helper thread reaps it so it leaves no zombie.
-    std::thread([pid] {
+    // xdg-open that finds no browser ends with a failure status: the game is told.
+    std::thread([pid, url] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) Failed(url);
     }).detach();
     return true;
 }

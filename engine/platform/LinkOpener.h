@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ public:
     static bool IsSafeLink(const std::string& url);
     // Opens the link with the current opener, or logs why it is refused.
     static bool OpenURL(const std::string& url);
+    // Told of a link the platform could not open (on the main thread, at the
+    // tap's frame or, when the browser failed later, a following one), so the
+    // game can say so; set by the app.
+    static inline std::function<void(const std::string& url)> onFailed;
+    // Hands on to onFailed the links whose opening failed after it started.
+    static void ReportLateFailures();
+    // From any thread: the started opening of url failed.
+    static void Failed(const std::string& url);
 };
 
 // The desktop opener: xdg-open started with posix_spawnp, the link as its one

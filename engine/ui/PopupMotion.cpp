@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -26,6 +27,11 @@ float EaseOut(float t) {
 
 void PopupMotion::Awake() {
     if (!GetComponent<CanvasGroup>()) AddComponent<CanvasGroup>();
+    // Its own canvas sorts after the screen's whole canvas at the same order, so
+    // what the screen makes later (an answer box, a pointer) stays under it.
+    auto* canvas = GetComponent<Canvas>();
+    if (!canvas) canvas = AddComponent<Canvas>();
+    canvas->overrideSorting = true;
 }
 
 GameObject* PopupMotion::Card() const { return card.empty() ? gameObject() : gameObject()->Find(card); }
@@ -79,6 +85,17 @@ void PopupMotion::Dismiss(GameObject* popup) {
 bool PopupMotion::IsLingering(const GameObject* object) {
     for (const Ref<PopupMotion>& m : Moving())
         if (m && m->phase == Phase::Closing && m->gameObject() == object) return true;
+    return false;
+}
+
+bool PopupMotion::IsOpen(const GameObject* object) {
+    if (!object || !object->activeInHierarchy() || object->IsDestroying()) return false;
+    return object->GetComponent<PopupMotion>() != nullptr;
+}
+
+bool PopupMotion::AnyOpen() {
+    for (PopupMotion* m : FindObjectsOfType<PopupMotion>())
+        if (IsOpen(m->gameObject())) return true;
     return false;
 }
 

@@ -11,7 +11,9 @@ namespace engine {
 
 class GameObject;
 
-// The short scale-and-fade of a popup. When its object becomes active the
+// A popup: drawn above, and hit before, everything of the screen it opens on,
+// whenever that was made (it is a canvas of its own, sorted after the screen's
+// canvas), and its short scale-and-fade. When its object becomes active the
 // popup fades in while its card grows to full size; when the object is turned
 // off it is closed for the game at once (no updates, no taps, not found by
 // path) while its picture lingers, shrinking and fading, for the same short
@@ -30,6 +32,10 @@ public:
     static void Dismiss(GameObject* popup);
     // Whether the object's picture is still fading out after it was turned off.
     static bool IsLingering(const GameObject* object);
+    // Whether object is a popup that is open (active, not closing).
+    static bool IsOpen(const GameObject* object);
+    // Whether any popup of the loaded scenes is open.
+    static bool AnyOpen();
     // Opening or closing, 0 to 1; 1 when still.
     float Progress() const;
     // Moves every popup in motion on by the frame's real time (the frame's layout phase).

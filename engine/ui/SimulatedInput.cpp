@@ -9,10 +9,11 @@
 namespace engine {
 
 namespace {
-void Pointer(InputEvent::Type type, Vector2 at) {
+void Pointer(InputEvent::Type type, Vector2 at, bool finger = true) {
     InputEvent e;
     e.type = type;
     e.position = at;
+    e.touch = finger;
     Application::QueueInput(e);
 }
 }  // namespace
@@ -34,15 +35,15 @@ void SimulatedInput::TapAt(Vector2 point) {
     Application::Step();
 }
 
-void SimulatedInput::Drag(Vector2 from, Vector2 to, int steps) {
+void SimulatedInput::Drag(Vector2 from, Vector2 to, int steps, bool finger) {
     steps = std::max(1, steps);
-    Pointer(InputEvent::Type::PointerDown, from);
+    Pointer(InputEvent::Type::PointerDown, from, finger);
     Application::Step();
     for (int i = 1; i <= steps; ++i) {
-        Pointer(InputEvent::Type::PointerMove, Vector2::Lerp(from, to, static_cast<float>(i) / steps));
+        Pointer(InputEvent::Type::PointerMove, Vector2::Lerp(from, to, static_cast<float>(i) / steps), finger);
         Application::Step();
     }
-    Pointer(InputEvent::Type::PointerUp, to);
+    Pointer(InputEvent::Type::PointerUp, to, finger);
     Application::Step();
 }
 

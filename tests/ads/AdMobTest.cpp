@@ -146,7 +146,7 @@ TEST_P(MultipliedRewardTest, PaysTheBonusShowsTheTotalAndLeavesTheCooldownAlone)
     EXPECT_EQ(data->GetCoinsCount(), start + GetParam().bonus);
     EXPECT_EQ(shown, GetParam().base + GetParam().bonus);
     EXPECT_FALSE(engine::Prefs::HasKey("endTime"));
-    EXPECT_FALSE(ads::AdManager::doubleCoins) << "the next video would multiply a reward again";
+    EXPECT_TRUE(ads::AdManager::doubleCoins) << "held to the level's end, which clears it, so its interstitial stays away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MultipliedRewardTest,

@@ -94,7 +94,7 @@ TEST_P(AdScreenshotTest, DrawsEveryAdScreen) {
     ASSERT_TRUE(driver->Tap("AdNetwork/Card/Top/Close"));
     driver->Seconds(0.5f);
     EXPECT_EQ(data->GetCoinsCount(), coins + 20);
-    EXPECT_EQ(driver->TextAt("Main/WinPopup/Middle/Reward/Text"), "40");
+    EXPECT_EQ(driver->TextAt("Main/WinPopup/Middle/Reward/Text"), "+40") << "a gain reads as one";
     Shot("win-multiplied");
 }
 

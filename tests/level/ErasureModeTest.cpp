@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -32,22 +34,35 @@ protected:
         engine::Rect r = PictureRect();
         return {r.x + r.width * fx, r.y + r.height * fy - engine::Camera::main().PixelsPerUnit()};
     }
-    static void Pointer(engine::InputEvent::Type type, Vector2 at) {
+    static void Pointer(engine::InputEvent::Type type, Vector2 at, bool finger = true) {
         engine::InputEvent e;
         e.type = type;
         e.position = at;
+        e.touch = finger;
         engine::Application::QueueInput(e);
         engine::Application::Step();
     }
     // A stroke through the points, frames steps per leg, held at the end for hold frames.
-    void Stroke(std::vector<Vector2> points, int steps = 12, int hold = 0) {
-        Pointer(engine::InputEvent::Type::PointerDown, points.front());
+    void Stroke(std::vector<Vector2> points, int steps = 12, int hold = 0, bool finger = true) {
+        Pointer(engine::InputEvent::Type::PointerDown, points.front(), finger);
         for (size_t i = 1; i < points.size(); ++i)
             for (int s = 1; s <= steps; ++s)
                 Pointer(engine::InputEvent::Type::PointerMove,
-                        Vector2::Lerp(points[i - 1], points[i], static_cast<float>(s) / steps));
+                        Vector2::Lerp(points[i - 1], points[i], static_cast<float>(s) / steps), finger);
         for (int i = 0; i < hold; ++i) engine::Application::Step();
-        Pointer(engine::InputEvent::Type::PointerUp, points.back());
+        Pointer(engine::InputEvent::Type::PointerUp, points.back(), finger);
+    }
+    // The rows of the mask (bottom up) a stroke scratched, as fractions of its height.
+    std::pair<float, float> ScratchedRows() {
+        const engine::Texture2D& mask = *Erasure().maskTexture;
+        int low = mask.height(), high = -1;
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x)
+                if (mask.GetPixel32(x, y).a > 0) {
+                    low = std::min(low, y);
+                    high = std::max(high, y);
+                }
+        return {static_cast<float>(low) / mask.height(), static_cast<float>(high) / mask.height()};
     }
     uint64_t MaskVersion() { return Erasure().maskTexture->version(); }
     // Mask pixels with any alpha.
@@ -84,6 +99,24 @@ TEST_F(ErasureModeTest, OneChargeBuysThirtyChangingFrames) {
     EXPECT_EQ(*Record().maskPath, "animalsmask.png") << "kept relative to the data folder";
     EXPECT_EQ(Erasure().counter, 0);
     EXPECT_EQ(SoundsNamed("wrong"), 0) << "the scratch's coin check is silent";
+}
+
+// A finger scratches one unit above itself, so it does not hide the spot; the
+// mouse pointer hides nothing, and the pen scratches right where it points.
+TEST_F(ErasureModeTest, AFingerScratchesAboveItselfAndTheMouseWhereItPoints) {
+    for (bool finger : {true, false}) {
+        BootSample();
+        Open(Task());
+        WaitForBoard();
+        const engine::Rect r = PictureRect();
+        const float y = r.y + r.height * 0.3f;
+        Stroke({{r.x + r.width * 0.2f, y}, {r.x + r.width * 0.8f, y}}, 12, 0, finger);
+        const auto [low, high] = ScratchedRows();
+        ASSERT_LE(low, high) << "something was scratched";
+        const float middle = (low + high) / 2;
+        const float unit = engine::Camera::main().PixelsPerUnit() / r.height;
+        EXPECT_NEAR(middle, finger ? 0.3f + unit : 0.3f, 0.05f) << (finger ? "finger" : "mouse");
+    }
 }
 
 // Going over what is already scratched costs nothing, and a pen held still

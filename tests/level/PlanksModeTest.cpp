@@ -8,6 +8,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "modes/AimHandler.h"
 #include "modes/PlanksManager.h"
+#include "ui/CloserLook.h"
 
 namespace {
 
@@ -136,6 +137,12 @@ TEST_F(PlanksModeTest, CrosshairShotAndMissBothCharge) {
     driver->TapAt(PlankCentre(12));
     EXPECT_TRUE(Planks().PlankShown(12)) << "planks are not tapped in crosshair mode";
     EXPECT_EQ(Coins(), coins);
+    // The picture is no control here: the tap took a closer look, which the back key closes.
+    driver->Seconds(0.3f);
+    ASSERT_NE(ui::CloserLook::Current(), nullptr);
+    driver->Key("escape");
+    driver->Seconds(0.3f);
+    ASSERT_EQ(ui::CloserLook::Current(), nullptr);
 
     PressAim();
     EXPECT_TRUE(Planks().isAiming);

@@ -3,6 +3,12 @@
 // start of its screen and the result is compared with the same screen left
 // alone for as long: a tap that changes nothing a player could see (or the
 // player's files) and logs nothing but warnings fails, naming the button.
+//
+// A popup's buttons are held to more: on every popup of every mode, at a phone's
+// and a tablet's size, each of them must be what a press at its middle reaches
+// (nothing the level made before or after the popup lies over it), and the press
+// must act. The first suite alone passes a covered button over, since a raycast
+// never reaches it.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "app/testing/Driver.h"
+#include "tests/support/PlayTask.h"
 #include "content/DataManager.h"
 #include "content/DataToSave.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +38,10 @@
 #include "engine/ui/Text.h"
 #include "level/LevelManager.h"
 #include "level/UIManager.h"
+#include "modes/BetBox.h"
+#include "modes/ChoseAnAnswerBox.h"
+#include "modes/ChoseAnAnswerManager.h"
+#include "engine/ui/PopupMotion.h"
 #include "ui/DirectoryPopup.h"
 
 namespace {
@@ -281,5 +292,158 @@ TEST_P(EveryButtonTest, EveryReachableButtonDoesSomething) {
 
 INSTANTIATE_TEST_SUITE_P(SampleBuild, EveryButtonTest, ::testing::ValuesIn(screens),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+using testplay::FinishTask;
+
+// One popup of the sample build, opened on a fresh start at a screen size.
+struct PopupCase {
+    const char* name;
+    std::function<void(app::Driver&)> open;
+    // The open popup whose buttons are pressed.
+    const char* popup;
+};
+
+const PopupCase popups[] = {
+    {"win_picture", [](app::Driver& d) { OpenLevel(d, "flags", false); FinishTask(d); }, "Canvas/Main/WinPopup"},
+    {"win_pixels", [](app::Driver& d) { OpenLevel(d, "fruit_food", false); FinishTask(d); }, "Canvas/Main/WinPopup"},
+    {"win_scratch", [](app::Driver& d) { OpenLevel(d, "animals", false); FinishTask(d); }, "Canvas/Main/WinPopup"},
+    {"win_planks", [](app::Driver& d) { OpenLevel(d, "vehicles", false); FinishTask(d); }, "Canvas/Main/WinPopup"},
+    {"win_text", [](app::Driver& d) { OpenLevel(d, "riddles", false); FinishTask(d); }, "Canvas/Main/WinPopup"},
+    {"win_choice", [](app::Driver& d) { OpenLevel(d, "flags_quiz", false); FinishTask(d); }, "Canvas/Main/WinPopup"},
+    {"lose_choice", [](app::Driver& d) { OpenLevel(d, "flags_quiz", false); FinishTask(d, false); },
+     "Canvas/Main/WinPopup"},
+    {"win_four", [](app::Driver& d) { OpenLevel(d, "four_pictures", false); FinishTask(d); }, "Canvas/Main/WinPopup"},
+    {"description",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags_quiz", false);
+         FinishTask(d);
+         TapPath(d, "Canvas/Main/WinPopup/Buttons/DescriptionButton");
+     },
+     "Canvas/Main/WinPopup"},
+    {"hints_picture", [](app::Driver& d) { OpenLevel(d, "flags"); TapPath(d, "Canvas/TopBar/HintsButton"); },
+     "Canvas/HintPopup"},
+    {"hints_choice",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags_quiz", false);
+         TapPath(d, "Canvas/TopBar/HintsButton");
+     },
+     "Canvas/HintPopup"},
+    {"level_menu_choice",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags_quiz", false);
+         TapPath(d, "Canvas/TopBar/MenuButton");
+     },
+     "Canvas/MenuPopup"},
+    {"rate_choice",
+     [](app::Driver& d) {
+         OpenLevel(d, "flags_quiz", false);
+         engine::Object::Instantiate(engine::Templates::Load("~PREFABS/RatePopup"), d.Find("Canvas/Main"));
+         Wait(d, 30);
+     },
+     "Canvas/Main/RatePopup"},
+    {"language", [](app::Driver& d) { TapPath(d, "Canvas/Buttons/Settings/Language"); }, "Canvas/LanguagePopup"},
+};
+
+struct PopupAtSize {
+    const PopupCase* popup;
+    int width, height;
+};
+
+std::vector<PopupAtSize> PopupsAtSizes() {
+    std::vector<PopupAtSize> out;
+    for (const PopupCase& p : popups)
+        for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}}) out.push_back({&p, w, h});
+    return out;
+}
+
+class PopupButtonTest : public ::testing::TestWithParam<PopupAtSize> {
+protected:
+    void TearDown() override { driver.reset(); }
+
+    void Open() {
+        app::Driver::Options options;
+        options.seed = 5;
+        options.screenWidth = GetParam().width;
+        options.screenHeight = GetParam().height;
+        driver.reset();
+        driver = std::make_unique<app::Driver>(std::move(options));
+        ASSERT_TRUE(driver->Booted()) << driver->BootError();
+        driver->Frames(5);
+        GetParam().popup->open(*driver);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(engine::PopupMotion::IsOpen(driver->Find(GetParam().popup->popup))) << GetParam().popup->popup;
+    }
+
+    // The popup's buttons a player sees, in a stable order.
+    std::vector<GameObject*> Visible() const {
+        std::vector<GameObject*> out;
+        GameObject* popup = driver->Find(GetParam().popup->popup);
+        if (!popup) return out;
+        const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+        for (engine::Button* button : popup->GetComponentsInChildren<engine::Button>()) {
+            if (!button->interactable || !button->isActiveAndEnabled()) continue;
+            if (screen.Contains(PressPoint(button->gameObject()))) out.push_back(button->gameObject());
+        }
+        return out;
+    }
+
+    // Where a player presses the button: its middle; a backdrop that covers the
+    // whole screen (a tap beside the card closes it) near its lower left corner.
+    static engine::Vector2 PressPoint(const GameObject* button) {
+        const engine::Rect r = engine::RectTransformUtility::ScreenRect(button);
+        if (r.width >= static_cast<float>(engine::Screen::width) && r.height >= static_cast<float>(engine::Screen::height))
+            return {r.xMin() + 0.03f * r.width, r.yMin() + 0.03f * r.height};
+        return r.center();
+    }
+
+    // The button a press at point reaches: the nearest one above the top-most target.
+    static GameObject* Pressed(engine::Vector2 point) {
+        for (GameObject* o = engine::EventSystem::RaycastTop(point); o; o = o->parent())
+            if (o->GetComponent<engine::Button>()) return o;
+        return nullptr;
+    }
+
+    std::unique_ptr<app::Driver> driver;
+};
+
+TEST_P(PopupButtonTest, EveryButtonOfThePopupTakesThePressAtItsMiddleAndActs) {
+    Open();
+    const std::vector<GameObject*> buttons = Visible();
+    ASSERT_GT(buttons.size(), 0u) << "the popup shows no button";
+    // Not only the middle: a gap between two things lying over a button can let
+    // a press at its middle through, so a grid over the button's face is pressed.
+    for (GameObject* button : buttons) {
+        const engine::Rect r = engine::RectTransformUtility::ScreenRect(button);
+        const bool backdrop = PressPoint(button) != r.center();
+        for (int i = 0; i < (backdrop ? 1 : 15); ++i) {
+            const engine::Vector2 point =
+                backdrop ? PressPoint(button)
+                         : engine::Vector2{r.xMin() + r.width * (0.2f + 0.15f * static_cast<float>(i % 5)),
+                                           r.yMin() + r.height * (0.25f + 0.25f * static_cast<float>(i / 5))};
+            GameObject* pressed = Pressed(point);
+            EXPECT_EQ(pressed, button) << PathOf(button) << " lies under "
+                                       << (pressed ? PathOf(pressed) : std::string("nothing a press reaches"))
+                                       << " at " << point.x << "," << point.y;
+        }
+    }
+    driver->Frames(40);
+    const std::string still = Signature(*driver);
+    const size_t count = buttons.size();
+    for (size_t i = 0; i < count; ++i) {
+        Open();
+        const std::vector<GameObject*> again = Visible();
+        ASSERT_EQ(again.size(), count) << "the popup opens the same way every time";
+        const std::string path = PathOf(again[i]);
+        driver->TapAt(PressPoint(again[i]));
+        driver->Frames(40);
+        EXPECT_NE(Signature(*driver), still) << "a press on " << path << " changes nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleBuild, PopupButtonTest, ::testing::ValuesIn(PopupsAtSizes()),
+                         [](const ::testing::TestParamInfo<PopupAtSize>& info) {
+                             return std::string(info.param.popup->name) + "_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

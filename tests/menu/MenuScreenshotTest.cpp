@@ -10,6 +10,7 @@
 #include "level/LetterCase.h"
 #include "level/LevelManager.h"
 #include "modes/Gallery.h"
+#include "ui/WinPopup.h"
 
 namespace {
 
@@ -95,9 +96,11 @@ TEST_P(MenuScreenshotTest, MenuBrowserGalleryAndWinPopup) {
     driver->Seconds(2.0f);
     auto win = Shot("win_popup");
     engine::Color backdrop = At(*win, "Canvas/Main/WinPopup", {0.02f, 0.02f});
-    EXPECT_NEAR(backdrop.r, level::UIManager::levelColor.r, 0.03f) << "the screen takes the level colour";
-    EXPECT_NEAR(backdrop.g, level::UIManager::levelColor.g, 0.03f);
-    EXPECT_NEAR(backdrop.b, level::UIManager::levelColor.b, 0.03f);
+    // The level colour, darkened as far as its white words need.
+    const engine::Color level = ui::WinPopup::BackdropOf(level::UIManager::levelColor);
+    EXPECT_NEAR(backdrop.r, level.r, 0.03f) << "the screen takes the level colour";
+    EXPECT_NEAR(backdrop.g, level.g, 0.03f);
+    EXPECT_NEAR(backdrop.b, level.b, 0.03f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MenuScreenshotTest, ::testing::Values(Vector2{1080, 1920}, Vector2{1080, 2340}),

@@ -208,8 +208,8 @@ TEST_F(WinPopupTest, TheMultiplyingVideoPaysTheBonusAndTheRewardReadsTheTotal) {
     videos->Pay(engine::AdKind::Rewarded, 0);
     videos->Close(engine::AdKind::Rewarded);
     EXPECT_EQ(data->GetCoinsCount(), start + 30);
-    EXPECT_EQ(Text("Canvas/SimpleWinPopup/Card/Middle/Reward/Text"), "60");
-    EXPECT_FALSE(ads::AdManager::doubleCoins) << "the interstitial after this level would be held back";
+    EXPECT_EQ(Text("Canvas/SimpleWinPopup/Card/Middle/Reward/Text"), "+60");
+    EXPECT_TRUE(ads::AdManager::doubleCoins) << "the interstitial after this level is held back";
 }
 
 TEST_F(WinPopupTest, AMultiplyWithNoVideoToShowHoldsNothingBack) {

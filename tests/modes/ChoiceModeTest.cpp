@@ -277,6 +277,25 @@ TEST_F(ChoiceModeTest, KeysPickTheBetConfirmWithEnterAndPickAnswersInScreenOrder
     EXPECT_TRUE(Flag("PARIS", "ClickedRight"));
 }
 
+// The bet and answer boxes are the level itself: the back key opens the level's
+// menu over them, as on any bare level, and a second press closes it again.
+TEST_F(ChoiceModeTest, EscapeOnTheBetAndOnTheAnswersOpensTheLevelMenu) {
+    Start();
+    driver->Frames(2);
+    ASSERT_NE(Presenter().OpenBetBox(), nullptr);
+    driver->Key("escape");
+    driver->Frames(2);
+    EXPECT_TRUE(driver->IsActive("Canvas/MenuPopup")) << "on the bet";
+    driver->Key("escape");
+    driver->Frames(2);
+    EXPECT_FALSE(driver->IsActive("Canvas/MenuPopup"));
+    Bet(60);
+    WaitForAnswers();
+    driver->Key("escape");
+    driver->Frames(2);
+    EXPECT_TRUE(driver->IsActive("Canvas/MenuPopup")) << "on the answers";
+}
+
 struct CountCase {
     std::vector<std::string> wrong;
     size_t shown;

@@ -235,6 +235,7 @@ TEST_F(PromoTest, ABuildWithoutSocialLinksHasNoSocialButtons) {
 TEST_F(PromoTest, APromotionButtonOpensItsStoreLinkAndRefusesAnythingButTheWeb) {
     Boot("/list.txt", false, [&] {
         Cache(3);
+        Prefs::SetInt("ZK_GDPR", 1);
         Prefs::SetString("AppUrl1", "  file:///etc/passwd ");
         Prefs::SetString("AppUrl2", " " + StoreLink(2) + "\n");
     });

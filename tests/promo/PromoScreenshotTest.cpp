@@ -73,6 +73,8 @@ TEST_P(PromoScreenshotTest, PanelAndMenu) {
     driver.Seconds(0.3f);
     shot("promo_menu");
     ASSERT_TRUE(driver.IsActive("Canvas/Buttons/DevGdprPanel"));
+    // The panel waits for the consent card to be answered.
+    ASSERT_TRUE(driver.Tap("Canvas/Buttons/DevGdprPanel/Card/Accept"));
     driver.Seconds(1.0f);
     ASSERT_TRUE(driver.IsActive("Canvas/MoreGamesPanel"));
     auto panel = shot("promo_panel");

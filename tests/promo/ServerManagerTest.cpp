@@ -3,6 +3,8 @@
 #include <set>
 
 #include "PromoFixture.h"
+#include "content/SceneNames.h"
+#include "engine/core/SceneManager.h"
 #include "engine/io/AtomicFile.h"
 
 namespace {
@@ -56,7 +58,10 @@ TEST_F(PromoTest, ThirteenRecordsFillTwelveButtonsWithDistinctRandomRecords) {
 
 TEST_F(PromoTest, AListAsLongAsTheCacheDownloadsNoPictureAndKeepsTheCache) {
     server.Serve("/list.txt", ServeList(5, "/new/"));
-    Boot("/list.txt", true, [&] { Cache(5); });
+    Boot("/list.txt", true, [&] {
+        Cache(5);
+        Prefs::SetInt("ZK_GDPR", 1);
+    });
     ASSERT_TRUE(RunUntil([&] { return server.Hits("/list.txt") == 2 && PanelOpen() && FilledButtons() == 5; }));
     driver->Seconds(2);
     for (int k = 0; k < 5; ++k) {
@@ -80,7 +85,10 @@ TEST_F(PromoTest, OneRecordMoreThanCachedRebuildsTheCache) {
 }
 
 TEST_F(PromoTest, OfflineWithFiveCachedPicturesThePanelOpensAfterASecondFromTheCache) {
-    Boot("/list.txt", false, [&] { Cache(5); });
+    Boot("/list.txt", false, [&] {
+        Cache(5);
+        Prefs::SetInt("ZK_GDPR", 1);
+    });
     driver->Seconds(0.9f);
     EXPECT_FALSE(PanelOpen());
     driver->Seconds(0.3f);
@@ -123,7 +131,11 @@ class ListFaultTest : public PromoTest, public ::testing::WithParamInterface<Fau
 TEST_P(ListFaultTest, TheCacheStaysAndTheErrorIsLogged) {
     std::string path = GetParam().path;
     if (path == "refused") path = TestHttpServer::RefusedUrl();
-    Boot("", true, [&] { Cache(3); },
+    Boot("", true,
+         [&] {
+             Cache(3);
+             Prefs::SetInt("ZK_GDPR", 1);
+         },
          [&](engine::Json& s) {
              s["moreGamesTxtFileUrl"] = path.find(':') != std::string::npos ? path : server.Url(path);
              s["promoListMaxBytes"] = 4096;
@@ -327,6 +339,34 @@ TEST_F(PromoTest, AFirstRunClearsALeftoverCacheFolder) {
     EXPECT_FALSE(fs::exists(driver->DataDir() + "/data/Images"));
     EXPECT_EQ(Prefs::GetInt("ZK_OfflineImages"), 0);
     EXPECT_EQ(Prefs::GetInt("ZK_DirectoryExists"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The framework's consent card has the screen first: the panel waits until it
+// is answered, so a tap meant for the card never lands on a store link.
+TEST_F(PromoTest, ThePanelWaitsUntilTheConsentCardIsAnswered) {
+    Boot("/list.txt", false, [&] { Cache(5); });
+    driver->Seconds(2);
+    ASSERT_TRUE(driver->IsActive("Canvas/Buttons/DevGdprPanel"));
+    EXPECT_FALSE(PanelOpen()) << "not over the consent card";
+    ASSERT_TRUE(driver->Tap("Canvas/Buttons/DevGdprPanel/Card/Decline"));
+    driver->Seconds(0.5f);
+    EXPECT_TRUE(PanelOpen()) << "once nothing else is open";
+    EXPECT_TRUE(links->opened.empty());
+}
+
+// Offline with no picture kept there is nothing to show: no panel of empty
+// places opens, however often the player comes back to the menu.
+TEST_F(PromoTest, OfflineWithNothingCachedThePanelStaysShut) {
+    Boot("/list.txt", false, [&] { Prefs::SetInt("ZK_GDPR", 1); });
+    for (int visit = 0; visit < 3; ++visit) {
+        engine::SceneManager::LoadScene(scenes::menu);
+        driver->Seconds(2);
+        EXPECT_FALSE(PanelOpen()) << "visit " << visit;
+    }
 }
 
 }  // namespace
