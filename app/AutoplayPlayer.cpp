@@ -284,9 +284,9 @@ std::optional<std::string> AutoplayPlayer::OpenCategory(ui::DirectoryPopup& brow
 }
 
 GameObject* AutoplayPlayer::CardNamed(ui::DirectoryPopup& browser, const std::string& name) {
-    for (GameObject* child : browser.gameObject()->children())
-        if (child->name == name && child->activeInHierarchy()) return child;
-    return nullptr;
+    // The browser builds only the rows near the screen: it scrolls to the card first.
+    GameObject* card = browser.ScrollToCard(name);
+    return card && card->activeInHierarchy() ? card : nullptr;
 }
 
 // Drags the browser up, as a finger would, until the whole card is on the screen.

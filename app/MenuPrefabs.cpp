@@ -52,7 +52,11 @@ void BuildDirectoryButton(GameObject& root) {
     theme::Icon(padlock, "UI/lock");
     lock->SetActive(false);
 
-    GameObject* title = theme::Element(&root, children::cardTitle, {0.5f, 0}, {cardWidth - 28, 62});
+    // The title and the count follow the card's width: a tablet's browser
+    // narrows the cards a little to fit another column.
+    GameObject* title = theme::Element(&root, children::cardTitle, {0.5f, 0}, {-28, 62});
+    title->transform.anchorMin = {0, 0};
+    title->transform.anchorMax = {1, 0};
     title->transform.anchoredPosition = {0, 58};
     auto* label = title->AddComponent<Text>();
     label->fontSize = 28;
@@ -73,8 +77,11 @@ void BuildDirectoryButton(GameObject& root) {
     moving->transform.anchoredPosition = {-barWidth, 0};
     theme::Panel(moving, theme::fill, 9)->raycastTarget = false;
 
-    GameObject* count = theme::Element(&root, children::cardCount, {1, 0}, {128, 40});
-    count->transform.anchoredPosition = {-14, 17};
+    // From beside the bar to the card's right edge.
+    constexpr float countLeft = 24 + barWidth + 8, countRight = 14;
+    GameObject* count = theme::Element(&root, children::cardCount, {1, 0}, {-(countLeft + countRight), 40});
+    count->transform.anchorMin = {0, 0};
+    count->transform.anchoredPosition = {-countRight, 17};
     auto* countText = count->AddComponent<Text>();
     countText->fontSize = 24;
     countText->bold = true;

@@ -244,8 +244,8 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     grid->spacing = {24, 26};
     grid->padding.top = 26;
     grid->padding.bottom = 40;
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 2;
+    // As many columns as the width holds: two on a phone, more on a tablet.
+    grid->constraint = GridLayoutGroup::Constraint::Flexible;
     grid->childAlignment = TextAnchor::UpperCenter;
     auto* scroller = scroll->AddComponent<ui::ScrollContent>();
     scroller->content = content;

@@ -1,8 +1,11 @@
 #include "app/ScriptRunner.h"
 
+#include <time.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <locale>
 #include <ostream>
@@ -25,7 +28,24 @@ struct Shape {
 constexpr Shape shapes[] = {
     {"tap", 0, true},  {"tapat", 2, false}, {"drag", 4, false},      {"key", 0, true},
     {"type", 0, true}, {"wait", 1, false},  {"screenshot", 0, true}, {"quit", 0, false},
+    {"frame", 0, false},
 };
+
+// Steps until a frame is on the screen (a few hundred at most), then prints
+// when it came, on the monotonic clock, and the CPU time every thread of the
+// process has used so far: "frame presented at S cpu S", for timing a start.
+void PresentFrame(std::ostream& out) {
+    const int before = engine::Application::PresentedFrames();
+    for (int i = 0; i < 600 && engine::Application::PresentedFrames() == before; ++i) engine::Application::Step();
+    timespec now{}, cpu{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    char line[96];
+    std::snprintf(line, sizeof line, "frame presented at %.6f cpu %.6f\n",
+                  static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9,
+                  static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9);
+    out << line << std::flush;
+}
 
 std::string Trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r");
@@ -148,6 +168,8 @@ int ScriptRunner::Run(std::ostream& out, std::ostream& err) {
             Application::RunFor(c.numbers[0]);
         } else if (c.name == "screenshot") {
             ok = Screenshot(c.args[0], out, error);
+        } else if (c.name == "frame") {
+            PresentFrame(out);
         } else if (c.name == "quit") {
             break;
         }

@@ -9,7 +9,9 @@ namespace app {
 // A scripted session: one command per line, read and checked before anything
 // runs, then played against the booted game.
 //   tap PATH | tapat X Y | drag X1 Y1 X2 Y2 | key NAME | type TEXT |
-//   wait SECONDS | screenshot FILE | quit
+//   wait SECONDS | screenshot FILE | frame | quit
+// ("frame" steps until a frame is presented and prints when, and the CPU time
+// used so far: start-up figures read it).
 // Blank lines and lines starting with "#" are skipped. Coordinates are device
 // pixels with the origin at the bottom left of the screen: X counts from the
 // left edge, Y from the bottom edge (as the game's own screen positions do;

@@ -1,11 +1,13 @@
 #include "modes/Gallery.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapReserve.h"
 #include "engine/core/Input.h"
 #include "engine/ui/BackKey.h"
 #include "sound/MusicManager.h"
@@ -47,7 +49,12 @@ void Gallery::SetValues(int taskNumber) {
         auto cached = pool.find(taskNumber);
         image->sprite = cached != pool.end() ? cached->second : CreateSprite();
     }
+    DropFarPictures();
     RefreshArrows();
+}
+
+void Gallery::DropFarPictures() {
+    std::erase_if(pool, [this](const auto& entry) { return std::abs(entry.first - counter) > 1; });
 }
 
 void Gallery::RefreshArrows() {
@@ -81,6 +88,13 @@ void Gallery::Awake() {
     engine::BackKey::Add(gameObject(), [self = engine::Ref<Gallery>(this)] {
         if (self) engine::Object::Destroy(self->gameObject());
     });
+}
+
+void Gallery::OnDestroy() {
+    // A long walk freed a picture at each step; with the gallery gone, the
+    // memory they took goes back to the system rather than stay with the heap.
+    pool.clear();
+    engine::HeapReserve::ReturnFreedAfterFrame();
 }
 
 void Gallery::OnDrag(engine::PointerEventData&) {}

@@ -20,8 +20,10 @@ namespace modes {
 // Leafs through the tasks of a finished category one at a time: the picture,
 // the answer, the reward and the task's number, with arrows to the next and the
 // previous task (or a sideways swipe, or the arrow keys); an arrow with no task
-// beyond it shows disabled. Pictures seen once are kept while the gallery is
-// open. The back button or the back key closes it.
+// beyond it shows disabled. The gallery keeps the picture shown and those of its
+// two neighbours (a step back or forth shows at once); a picture further away
+// is let go, so a long walk holds three pictures, not every one it passed. The
+// back button or the back key closes it.
 class Gallery : public engine::Component, public engine::IDragHandler, public engine::IEndDragHandler {
 public:
     // A swipe turns the page when it goes this far sideways, in screen pixels.
@@ -40,6 +42,7 @@ public:
     int32_t counter = 0;
     std::string dirName;
     std::vector<content::TaskExample> levelsData;
+    // The pictures kept, by task index: the one shown and its neighbours at most.
     std::map<int, std::shared_ptr<engine::Sprite>> pool;
 
     // Opens the gallery on the first task of the category.
@@ -56,12 +59,15 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     bool RequiresRect() const override { return true; }
     void Update() override;
 
 private:
     // Each arrow is live only while there is a task on its side.
     void RefreshArrows();
+    // Lets go of the pictures more than one step from the task shown.
+    void DropFarPictures();
 };
 
 }  // namespace modes

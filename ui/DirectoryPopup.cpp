@@ -15,9 +15,11 @@
 #include "engine/core/Screen.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "modes/Gallery.h"
+#include "ui/ScrollContent.h"
 #include "sound/MusicManager.h"
 
 namespace ui {
@@ -36,6 +38,9 @@ constexpr double pictureBudgetSeconds = 0.006;
 // browser of any length holds only the pictures around what is shown.
 constexpr float nearScreens = 1;
 constexpr float farScreens = 2;
+// The browser fits as many columns as its width holds, narrowing the cards to
+// this share of their width at most; the cards never grow beyond it.
+constexpr float narrowestCard = 0.875f;
 
 
 void SetText(engine::GameObject* button, const char* child, const std::string& text) {
@@ -73,6 +78,11 @@ bool DirectoryPopup::NearView(const engine::Image* image, float screens) {
 
 void DirectoryPopup::PlacePictures() {
     std::erase_if(pendingPictures, [](const PendingPicture& p) { return !p.image; });
+    // Cards built above the others come later in the list: in grid order again,
+    // the one the card's object has among the grid's children.
+    std::stable_sort(pendingPictures.begin(), pendingPictures.end(), [](const PendingPicture& a, const PendingPicture& b) {
+        return a.image->gameObject()->parent()->GetSiblingIndex() < b.image->gameObject()->parent()->GetSiblingIndex();
+    });
     placed.clear();
     holding.clear();
     for (std::size_t i = 0; i < pendingPictures.size(); ++i) {
@@ -130,6 +140,7 @@ int DirectoryPopup::PendingPictures() const {
 }
 
 void DirectoryPopup::Update() {
+    // Cards built now are laid out by the end of the frame; their pictures come from the next one.
     if (placementChanged) PlacePictures();
     // A card scrolled far away gives its picture back; it comes again when near.
     std::erase_if(holding, [&](std::size_t i) {
@@ -146,12 +157,143 @@ void DirectoryPopup::Update() {
         holding.push_back(placed[k]);
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= pictureBudgetSeconds) break;
     }
+    if (built) UpdateWindow();
 }
 
-std::vector<content::TasksDictionary> DirectoryPopup::Ordered() const {
-    std::vector<content::TasksDictionary> ordered = DataManager::Instance()->levelsData;
+std::pair<std::size_t, std::size_t> DirectoryPopup::RowsNear(float screens) const {
+    auto* grid = GetComponent<engine::GridLayoutGroup>();
+    const engine::GameObject* viewport = gameObject()->parent();
+    if (!grid || !viewport || shown.empty()) return {0, 0};
+    const float rowHeight = std::max(1.0f, grid->cellSize.y + grid->spacing.y);
+    const float view = viewport->RectSize().y;
+    const float offset = transform().anchoredPosition.y - grid->padding.top;
+    const auto columns = static_cast<std::size_t>(std::max(1, grid->Columns()));
+    const float top = std::floor((offset - screens * view) / rowHeight);
+    const float bottom = std::floor((offset + (1 + screens) * view) / rowHeight);
+    auto cell = [&](float row) {
+        return std::min(shown.size(), static_cast<std::size_t>(std::max(0.0f, row)) * columns);
+    };
+    return {cell(top), cell(bottom + 1)};
+}
+
+void DirectoryPopup::FitColumns() {
+    auto* grid = GetComponent<engine::GridLayoutGroup>();
+    if (!grid) return;
+    if (cardWidth <= 0) cardWidth = grid->cellSize.x;
+    const float width = gameObject()->RectSize().x - grid->padding.left - grid->padding.right;
+    if (width <= 0) return;
+    const float gap = grid->spacing.x;
+    const int columns = std::max(1, static_cast<int>(std::floor((width + gap) / (cardWidth * narrowestCard + gap))));
+    grid->cellSize.x = std::min(cardWidth, (width - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns));
+}
+
+void DirectoryPopup::UpdateWindow(bool fresh) {
+    auto* grid = GetComponent<engine::GridLayoutGroup>();
+    if (!grid) return;
+    FitColumns();
+    grid->cellCount = static_cast<int>(shown.size());
+    // A card destroyed from outside breaks the run: build it again.
+    for (const auto& card : builtCards) fresh = fresh || !card;
+    const auto [nearFirst, nearLast] = RowsNear(nearScreens);
+    const auto [farFirst, farLast] = RowsNear(farScreens);
+    const std::size_t last = first + builtCards.size();
+    // A jump (or a new list) builds what is near; a scroll keeps what is still
+    // within the far rows and adds what came near, so the built cards stay one run.
+    std::size_t from = nearFirst, to = nearLast;
+    if (!fresh && !builtCards.empty() && first < nearLast && nearFirst < last) {
+        from = std::min(std::max(first, farFirst), nearFirst);
+        to = std::max(std::min(last, farLast), nearLast);
+    }
+    if (!fresh && from == first && to == last) return;
+    std::vector<engine::Ref<engine::GameObject>> kept;
+    for (std::size_t i = 0; i < builtCards.size(); ++i) {
+        engine::GameObject* card = builtCards[i].get();
+        const std::size_t at = first + i;
+        if (!fresh && at >= from && at < to && card) {
+            kept.push_back(card);
+        } else if (card) {
+            card->SetActive(false);
+            Destroy(card);
+        }
+    }
+    const std::size_t keptFirst = kept.empty() ? to : std::max(first, from);
+    std::vector<engine::Ref<engine::GameObject>> window;
+    window.reserve(to - from);
+    // Cards above the kept ones go before them among the grid's children, in order.
+    for (std::size_t at = from; at < keptFirst; ++at) {
+        engine::GameObject* card = BuildCard(at);
+        if (card) card->SetSiblingIndex(static_cast<int>(at - from));
+        window.push_back(card);
+    }
+    for (auto& card : kept) window.push_back(card);
+    for (std::size_t at = keptFirst + kept.size(); at < to; ++at) window.push_back(BuildCard(at));
+    builtCards = std::move(window);
+    first = from;
+    grid->leadingCells = static_cast<int>(from);
+    placementChanged = true;
+}
+
+engine::GameObject* DirectoryPopup::BuildCard(std::size_t shownIndex) {
+    const Card& card = cards[shown[shownIndex]];
+    engine::GameObject* o = engine::Object::Instantiate(directoryButtonPrefab, gameObject());
+    auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+    if (!button) {
+        engine::Log::Error(tasksDataMissing);
+        return o;
+    }
+    o->name = card.group ? "Group " + card.name : card.name;
+    if (card.group) SetMainCategoryData(button, card.name);
+    else SetDirectoryData(button, card.name);
+    return o;
+}
+
+void DirectoryPopup::ShowState() {
+    shown.clear();
+    if (subDirs) {
+        auto it = subDirs->find(currentState);
+        if (it != subDirs->end()) shown = it->second.pool;
+    } else {
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            if (!cards[i].group) shown.push_back(i);
+    }
+    // The content's height counts one card height per card shown, as it always has.
+    if (auto* grid = GetComponent<engine::GridLayoutGroup>()) {
+        grid->cellCount = static_cast<int>(shown.size());
+        transform().sizeDelta = {0, static_cast<float>(shown.size()) * grid->cellSize.y};
+    }
+    // A shorter list may have replaced a scrolled one.
+    if (auto* scroll = GetComponentInParent<ScrollContent>())
+        transform().anchoredPosition.y = std::clamp(transform().anchoredPosition.y, 0.0f, scroll->MaxOffset());
+    UpdateWindow(true);
+}
+
+engine::GameObject* DirectoryPopup::ScrollToCard(const std::string& objectName) {
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        const Card& card = cards[shown[at]];
+        if ((card.group ? "Group " + card.name : card.name) != objectName) continue;
+        auto* grid = GetComponent<engine::GridLayoutGroup>();
+        auto* scroll = GetComponentInParent<ScrollContent>();
+        if (grid && scroll && gameObject()->parent()) {
+            // The card's row from its top to its bottom, against the part of the list in view.
+            const float row = static_cast<float>(at / static_cast<std::size_t>(std::max(1, grid->Columns())));
+            const float top = grid->padding.top + row * (grid->cellSize.y + grid->spacing.y);
+            const float view = gameObject()->parent()->RectSize().y;
+            float& offset = transform().anchoredPosition.y;
+            if (top < offset || top + grid->cellSize.y > offset + view)
+                offset = std::clamp(top - grid->padding.top, 0.0f, scroll->MaxOffset());
+        }
+        UpdateWindow();
+        if (at < first || at >= first + builtCards.size()) return nullptr;
+        return builtCards[at - first].get();
+    }
+    return nullptr;
+}
+
+std::vector<const content::TasksDictionary*> DirectoryPopup::Ordered() const {
+    std::vector<const content::TasksDictionary*> ordered;
+    for (const auto& category : DataManager::Instance()->levelsData) ordered.push_back(&category);
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.orderNumber < b.orderNumber; });
+                     [](const auto* a, const auto* b) { return a->orderNumber < b->orderNumber; });
     return ordered;
 }
 
@@ -163,13 +305,16 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
         engine::Log::Error(tasksDataMissing);
         co_return;
     }
-    std::vector<content::TasksDictionary> ordered = Ordered();
+    const std::vector<const content::TasksDictionary*> ordered = Ordered();
 
     if (data.enableLevelLocking) {
         openedDirs = data.GetUnlockedDirs();
         if (CheckIsCompleted()) {
             const std::unordered_set<std::string> before(openedDirs->begin(), openedDirs->end());
-            data.UnlockNextLevels(*openedDirs, ordered);
+            std::vector<content::TasksDictionary> sorted;
+            sorted.reserve(ordered.size());
+            for (const auto* category : ordered) sorted.push_back(*category);
+            data.UnlockNextLevels(*openedDirs, sorted);
             openedDirs = data.GetUnlockedDirs();
             for (const auto& name : *openedDirs)
                 if (!before.contains(name)) unlockedNow.push_back(name);
@@ -190,29 +335,23 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
         subDirs.reset();
     }
 
-    for (const auto& category : ordered) {
-        engine::GameObject* o = engine::Object::Instantiate(directoryButtonPrefab, gameObject());
-        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (!button) {
-            engine::Log::Error(tasksDataMissing);
-            co_return;
-        }
-        o->name = category.name;
-        SetDirectoryData(button, category.name);
+    cards.clear();
+    for (const auto* category : ordered) {
+        // A category without tasks has nothing to play and no pictures to show: no card.
+        const content::CurrentTask task = data.GetData(category->name);
+        if (task.dirLength <= 0) continue;
+        const int solved = task.savedData ? task.savedData->currentLevel - 1 : 0;
+        cards.push_back({category->name, false});
+        if (subDirs) AddToSubcategory(cards.size() - 1, category->name, solved >= task.dirLength);
     }
     if (subDirs) {
         for (const auto& key : subDirsOrder) {
             if (key == "main") continue;
-            engine::GameObject* o = engine::Object::Instantiate(directoryButtonPrefab, gameObject());
-            auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-            if (!button) {
-                engine::Log::Error(tasksDataMissing);
-                co_return;
-            }
-            o->name = "Group " + key;
-            SetMainCategoryData(button, key);
+            cards.push_back({key, true});
+            subDirs->at("main").pool.push_back(cards.size() - 1);
         }
     }
+    ShowState();
     built = true;
 }
 
@@ -309,11 +448,6 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     const int total = currentTask.dirLength;
     const float progress = total > 0 ? static_cast<float>(solved) / static_cast<float>(total) : 0.0f;
     const bool completed = progress >= 1.0f;
-    // A category without tasks has nothing to play and no pictures to show: no card.
-    if (total <= 0) {
-        o->SetActive(false);
-        return;
-    }
 
     if (engine::Image* picture = ChildImage(o, children::cardPicture)) {
         if (solved == 0) {
@@ -346,27 +480,21 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
             button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::SpawnGallery, name));
         }
     }
-    HandleButton(button, true);
-    if (subDirs) {
-        HandleButton(button, false);
-        AddToSubcategory(button, name, completed);
-    }
 }
 
-void DirectoryPopup::AddToSubcategory(engine::Button* button, const std::string& name, bool isCompleted) {
+void DirectoryPopup::AddToSubcategory(std::size_t card, const std::string& name, bool isCompleted) {
     for (const auto& group : DataManager::Instance()->subCategories) {
         if (std::find(group.subcategories.begin(), group.subcategories.end(), name) == group.subcategories.end())
             continue;
         auto it = subDirs->find(group.localizedTitle);
         if (it == subDirs->end()) continue;
-        it->second.pool.push_back(button);
+        it->second.pool.push_back(card);
         if (isCompleted) ++it->second.completeDirs;
     }
 }
 
 void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::string& key) {
     engine::GameObject* o = button->gameObject();
-    subDirs->at("main").pool.push_back(button);
     const SubData& group = subDirs->at(key);
     const int count = static_cast<int>(group.pool.size());
     const int done = group.completeDirs;
@@ -382,30 +510,12 @@ void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::stri
         sound::MusicManager::Play("blup");
         if (self) self->SwitchCategories(key);
     });
-    HandleButton(button, true);
 }
 
 void DirectoryPopup::SwitchCategories(const std::string& key) {
     if (!subDirs) return;
-    auto open = subDirs->find(currentState);
-    if (open != subDirs->end())
-        for (auto& button : open->second.pool) HandleButton(button, false);
     currentState = key;
-    auto next = subDirs->find(key);
-    if (next != subDirs->end())
-        for (auto& button : next->second.pool) HandleButton(button, true);
-}
-
-void DirectoryPopup::HandleButton(engine::Button* button, bool enabled) {
-    if (!button) return;
-    engine::Transform& content = transform();
-    if (enabled) {
-        content.sizeDelta.y += button->transform().sizeDelta.y;
-    } else {
-        content.sizeDelta = {0, 0};
-    }
-    button->gameObject()->SetActive(enabled);
-    placementChanged = true;
+    ShowState();
 }
 
 void DirectoryPopup::CheckResolution() {

@@ -23,11 +23,14 @@
 
 namespace ui {
 
-// The category browser: one button per category with its picture, title and
-// progress, locked categories greyed out, and with groups enabled one button per
-// group first. It sits on the scrolling container of the browser panel and
-// builds its buttons once, when the panel is first shown. An open unfinished
-// category loads the level scene, a finished one opens its gallery.
+// The category browser: one card per category with its picture, title and
+// progress, locked categories greyed out, and with groups enabled one card per
+// group first. It sits on the scrolling container of the browser panel. The
+// list of cards is made when the panel is first shown, but a card's objects
+// only while its row is on the screen or near it: the grid keeps the place of
+// every card, so the list scrolls its whole length, and opening a browser of
+// thousands of categories costs what the cards on the screen cost. An open
+// unfinished category loads the level scene, a finished one opens its gallery.
 class DirectoryPopup : public engine::Component {
 public:
     // Set by the scene.
@@ -50,16 +53,20 @@ public:
 
     // The categories this opening of the browser unlocked, in order.
     std::vector<std::string> unlockedNow;
-    // True once every button is made.
+    // True once the list of cards is made and the cards in view are built.
     bool built = false;
 
     // "main" while the top level is shown, else the title of the open group.
     static inline std::string currentState = "main";
 
-    // Hides the buttons of the open group and shows those of key.
+    // Hides the cards of the open group and shows those of key.
     void SwitchCategories(const std::string& key);
-    // Shows or hides a button, keeping the content's height in step.
-    void HandleButton(engine::Button* button, bool enabled);
+    // The card named so (a category's name, or "Group " and a group's title)
+    // among those shown, built and in view: the list scrolls to its row first
+    // when the row is not wholly in view. Null when no card shown has that name.
+    engine::GameObject* ScrollToCard(const std::string& objectName);
+    // How many cards the open list shows, built or not.
+    int ShownCards() const { return static_cast<int>(shown.size()); }
     bool CheckIsLocked(const std::string& name) const;
     // True when every unlocked category is completed (also when none is).
     bool CheckIsCompleted();
@@ -71,10 +78,10 @@ public:
     void ShowLockedNote();
     // How long the note stays.
     static constexpr float lockedNoteSeconds = 2.5f;
-    void AddToSubcategory(engine::Button* button, const std::string& name, bool isCompleted);
+    void AddToSubcategory(std::size_t card, const std::string& name, bool isCompleted);
     void SetDirectoryData(engine::Button* button, const std::string& name);
     void SetMainCategoryData(engine::Button* button, const std::string& key);
-    // Makes the buttons; waits for the content first.
+    // Makes the list of cards and builds those in view; waits for the content first.
     engine::Routine SpawnDirectories();
     // Widens the browser on tall or wide screens.
     void CheckResolution();
@@ -94,6 +101,31 @@ protected:
 private:
     // The open gallery: it goes when the browser does.
     engine::Ref<engine::GameObject> gallery;
+    // One card of the list: a category's, or a group's (name is then its title).
+    struct Card {
+        std::string name;
+        bool group = false;
+    };
+    // Every card, in grid order (categories, then groups); which of them the
+    // open list shows (indices into cards); and the built ones: shown[first,
+    // first + built.size()), each the grid's child in that order.
+    std::vector<Card> cards;
+    std::vector<std::size_t> shown;
+    std::size_t first = 0;
+    std::vector<engine::Ref<engine::GameObject>> builtCards;
+
+    // The cards of the open group (or of the whole list) become the shown ones.
+    void ShowState();
+    // Builds the cards whose rows lie near the visible ones and lets go of
+    // those far away (everything, when fresh).
+    void UpdateWindow(bool fresh = false);
+    // The shown cards whose rows lie within this many screens of the visible rows.
+    std::pair<std::size_t, std::size_t> RowsNear(float screens) const;
+    engine::GameObject* BuildCard(std::size_t shownIndex);
+    // As many columns as the width holds (the cards a little narrower if that fits one more).
+    void FitColumns();
+    // The card's own width, the widest a cell gets.
+    float cardWidth = 0;
     struct PendingPicture {
         engine::Ref<engine::Image> image;
         std::string path;
@@ -102,7 +134,7 @@ private:
 
     // Whether the image is shown and lies within this many screens of the visible one.
     static bool NearView(const engine::Image* image, float screens);
-    // Rebuilds `placed` and `holding` after cards were shown, hidden or added.
+    // Rebuilds `placed` and `holding` after cards were built, shown, hidden or let go.
     void PlacePictures();
     // The cards of `placed` whose rows lie within this many screens of the visible one.
     std::pair<std::size_t, std::size_t> NearRange(float screens) const;
@@ -117,7 +149,8 @@ private:
     std::string PicturePath(const std::string& name, int solved) const;
     // Asks for the category's picture: decoded later, or logged now when it is missing.
     void RequestPicture(engine::Image* image, const std::string& name, int solved);
-    std::vector<content::TasksDictionary> Ordered() const;
+    // The categories in their order numbers' order.
+    std::vector<const content::TasksDictionary*> Ordered() const;
     static void SetProgressBar(engine::GameObject* button, float progress);
 
     // Every card picture the browser asked for, decoded or not, in card order.

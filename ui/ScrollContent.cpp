@@ -12,17 +12,8 @@ namespace ui {
 float ScrollContent::MaxOffset() const {
     if (!content) return 0;
     auto* grid = content->GetComponent<engine::GridLayoutGroup>();
-    if (!grid) return 0;
-    int shown = 0;
-    for (engine::GameObject* child : content->children()) shown += child->activeSelf();
-    if (shown == 0) return 0;
-    const int columns = grid->constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount
-                            ? std::max(1, grid->constraintCount)
-                            : 1;
-    const int rows = (shown + columns - 1) / columns;
-    const float height = grid->padding.top + grid->padding.bottom + static_cast<float>(rows) * grid->cellSize.y +
-                         static_cast<float>(rows - 1) * grid->spacing.y;
-    return std::max(0.0f, height - gameObject()->RectSize().y);
+    if (!grid || grid->CellCount() == 0) return 0;
+    return std::max(0.0f, grid->ContentHeight() - gameObject()->RectSize().y);
 }
 
 void ScrollContent::OnDrag(engine::PointerEventData& e) {

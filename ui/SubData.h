@@ -1,21 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
-#include "engine/ui/Button.h"
-
 namespace ui {
 
 // One group of the category browser: its icon, how many of its categories are
-// completed, and the buttons shown while it is open (the top level's entry holds
-// the group buttons themselves).
+// completed, and the cards shown while it is open, as indices into the
+// browser's list of cards (the top level's entry holds the group cards).
 struct SubData {
     std::string iconName;
     int32_t completeDirs = 0;
-    std::vector<engine::Ref<engine::Button>> pool;
+    std::vector<std::size_t> pool;
 
     explicit SubData(std::string name) : iconName(std::move(name)) {}
 };

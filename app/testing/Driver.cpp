@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/AdNetwork.h"
@@ -64,6 +65,8 @@ Driver::~Driver() {
     app::Shutdown();
     backend.reset();
     if (!dataDir.empty()) {
+        // Files still on their way into the folder would land in it after (or while) it goes.
+        engine::FileWriter::Wait(dataDir);
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

@@ -1,5 +1,7 @@
 #include "Process.h"
 
+#include <time.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -58,7 +60,12 @@ double TimeRun(const std::vector<std::string>& argv, const std::vector<std::stri
 }
 
 double CpuSeconds(pid_t pid) {
-    // Each thread's schedstat starts with its time on a CPU in nanoseconds.
+    // The process's own CPU clock counts every thread, those that have ended too.
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &t) == 0)
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    // Else each live thread's schedstat, which starts with its time on a CPU in nanoseconds.
     double total = 0;
     std::error_code ec;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {

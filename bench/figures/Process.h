@@ -20,7 +20,7 @@ Started Start(const std::vector<std::string>& argv, const std::vector<std::strin
 int Wait(pid_t pid);
 // Seconds from fork to exit of one whole run; negative when it failed.
 double TimeRun(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
-// CPU seconds every thread of the process has used so far.
+// CPU seconds every thread of the process has used so far (ended threads too).
 double CpuSeconds(pid_t pid);
 // Runs the program and reads its "key value" lines.
 std::map<std::string, double> RunForValues(const std::vector<std::string>& argv);

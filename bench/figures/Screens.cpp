@@ -1,10 +1,12 @@
 #include "Screens.h"
 
 #include <SDL.h>
-#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,11 +23,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "level/UIManager.h"
 #include "ui/DirectoryPopup.h"
 
 namespace bench {
@@ -37,9 +41,9 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Resident memory now, in MB, after handing freed heap back to the system.
+// Resident memory now, in MB, as the process holds it (nothing is tidied first:
+// what the game keeps is what the player's system gives it).
 double ResidentMb() {
-    malloc_trim(0);
     std::ifstream in("/proc/self/statm");
     long size = 0, resident = 0;
     in >> size >> resident;
@@ -96,11 +100,13 @@ struct Game {
     std::string pack;
     std::unique_ptr<app::Driver> driver;
 
-    explicit Game(std::string packDir = {}) : pack(std::move(packDir)) {
+    explicit Game(std::string packDir = {}, int width = 1080, int height = 1920) : pack(std::move(packDir)) {
         engine::Log::SetStderr(false);
         app::Driver::Options options;
         options.assetsDir = pack;
-        options.backend = engine::CreateHeadlessBackend(1080, 1920);
+        options.screenWidth = width;
+        options.screenHeight = height;
+        options.backend = engine::CreateHeadlessBackend(width, height);
         driver = std::make_unique<app::Driver>(std::move(options));
         driver->Frames(3);
     }
@@ -124,84 +130,82 @@ struct Game {
 
 engine::SdlBackend& Screen() { return *dynamic_cast<engine::SdlBackend*>(engine::Application::GetBackend()); }
 
-// The recorded calls issued straight to SDL, as a bare program would (a frame
-// the game began without clearing is replayed without clearing too).
-void Replay(SDL_Renderer* r, const std::vector<engine::SceneRenderer::Call>& calls) {
-    using Kind = engine::SceneRenderer::Call::Kind;
-    for (const auto& c : calls) {
-        switch (c.kind) {
-            case Kind::Clear:
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-                SDL_RenderClear(r);
-                break;
-            case Kind::Copy:
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-                if (c.flip == SDL_FLIP_NONE) SDL_RenderCopy(r, c.texture, &c.src, &c.dst);
-                else SDL_RenderCopyEx(r, c.texture, &c.src, &c.dst, 0, nullptr, c.flip);
-                break;
-            case Kind::Fill:
-                SDL_SetRenderDrawBlendMode(r, c.blend);
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRectF(r, &c.area);
-                break;
-            case Kind::Geometry:
-                if (c.texture) SDL_SetTextureBlendMode(c.texture, c.blend);
-                else SDL_SetRenderDrawBlendMode(r, c.blend);
-                SDL_RenderGeometry(r, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
-                                   c.indices.data(), static_cast<int>(c.indices.size()));
-                break;
-            case Kind::Clip: SDL_RenderSetClipRect(r, c.clip ? &c.dst : nullptr); break;
-        }
+// Median and 95th percentile of whole frames: each a step of the loop with
+// the input of that frame; a step that drew nothing (nothing changed) is
+// followed by a redraw of the whole screen, as when anything on it changes.
+void MeasureSteps(const std::string& name, Values& out, const std::function<void(int)>& input = {}) {
+    engine::SdlBackend& screen = Screen();
+    for (int i = 0; i < 10; ++i) {
+        if (input) input(i);
+        engine::Application::Step();
     }
-    SDL_RenderFlush(r);
+    std::vector<double> ms;
+    int drawn = 0;
+    for (int i = 10; i < 100; ++i) {
+        if (input) input(i);
+        const int presented = engine::Application::PresentedFrames();
+        auto t0 = Clock::now();
+        engine::Application::Step();
+        if (engine::Application::PresentedFrames() != presented) {
+            ++drawn;
+        } else {
+            screen.Renderer().Draw(screen.DeviceWidth(), screen.DeviceHeight(), true);
+            SDL_RenderFlush(screen.NativeRenderer());
+        }
+        ms.push_back(Ms(Clock::now() - t0));
+    }
+    std::sort(ms.begin(), ms.end());
+    out[name + "_ms"] = ms[ms.size() / 2];
+    out[name + "_p95_ms"] = ms[ms.size() * 95 / 100];
+    out[name + "_drawn"] = static_cast<double>(drawn) / static_cast<double>(ms.size());
 }
 
-// The screen drawn from scratch (as on any change) against its bare replay,
-// alternating; the median frame and the median of the pairwise ratios.
-void MeasureScreen(const std::string& name, Values& out) {
-    engine::SdlBackend& screen = Screen();
-    engine::SceneRenderer& renderer = screen.Renderer();
-    SDL_Renderer* r = screen.NativeRenderer();
-    // Copies made for scaled pictures are in place after the first two frames.
-    for (int i = 0; i < 3; ++i) renderer.Draw(screen.DeviceWidth(), screen.DeviceHeight(), true);
-    std::vector<engine::SceneRenderer::Call> calls;
-    renderer.record = &calls;
-    renderer.Draw(screen.DeviceWidth(), screen.DeviceHeight(), true);
-    renderer.record = nullptr;
-    std::vector<double> ours, bare, ratios;
-    for (int i = 0; i < 60; ++i) {
-        auto t0 = Clock::now();
-        renderer.Draw(screen.DeviceWidth(), screen.DeviceHeight(), true);
-        SDL_RenderFlush(r);
-        auto t1 = Clock::now();
-        Replay(r, calls);
-        auto t2 = Clock::now();
-        ours.push_back(Ms(t1 - t0));
-        bare.push_back(Ms(t2 - t1));
-        ratios.push_back(Ms(t1 - t0) / Ms(t2 - t1));
-    }
-    out[name + "_ms"] = Median(ours);
-    out[name + "_bare_ms"] = Median(bare);
-    out[name + "_ratio"] = Median(ratios);
+void Pointer(engine::InputEvent::Type type, engine::Vector2 at) {
+    engine::InputEvent e;
+    e.type = type;
+    e.position = at;
+    engine::Application::QueueInput(e);
 }
 
 }  // namespace
 
-Values MeasureFrames() {
+Values MeasureFrames(int width, int height) {
     Values out;
-    Game game;
-    MeasureScreen("menu", out);
+    Game game({}, width, height);
+    MeasureSteps("menu", out);
     game.driver->Tap("Canvas/Buttons/Play");
     game.driver->Seconds(1);
-    MeasureScreen("browser", out);
-    game.driver->Tap("Content/Group World");
-    game.driver->Seconds(1);
-    game.driver->Tap("Content/flags");
-    game.driver->Seconds(2);
-    MeasureScreen("level", out);
+    MeasureSteps("browser", out);
+    const char* categories[] = {"flags", "fruit_food", "animals", "vehicles", "riddles", "flags_quiz", "four_pictures"};
+    for (int mode = 0; mode < 7; ++mode) {
+        game.PlayLevel(categories[mode], 1);
+        game.driver->Seconds(2);
+        MeasureSteps("mode" + std::to_string(mode), out);
+        if (mode == 2) {
+            // A finger scratching round the middle of the picture, a step each frame.
+            auto* level = engine::Component::FindObjectOfType<level::UIManager>();
+            const engine::Rect picture = level && level->taskImage
+                                             ? engine::RectTransformUtility::ScreenRect(level->taskImage->gameObject())
+                                             : engine::Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            const engine::Vector2 centre = picture.center();
+            const float radius = picture.width * 0.3f;
+            auto at = [&](int i) {
+                const float a = static_cast<float>(i) * 0.2f;
+                return centre + engine::Vector2{radius * std::cos(a), radius * 0.6f * std::sin(a)};
+            };
+            Pointer(engine::InputEvent::Type::PointerDown, at(0));
+            engine::Application::Step();
+            MeasureSteps("scratch", out, [&](int i) { Pointer(engine::InputEvent::Type::PointerMove, at(i + 1)); });
+            Pointer(engine::InputEvent::Type::PointerUp, at(101));
+            engine::Application::Step();
+        }
+        if (mode == 3) {
+            // The aim: the crosshair walks the picture's edges every frame.
+            game.driver->Tap("Canvas/Task/Frame/ModeButton") || game.driver->Tap("ModeButton");
+            game.driver->Frames(5);
+            MeasureSteps("crosshair", out);
+        }
+    }
     return out;
 }
 
@@ -216,9 +220,8 @@ Values MeasureLevels() {
     return out;
 }
 
-Values MeasureBigBrowser() {
+Values MeasureBigBrowser(int count) {
     Values out;
-    constexpr int count = 1000;
     Game game(MakePack("browser", count, 1));
     for (int c = 0; c < count; ++c) game.Solved("c" + std::to_string(c), 2);
     out["before_play_mb"] = ResidentMb();
@@ -226,7 +229,7 @@ Values MeasureBigBrowser() {
     // own frames count: the browser is built and drawn in the frame it opens).
     auto cardsShown = [&](int presentedBefore) {
         auto* browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>();
-        return browser && browser->gameObject()->childCount() >= count &&
+        return browser && browser->built && browser->ShownCards() >= count && browser->gameObject()->childCount() > 0 &&
                engine::Application::PresentedFrames() > presentedBefore;
     };
     auto t0 = Clock::now();
@@ -267,19 +270,22 @@ Values MeasureBigBrowser() {
 
 Values MeasureGallery() {
     Values out;
-    constexpr int pictures = 60;
+    constexpr int pictures = 100;
     Game game(MakePack("gallery", 1, pictures));
     game.Solved("c0", pictures + 1);
     game.driver->Tap("Canvas/Buttons/Play");
     game.driver->Seconds(2);
     out["before_mb"] = ResidentMb();
+    double peak = out["before_mb"];
     game.driver->Tap("Content/c0");
     game.driver->Seconds(1);
     for (int i = 1; i < pictures; ++i) {
         game.driver->Tap("Gallery/Card/ArrowRight");
         game.driver->Frames(5);
+        peak = std::max(peak, ResidentMb());
     }
     out["walked"] = game.driver->IsActive("Gallery") ? 1 : 0;
+    out["peak_mb"] = peak;
     game.driver->Tap("Gallery/Card/Back");
     game.driver->Seconds(1);
     out["after_mb"] = ResidentMb();

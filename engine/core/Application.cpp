@@ -9,6 +9,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeapReserve.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -134,6 +135,7 @@ void Application::Step() {
 
     w.RunEndOfFrame();
     w.RunDestroyPhase();
+    HeapReserve::EndOfFrame();
     if (w.pendingScene >= 0) w.ApplySceneLoad(w.pendingScene);
 
     if (s.quitRequested && !s.quitNotified) {

@@ -7,6 +7,9 @@
 #if defined(__linux__)
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -14,6 +17,8 @@ namespace {
 
 // Kept out of the optimiser's sight, so an allocation freed unused is made.
 void* volatile lastBlock = nullptr;
+// Set when a closed screen's memory should go back at the end of the frame.
+bool returnAsked = false;
 
 std::size_t PageSize() {
 #if defined(__linux__)
@@ -63,6 +68,16 @@ void HeapReserve::FillWhile(std::size_t bytes, const std::function<bool()>& wait
 #else
     (void)bytes;
     (void)waiting;
+#endif
+}
+
+void HeapReserve::ReturnFreedAfterFrame() { returnAsked = true; }
+
+void HeapReserve::EndOfFrame() {
+    if (!returnAsked) return;
+    returnAsked = false;
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

@@ -25,6 +25,14 @@ public:
     // zero already), so the system hands every page over now.
     static void TakePages(void* block, std::size_t bytes);
 
+    // Asks for the heap's free pages to go back to the system at the end of
+    // this frame, once the objects destroyed in it are gone: a screen that held
+    // many megabytes has closed, and the heap, which keeps what it freed for the
+    // next allocation, would otherwise hold on to them for good.
+    static void ReturnFreedAfterFrame();
+    // The loop's end of a frame: returns the free pages if they were asked for.
+    static void EndOfFrame();
+
     // Blocks below this size come from the heap once Prepare has run.
     static constexpr std::size_t fromHeapBelow = std::size_t{4} << 20;
 };

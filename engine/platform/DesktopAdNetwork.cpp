@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -27,6 +28,9 @@ namespace {
 constexpr const char* fileName = "ads.jsonl";
 // Above every canvas of the game.
 constexpr int sortingOrder = 30000;
+// Seconds between two steps of the video's progress fill: it moves when the
+// count does, so a countdown wakes the loop (and redraws the screen) once a second.
+constexpr double progressStep = 1;
 
 constexpr Color backdrop = Color::FromBytes(12, 14, 24);
 constexpr Color badge = Color::FromBytes(255, 193, 7);
@@ -57,16 +61,35 @@ GameObject* Badge(GameObject* parent, Vector2 point, Vector2 size, int fontSize)
 
 }  // namespace
 
-// Drives the network from the frame loop, so its events reach the game on the main thread.
+// Drives the network from the frame loop, so its events reach the game on the
+// main thread. Between changes the loop may sleep: the screen keeps one timer
+// for the next moment something is due (a load answered, a countdown's next
+// figure, the progress's next step), and no frame is asked for until then.
 class AdNetworkScreen : public Component {
 public:
     DesktopAdNetwork* network = nullptr;
+
+    // Wakes the loop at the real time at (unscaled seconds; infinity: never).
+    void WakeAt(double at) {
+        if (at == wakeAt) return;
+        StopAllCoroutines();
+        wakeAt = at;
+        if (std::isfinite(at)) StartCoroutine(Sleep(at - Time::unscaledTimeAsDouble));
+    }
 
 protected:
     bool RequiresRect() const override { return true; }
     void Update() override {
         if (network) network->Tick();
     }
+
+private:
+    Routine Sleep(double seconds) {
+        co_await WaitForSecondsRealtime(static_cast<float>(std::max(0.0, seconds)));
+        wakeAt = std::numeric_limits<double>::infinity();
+    }
+
+    double wakeAt = std::numeric_limits<double>::infinity();
 };
 
 struct DesktopAdNetwork::State {
@@ -248,6 +271,7 @@ struct DesktopAdNetwork::State {
         BuildCard(ad);
         Input::SetTaken(true);
         Step();
+        Wake();
     }
 
     // The full-screen card: the mark and the close along the top, the ad's
@@ -345,8 +369,11 @@ struct DesktopAdNetwork::State {
         } else {
             const double length = std::max(0.0f, config.rewardedSeconds);
             const double left = length - elapsed;
+            // The fill moves in steps, a few a second: a frame per step, not per display refresh.
+            const double stepped = std::floor(elapsed / progressStep + 1e-9) * progressStep;
             if (progress)
-                progress->transform.anchorMax.x = length > 0 ? static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0)) : 1;
+                progress->transform.anchorMax.x =
+                    length > 0 && left > 0 ? static_cast<float>(std::clamp(stepped / length, 0.0, 1.0)) : 1;
             if (left > 0) {
                 if (countdown) countdown->text = "Reward in " + std::to_string(SecondsLeft(left)) + " s";
             } else if (!paid) {
@@ -356,7 +383,35 @@ struct DesktopAdNetwork::State {
                 self->ReportPaid(*card, config.rewardAmount);
             }
         }
-        Application::RequestFrame();
+    }
+
+    // The real time the card next changes: the countdown's next figure, the
+    // progress's next step, the close or the payout; infinity once it is still.
+    double NextChange() const {
+        constexpr double never = std::numeric_limits<double>::infinity();
+        if (!card) return never;
+        const double elapsed = Now() - cardStart;
+        const bool video = card->kind() == AdKind::Rewarded;
+        const double length = video ? std::max(0.0f, config.rewardedSeconds) : config.interstitialCloseSeconds;
+        const double left = length - elapsed;
+        if (video ? paid : left <= 0) return never;
+        // The figure drops at each whole second before the end, the last at the end.
+        double next = cardStart + length - (SecondsLeft(left) - 1);
+        if (video) next = std::min(next, cardStart + (std::floor(elapsed / progressStep + 1e-9) + 1) * progressStep);
+        return next;
+    }
+
+    // Sets the screen's timer for the next wake.
+    void Wake() {
+        if (!root) return;
+        if (auto* screen = root->GetComponent<AdNetworkScreen>()) screen->WakeAt(NextWake());
+    }
+
+    // When the loop next has to step for the network: a load's answer or the card's next change.
+    double NextWake() const {
+        double next = NextChange();
+        for (const Pending& p : pending) next = std::min(next, p.due);
+        return next;
     }
 
     bool CloseShown() const { return close && close->activeSelf(); }
@@ -416,6 +471,7 @@ void DesktopAdNetwork::Load(Ad& ad, const AdRequest& request) {
     state->Write("request", ad);
     std::erase_if(state->pending, [&](const State::Pending& p) { return p.ad == &ad; });
     state->pending.push_back({&ad, state->Now() + std::max(0.0f, state->config.loadSeconds)});
+    state->Wake();
 }
 
 void DesktopAdNetwork::Show(Ad& ad) {
@@ -457,10 +513,10 @@ void DesktopAdNetwork::Tick() {
         const std::vector<Ad*> live = Ads();
         if (std::find(live.begin(), live.end(), p.ad) != live.end()) state->Answer(*p.ad);
     }
-    if (!state->pending.empty()) Application::RequestFrame();
     state->Step();
     if (state->card && state->CloseShown() && Input::GetTakenKeyDown("escape")) state->CloseCard();
     if (state->banner) state->PlaceBanner();
+    state->Wake();
 }
 
 }  // namespace engine

@@ -78,30 +78,49 @@ void HorizontalLayoutGroup::SetLayout() {
     }
 }
 
+int GridLayoutGroup::CellCount() const {
+    int children = 0;
+    for (GameObject* c : gameObject()->children()) children += c->activeSelf() && !c->IsDestroying();
+    return std::max(std::max(0, leadingCells) + children, cellCount);
+}
+
+int GridLayoutGroup::Columns() const {
+    const int n = std::max(1, CellCount());
+    const int count = std::max(1, constraintCount);
+    if (constraint == Constraint::FixedColumnCount) return count;
+    if (constraint == Constraint::FixedRowCount) return (n + count - 1) / count;
+    const Vector2 size = gameObject()->RectSize();
+    if (startAxis == Axis::Horizontal) {
+        const float availW = size.x - padding.left - padding.right;
+        return std::max(1, static_cast<int>(std::floor((availW + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    }
+    const float availH = size.y - padding.top - padding.bottom;
+    const int rows = std::max(1, static_cast<int>(std::floor((availH + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+    return (n + rows - 1) / rows;
+}
+
+float GridLayoutGroup::ContentHeight() const {
+    const int n = CellCount();
+    if (n == 0) return padding.top + padding.bottom;
+    const int columns = std::max(1, Columns());
+    const int rows = (n + columns - 1) / columns;
+    return padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
+}
+
 void GridLayoutGroup::SetLayout() {
-    auto& children = ActiveChildren(gameObject());
-    int n = static_cast<int>(children.size());
+    const int n = CellCount();
     if (n == 0) return;
+    const int columns = Columns();
+    auto& children = ActiveChildren(gameObject());
+    if (children.empty()) return;
     Vector2 size = gameObject()->RectSize();
     float availW = size.x - padding.left - padding.right;
     float availH = size.y - padding.top - padding.bottom;
 
-    int columns = 1;
     int rows = 1;
-    int count = std::max(1, constraintCount);
-    if (constraint == Constraint::FixedColumnCount) {
-        columns = count;
-        rows = (n + columns - 1) / columns;
-    } else if (constraint == Constraint::FixedRowCount) {
-        rows = count;
-        columns = (n + rows - 1) / rows;
-    } else if (startAxis == Axis::Horizontal) {
-        columns = std::max(1, static_cast<int>(std::floor((availW + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        rows = (n + columns - 1) / columns;
-    } else {
-        rows = std::max(1, static_cast<int>(std::floor((availH + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
-        columns = (n + rows - 1) / rows;
-    }
+    if (constraint == Constraint::FixedRowCount) rows = std::max(1, constraintCount);
+    else if (startAxis == Axis::Horizontal || constraint == Constraint::FixedColumnCount) rows = (n + columns - 1) / columns;
+    else rows = std::max(1, static_cast<int>(std::floor((availH + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
     int usedColumns = std::clamp(startAxis == Axis::Horizontal ? columns : (n + rows - 1) / rows, 1, n);
     int usedRows = std::clamp(startAxis == Axis::Horizontal ? (n + columns - 1) / columns : rows, 1, n);
 
@@ -113,12 +132,14 @@ void GridLayoutGroup::SetLayout() {
     bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
     bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
 
-    for (int i = 0; i < n; ++i) {
+    const int first = std::max(0, leadingCells);
+    for (int k = 0; k < static_cast<int>(children.size()); ++k) {
+        const int i = first + k;
         int col = startAxis == Axis::Horizontal ? i % usedColumns : i / usedRows;
         int row = startAxis == Axis::Horizontal ? i / usedColumns : i % usedRows;
         if (fromRight) col = usedColumns - 1 - col;
         if (fromBottom) row = usedRows - 1 - row;
-        Place(children[i], startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y), cellSize);
+        Place(children[k], startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y), cellSize);
     }
 }
 

@@ -70,8 +70,19 @@ public:
     Axis startAxis = Axis::Horizontal;
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
+    // Cells left empty before the first child, and the cells counted in all (0:
+    // the leading ones and the children): a list that builds only what lies near
+    // the screen keeps the place of every cell it has not built.
+    int leadingCells = 0;
+    int cellCount = 0;
 
     void SetLayout() override;
+    // The cells laid out: the leading ones and the active children, or cellCount when more.
+    int CellCount() const;
+    // The columns the cells take at the group's width (along a horizontal start axis).
+    int Columns() const;
+    // The height the cells take, padding included.
+    float ContentHeight() const;
 };
 
 }  // namespace engine

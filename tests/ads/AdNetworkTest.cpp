@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "engine/core/Application.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
@@ -35,7 +38,7 @@ protected:
     }
     void TearDown() override {
         engine::Application::Reset();
-        std::filesystem::remove_all(folder);
+        testing_support::RemoveFolder(folder);
     }
 
     engine::DesktopAdNetwork& Network(const engine::AdNetworkConfig& config) {
@@ -239,3 +242,121 @@ TEST_F(DesktopAdNetworkTest, AdsOfANetworkThatWentAwayDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real-time machine on a clock of its own: a frame takes a sixtieth of a
+// second and waiting moves the clock by the time asked, so the loop's sleeping
+// is seen without sleeping.
+class ClockBackend : public engine::Backend {
+public:
+    double clock = 0;
+    int frames = 0;
+
+    void PollEvents(std::vector<engine::InputEvent>&) override {
+        clock += 1.0 / 60;
+        ++frames;
+    }
+    bool Render() override { return false; }
+    void Present() override {}
+    bool Capture(engine::Texture2D&) override { return false; }
+    double RealTime() override { return clock; }
+    bool IsRealTime() const override { return true; }
+    void WaitForInput(double seconds) override { clock += seconds; }
+};
+
+// Notes what the card shows on every frame the loop steps, and quits the loop
+// once the real clock reaches `until`.
+class CardWatcher : public engine::Component {
+public:
+    double until = 0;
+    struct Seen {
+        double at;
+        std::string text;
+        float fill;
+        bool close;
+    };
+    std::vector<Seen> seen;
+
+protected:
+    void LateUpdate() override {
+        const double now = engine::Time::unscaledTimeAsDouble;
+        GameObject* text = GameObject::FindByPath("AdNetwork/Card/Countdown");
+        if (!text) text = GameObject::FindByPath("AdNetwork/Card/Top/CloseHint");
+        GameObject* fill = GameObject::FindByPath("AdNetwork/Card/Progress/Fill");
+        auto* label = text ? text->GetComponentInChildren<engine::Text>() : nullptr;
+        GameObject* close = GameObject::FindByPath("AdNetwork/Card/Top/Close");
+        seen.push_back({now, label ? label->text : "", fill ? fill->transform.anchorMax.x : -1,
+                        close && close->activeInHierarchy()});
+        if (now >= until) engine::Application::Quit();
+    }
+};
+
+}  // namespace
+
+// While a card counts down, the loop steps only when a figure changes (the
+// video's fill and its count once a second), never at the display's rate;
+// each countdown still ends on time, and then the loop sleeps.
+TEST_F(DesktopAdNetworkTest, ACountdownWakesTheLoopOnlyWhenItsFiguresChange) {
+    engine::AdNetworkConfig config;
+    config.loadSeconds = 0;
+    config.rewardedSeconds = 5;
+    config.interstitialCloseSeconds = 3;
+    engine::DesktopAdNetwork& network = Network(config);
+    auto video = network.RewardedVideo();
+    Watch(*video);
+    video->LoadAd({}, "video-unit");
+    Frames(1);
+
+    ClockBackend clock;
+    engine::Application::SetBackend(&clock);
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<CardWatcher>();
+    const double start = engine::Time::unscaledTimeAsDouble;
+    watcher->until = start + 7;
+    video->Show();
+    engine::Application::Run();
+    engine::Application::SetBackend(nullptr);
+
+    // At 60 frames a second seven seconds are 420 frames; a wake at each step
+    // of the fill and a quarter-second sleep after the payout are a few dozen.
+    EXPECT_LT(clock.frames, 50);
+    double paidAt = -1;
+    float lastFill = 0;
+    std::vector<float> fills;
+    for (const auto& s : watcher->seen) {
+        if (paidAt < 0 && s.text == "Reward earned \u2713") paidAt = s.at - start;
+        EXPECT_GE(s.fill, lastFill) << s.at;
+        if (s.fill != lastFill) fills.push_back(s.fill);
+        lastFill = s.fill;
+    }
+    EXPECT_NEAR(paidAt, 5, 0.05) << "paid when the video ends";
+    EXPECT_EQ(fills, (std::vector<float>{0.2f, 0.4f, 0.6f, 0.8f, 1.0f})) << "the fill moves each second";
+    EXPECT_EQ(heard, (std::vector<std::string>{"loaded", "paid:0.000000"}));
+}
+
+TEST_F(DesktopAdNetworkTest, TheInterstitialsCountdownWakesTheLoopOnceASecond) {
+    engine::AdNetworkConfig config;
+    config.loadSeconds = 0;
+    config.interstitialCloseSeconds = 3;
+    auto ad = Network(config).CreateInterstitial("between-levels");
+    ad->LoadAd({});
+    Frames(1);
+    ClockBackend clock;
+    engine::Application::SetBackend(&clock);
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<CardWatcher>();
+    const double start = engine::Time::unscaledTimeAsDouble;
+    watcher->until = start + 5;
+    ad->Show();
+    engine::Application::Run();
+    engine::Application::SetBackend(nullptr);
+    EXPECT_LT(clock.frames, 40);
+    ASSERT_NE(GameObject::FindByPath("AdNetwork/Card/Top/Close"), nullptr) << "the close came";
+    double closeAt = -1;
+    std::vector<std::string> counts;
+    for (const auto& s : watcher->seen) {
+        if (closeAt < 0 && s.close) closeAt = s.at - start;
+        if (!s.close && (counts.empty() || counts.back() != s.text)) counts.push_back(s.text);
+    }
+    EXPECT_NEAR(closeAt, 3, 0.05);
+    EXPECT_EQ(counts, (std::vector<std::string>{"Close in 3", "Close in 2", "Close in 1"}));
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "app/CloudFolder.h"
 #include "app/testing/Driver.h"
 #include "content/DataManager.h"
@@ -41,8 +42,7 @@ protected:
     }
     void TearDown() override {
         driver.reset();
-        std::error_code ec;
-        fs::remove_all(cloud, ec);
+        testing_support::RemoveFolder(cloud);
     }
 
     void Boot(const std::string& folder) {

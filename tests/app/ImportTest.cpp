@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../support/TempFolder.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Json.h"
 #include "../support/RunCommand.h"
@@ -21,10 +22,10 @@ class ImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("pq-import-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
+        testing_support::RemoveFolder(folder);
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { testing_support::RemoveFolder(folder); }
 
     CommandOutcome Import(const fs::path& table, const fs::path& pictures = animals, const std::string& more = "") {
         return RunGame("import --table " + table.string() + " --pictures " + pictures.string() + " --out " +
@@ -105,7 +106,7 @@ TEST_F(ImportTest, ReadsTablesAsSpreadsheetsWriteThem) {
     ASSERT_TRUE(engine::AtomicFile::Read((folder / "build" / "Resources" / "pets" / "2.png").string(), png));
     EXPECT_EQ(png.substr(1, 3), "PNG");
 
-    fs::remove_all(folder / "build");
+    testing_support::RemoveFolder(folder / "build");
     const std::string csv = "category,mode,answer,picture,description\r\n"
                             "\"Pets, big and small\",letters,cat,cat.png,\"It says \"\"meow\"\",\r\nthen sleeps.\"\r\n"
                             "\"Pets, big and small\",letters,dog,cat.png,\r\n";

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../support/TempFolder.h"
 #include "content/DataToSave.h"
 #include "content/SaveManager.h"
 #include "engine/gfx/Texture2D.h"
@@ -23,11 +24,11 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = (fs::temp_directory_path() / ("pq-preview-test-" + std::to_string(::getpid()))).string();
-        fs::remove_all(folder);
+        testing_support::RemoveFolder(folder);
         data = folder + "/data";
         fs::create_directories(data);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { testing_support::RemoveFolder(folder); }
 
     // A data folder whose save holds this record for its category.
     void Save(const content::LevelInfo& record) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/TempFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -55,7 +56,7 @@ protected:
     void TearDown() override {
         AudioDevice::Close();
         unsetenv("SDL_AUDIODRIVER");
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
     }
     std::shared_ptr<AudioClip> Clip(const std::string& file) {
         return std::make_shared<AudioClip>(AudioClip{fs::path(file).stem().string(), (dir / file).string()});

@@ -1,3 +1,4 @@
+#include "../support/TempFolder.h"
 #include "RenderFixture.h"
 
 #include <SDL.h>
@@ -177,7 +178,7 @@ TEST_F(RenderTest, AnUnreadableFontIsReportedAndItsLabelsUseTheDefaultFace) {
     }
     Paths::SetDataPath(oldData);
     Resources::Clear();
-    fs::remove_all(root);
+    testing_support::RemoveFolder(root);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../support/TempFolder.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
 
@@ -91,10 +92,10 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("pq-window-" + std::to_string(getpid()) + "-" +
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { testing_support::RemoveFolder(dir); }
 
     fs::path dir;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/TempFolder.h"
 #include "app/CheckCommand.h"
 #include "content/BuildChecker.h"
 #include "engine/gfx/Texture2D.h"
@@ -30,10 +31,10 @@ public:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         Reset();
     }
-    void TearDown() override { fs::remove_all(pack); }
+    void TearDown() override { testing_support::RemoveFolder(pack); }
 
     void Reset() {
-        fs::remove_all(pack);
+        testing_support::RemoveFolder(pack);
         fs::copy(PQ_FIXTURES_DIR "/content/clean", pack, fs::copy_options::recursive);
     }
 

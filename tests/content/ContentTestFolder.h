@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "content/DataManager.h"
 #include "engine/core/Application.h"
 #include "engine/io/AtomicFile.h"
@@ -22,7 +23,7 @@ protected:
         root = std::filesystem::temp_directory_path() /
                ("pq-content-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
+        testing_support::RemoveFolder(root);
         std::filesystem::create_directories(root / "data");
         std::filesystem::create_directories(root / "assets" / "StreamingAssets");
         engine::Paths::SetPersistentDataPath((root / "data").string());
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         engine::Prefs::Reset();
-        std::filesystem::remove_all(root);
+        testing_support::RemoveFolder(root);
     }
 
     std::string DataFile(const std::string& name) const { return (root / "data" / name).string(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileWriter.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("pq-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
         fs::create_directories(dir);
         Paths::SetPersistentDataPath(dir.string());
         Prefs::Reset();
@@ -33,7 +34,7 @@ protected:
     void TearDown() override {
         // Changes still on their way to the folder land before it goes.
         Prefs::Reset();
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
     }
     static std::string ReadText(const fs::path& path) {
         std::string text;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/EventFile.h"
@@ -32,7 +33,7 @@ protected:
     void TearDown() override {
         Log::CloseFile();
         Log::SetStderr(true);
-        fs::remove_all(folder);
+        testing_support::RemoveFolder(folder);
     }
     std::string folder;
     std::string path;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "app/testing/Driver.h"
@@ -25,7 +26,7 @@ struct Result {
 // Runs the real binary headless in a fresh folder (its data folder and working
 // folder), with stdout and stderr together. The folder is left for the test to read.
 Result RunGame(const std::string& script, const std::filesystem::path& folder) {
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     std::filesystem::create_directories(folder);
     // A returning player: the language was chosen and the consent confirmed on an earlier start.
     std::ofstream(folder / "prefs.json") << R"({"language":"english","confirmed":1})";
@@ -59,13 +60,13 @@ TEST(ScriptRunner, AGoodScriptPlaysToQuitAndExitsZero) {
     char magic[4] = {};
     shot.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << r.output;
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
 }
 
 TEST(ScriptRunner, ABadLineIsAnErrorNamingFileAndLine) {
     auto folder = Folder("bad");
     Result r = RunGame("bad_line.txt", folder);
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("bad_line.txt:3: tapat: \"nine-sixty\" is not a number"), std::string::npos) << r.output;
 }
@@ -91,10 +92,10 @@ TEST(ScriptRunner, TapAtCountsYFromTheBottom) {
         std::ofstream(scripts / name) << "wait 1\ntapat " << play->x << " " << y << "\nwait 0.5\ntap Content/Group World\nquit\n";
         auto folder = Folder("tapat");
         Result r = RunGame((scripts / name).string(), folder);
-        std::filesystem::remove_all(folder);
+        testing_support::RemoveFolder(folder);
         EXPECT_EQ(r.code, opens ? 0 : 1) << name << "\n" << r.output;
     }
-    std::filesystem::remove_all(scripts);
+    testing_support::RemoveFolder(scripts);
     EXPECT_NE(std::string(app::CommandLine::Usage()).find("tapat X Y (device pixels, X from the left, Y from the bottom)"),
               std::string::npos);
 }
@@ -102,7 +103,7 @@ TEST(ScriptRunner, TapAtCountsYFromTheBottom) {
 TEST(ScriptRunner, ATapOnAMissingObjectStopsTheRun) {
     auto folder = Folder("missing");
     Result r = RunGame("missing_object.txt", folder);
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("missing_object.txt:2: no active object at Canvas/NoSuchButton"), std::string::npos)
         << r.output;
@@ -142,7 +143,7 @@ TEST(ScriptRunner, ParsingRejectsEachKindOfMistake) {
 // Nothing is set up for a run that cannot open its window: no data folder, no log.
 TEST(CommandLine, NoDisplayGivesTheHeadlessHint) {
     auto folder = Folder("nodisplay");
-    std::filesystem::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(PQ_BINARY) + " --data-dir " + folder.string() +
                       " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -155,4 +156,20 @@ TEST(CommandLine, NoDisplayGivesTheHeadlessHint) {
     EXPECT_NE(out.find("--headless --script FILE"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line";
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// "frame" steps until a frame is on the screen and says when it came and how
+// much CPU time the process had used by then, for start-up figures.
+TEST(ScriptRunner, FrameTellsWhenTheFirstFrameWasPresented) {
+    auto folder = Folder("frame");
+    Result r = RunGame("first_frame.txt", folder);
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::size_t at = r.output.find("frame presented at ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    double when = 0, cpu = 0;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at, "frame presented at %lf cpu %lf", &when, &cpu), 2) << r.output;
+    EXPECT_GT(when, 0);
+    EXPECT_GT(cpu, 0);
+    EXPECT_EQ(r.output.find("frame presented at ", at + 1), std::string::npos) << "one frame, one line";
+    testing_support::RemoveFolder(folder);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/TempFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Font.h"
@@ -22,7 +23,7 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("pq-resources-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        testing_support::RemoveFolder(root);
         fs::create_directories(root / "Resources/Animals");
         fs::create_directories(root / "Resources/Sounds");
         Texture2D t(3, 2);
@@ -37,7 +38,7 @@ protected:
     void TearDown() override {
         Resources::Clear();
         Paths::SetDataPath(oldData);
-        fs::remove_all(root);
+        testing_support::RemoveFolder(root);
     }
     void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
         std::ofstream(root / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

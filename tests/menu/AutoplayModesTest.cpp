@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "../support/TempFolder.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class AutoplayModesTest : public ::testing::TestWithParam<ModeCase> {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("pq-autoplay-modes-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
+        testing_support::RemoveFolder(folder);
         fs::create_directories(folder / "assets");
         const fs::path sample = fs::path(PQ_FIXTURES_DIR) / ".." / ".." / "assets";
         for (const auto& entry : fs::directory_iterator(sample))
@@ -37,7 +38,7 @@ protected:
         std::ofstream(folder / "assets" / "settings.json")
             << std::regex_replace(text.str(), std::regex("\"enableLevelLocking\": true"), "\"enableLevelLocking\": false");
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { testing_support::RemoveFolder(folder); }
 
     fs::path folder;
 };

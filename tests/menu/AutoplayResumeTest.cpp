@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../support/TempFolder.h"
 #include "content/DataToSave.h"
 #include "content/SaveManager.h"
 #include "engine/gfx/Texture2D.h"
@@ -21,7 +22,7 @@ class AutoplayResumeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("pq-autoplay-resume-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
+        testing_support::RemoveFolder(folder);
         fs::create_directories(folder / "data");
         const fs::path repository = fs::path(PQ_FIXTURES_DIR) / ".." / "..";
         CommandOutcome import = RunGame("import --table " + (repository / "tools" / "import-sample.csv").string() +
@@ -29,7 +30,7 @@ protected:
                                         " --out " + (folder / "build").string());
         ASSERT_EQ(import.code, 0) << import.output;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { testing_support::RemoveFolder(folder); }
 
     std::shared_ptr<content::LevelInfo> Record(const std::string& category) {
         save.levelsInfo.push_back(std::make_shared<content::LevelInfo>(category, 1));

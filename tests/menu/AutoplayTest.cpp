@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/TempFolder.h"
 #include "engine/io/Json.h"
 
 namespace {
@@ -51,14 +52,14 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         folder = (fs::temp_directory_path() / ("pq-autoplay-" + std::to_string(::getpid()))).string();
-        fs::remove_all(folder);
+        testing_support::RemoveFolder(folder);
         fs::create_directories(folder);
         assets = folder + "/assets";
         dataDir = folder + "/data";
         fs::copy(std::string(PQ_FIXTURES_DIR) + "/menu", assets, fs::copy_options::recursive);
         fs::copy_file(assets + "/Resources/Icons/a.png", assets + "/Resources/Icons/missing.png");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override { testing_support::RemoveFolder(folder); }
     Outcome Play(const std::string& extra) { return Autoplay(assets, dataDir, extra); }
 
     // Edits a JSON file of the pack (a path below the assets folder).
@@ -196,7 +197,7 @@ TEST_F(AutoplayTest, WarningsAreReportedAndFailOnlyWhenStrict) {
     EXPECT_NE(run.output.find("warning: The build has no level colours (2 times)"), std::string::npos) << run.output;
     EXPECT_EQ(LastLine(run.output), "autoplay: 2 of 2 tasks solved");
 
-    std::filesystem::remove_all(dataDir);
+    testing_support::RemoveFolder(dataDir);
     Outcome strict = Play("--category colors --strict");
     EXPECT_EQ(strict.code, 1) << strict.output;
     EXPECT_NE(strict.output.find("strict: 1 warning(s) fail the run"), std::string::npos) << strict.output;
@@ -209,9 +210,9 @@ TEST(AutoplaySampleTest, SampleBuildReachesWhatTheGameCanPlay) {
     namespace fs = std::filesystem;
     const fs::path sample = fs::path(PQ_FIXTURES_DIR) / ".." / ".." / "assets";
     const fs::path data = fs::temp_directory_path() / ("pq-autoplay-sample-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    testing_support::RemoveFolder(data);
     Outcome run = Autoplay(sample.string(), data.string(), "");
-    fs::remove_all(data);
+    testing_support::RemoveFolder(data);
     EXPECT_EQ(LastLine(run.output),
               "autoplay: " + std::to_string(sampleTasksSolved) + " of " + std::to_string(sampleTasks) + " tasks solved")
         << run.output;
@@ -233,7 +234,7 @@ TEST(AutoplaySampleTest, SampleBuildReachesWhatTheGameCanPlay) {
 // plays on from the new save the game begins.
 TEST_F(AutoplayTest, AnUnreadableDataFileIsReportedAndPlayedOn) {
     for (const char* file : {"saves.json", "prefs.json"}) {
-        std::filesystem::remove_all(dataDir);
+        testing_support::RemoveFolder(dataDir);
         std::filesystem::create_directories(dataDir);
         std::ofstream(dataDir + "/" + file) << "{\"coinsCount\": 12, \"levelsInfo\": [";
         Outcome run = Play("--category colors");

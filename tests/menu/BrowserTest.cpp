@@ -25,6 +25,11 @@ namespace {
 class BrowserTest : public MenuTest {
 protected:
     GameObject* Card(const std::string& name) { return Browser()->gameObject()->Find(name); }
+    // A card on the list: built and active (the browser builds no card of a closed group).
+    bool Shown(const std::string& name) {
+        GameObject* o = Card(name);
+        return o && o->activeSelf();
+    }
     std::string CardText(const std::string& name, const char* child) {
         GameObject* o = Card(name);
         GameObject* c = o ? o->Find(child) : nullptr;
@@ -56,7 +61,7 @@ TEST_F(BrowserTest, TopLevelShowsOnlyGroupsWithTheirCompletedAndTotalCounts) {
     OpenBrowser();
     EXPECT_EQ(ui::DirectoryPopup::currentState, "main");
     for (const char* name : {"colors", "shapes", "numbers", "riddles"})
-        EXPECT_FALSE(Card(name)->activeSelf()) << name << " waits inside its groups";
+        EXPECT_FALSE(Shown(name)) << name << " waits inside its groups";
     EXPECT_EQ(CardText("Group First", "Text1"), "FIRST");
     EXPECT_EQ(CardText("Group First", "Text2"), "1/2");
     EXPECT_EQ(CardText("Group Second", "Text2"), "1/3");
@@ -76,16 +81,16 @@ TEST_F(BrowserTest, GroupsOpenAndBackReturnsToTheTopThenToTheMainButtons) {
     driver->Frames(1);
     EXPECT_EQ(ui::DirectoryPopup::currentState, "Second");
     EXPECT_EQ(SoundsNamed("blup"), 2);
-    for (const char* name : {"numbers", "riddles", "colors"}) EXPECT_TRUE(Card(name)->activeSelf()) << name;
-    EXPECT_FALSE(Card("shapes")->activeSelf());
-    EXPECT_FALSE(Card("Group First")->activeSelf());
+    for (const char* name : {"numbers", "riddles", "colors"}) EXPECT_TRUE(Shown(name)) << name;
+    EXPECT_FALSE(Shown("shapes"));
+    EXPECT_FALSE(Shown("Group First"));
     EXPECT_FLOAT_EQ(Browser()->transform().sizeDelta.y, 3 * 330.0f);
 
     ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
     driver->Frames(1);
     EXPECT_EQ(ui::DirectoryPopup::currentState, "main");
-    EXPECT_TRUE(Card("Group First")->activeSelf());
-    EXPECT_FALSE(Card("numbers")->activeSelf());
+    EXPECT_TRUE(Shown("Group First"));
+    EXPECT_FALSE(Shown("numbers"));
     EXPECT_TRUE(driver->IsActive("Canvas/Directories")) << "the first back only leaves the group";
 
     ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
@@ -160,6 +165,8 @@ TEST_P(UnlockTest, BuildingTheBrowserUnlocksWhenEveryOpenCategoryIsDone) {
     EXPECT_EQ(Browser()->CheckIsLocked("shapes"), c.shapesLocked);
     EXPECT_EQ(Browser()->CheckIsLocked("numbers"), c.numbersLocked);
     EXPECT_EQ(Browser()->openedDirs.has_value(), c.locking);
+    ASSERT_TRUE(driver->Tap("Content/Group First"));
+    driver->Frames(1);
     EXPECT_EQ(CardText("shapes", "Text2"), c.shapesLocked ? "LOCKED" : "0/1");
 }
 
@@ -183,8 +190,8 @@ TEST_F(BrowserTest, AnEmptyCategoryCountsAsDoneAndHasNoCard) {
     EXPECT_EQ(CardText("Group First", "Text2"), "0/1");
     driver->Tap("Content/Group First");
     driver->Frames(1);
-    EXPECT_FALSE(Card("colors")->activeSelf());
-    EXPECT_TRUE(Card("shapes")->activeSelf());
+    EXPECT_FALSE(Shown("colors"));
+    EXPECT_TRUE(Shown("shapes"));
     EXPECT_EQ(CardText("shapes", "Text2"), "0/1");
 }
 
@@ -194,6 +201,8 @@ TEST_F(BrowserTest, NothingOpenAtStartOpensTheFirstCategory) {
     OpenBrowser();
     ASSERT_TRUE(Browser()->openedDirs.has_value());
     EXPECT_EQ(*Browser()->openedDirs, std::vector<std::string>{"colors"});
+    ASSERT_TRUE(driver->Tap("Content/Group First"));
+    driver->Frames(1);
     EXPECT_EQ(CardText("colors", "Text2"), "0/2");
 }
 
@@ -203,19 +212,27 @@ TEST_F(BrowserTest, PicturesFollowTheLastSolvedTaskAndMissingOnesAreLogged) {
     Progress("colors", 2);   // one solved: colors\1
     Progress("numbers", 3);  // both solved, but numbers\2 is missing
     OpenBrowser();
-    auto picture = [&](const char* name) { return Card(name)->Find("Image")->GetComponent<engine::Image>(); };
-    EXPECT_EQ(picture("shapes")->sprite, engine::Resources::LoadSprite("UI/default_picture"));
+    // What the card shows; nothing when it is not built.
+    auto picture = [&](const char* name) {
+        GameObject* card = Card(name);
+        return card ? card->Find("Image")->GetComponent<engine::Image>()->sprite : nullptr;
+    };
     driver->Frames(2);
-    EXPECT_EQ(picture("colors")->sprite, nullptr) << "a card of a closed group holds no picture";
+    EXPECT_EQ(picture("colors"), nullptr) << "a card of a closed group holds no picture";
+    ASSERT_TRUE(driver->Tap("Content/Group First"));
+    driver->Frames(1);
+    EXPECT_EQ(picture("shapes"), engine::Resources::LoadSprite("UI/default_picture"));
+    ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
+    driver->Frames(1);
     ASSERT_TRUE(driver->Tap("Content/Group Second"));
-    driver->Frames(2);
+    WaitForPictures();
     EXPECT_EQ(Browser()->PendingPictures(), 0);
-    ASSERT_NE(picture("colors")->sprite, nullptr);
+    ASSERT_NE(picture("colors"), nullptr);
     // The 512 x 512 picture as a thumbnail of the card's size in device pixels.
-    EXPECT_EQ(picture("colors")->sprite, Thumbnail("colors/1", "colors"));
-    EXPECT_EQ(picture("colors")->sprite->texture->width(), CardPictureSize("colors"));
+    EXPECT_EQ(picture("colors"), Thumbnail("colors/1", "colors"));
+    EXPECT_EQ(picture("colors")->texture->width(), CardPictureSize("colors"));
     EXPECT_LT(CardPictureSize("colors"), 512);
-    EXPECT_EQ(picture("numbers")->sprite, nullptr);
+    EXPECT_EQ(picture("numbers"), nullptr);
     EXPECT_TRUE(driver->Logs().Contains(engine::Log::Level::Error, "No sprite (2) or (icon) founded in numbers"));
     EXPECT_EQ(CardText("numbers", "Text2"), "2/2");
     EXPECT_FLOAT_EQ(Fill("numbers"), 1.0f);
@@ -224,7 +241,7 @@ TEST_F(BrowserTest, PicturesFollowTheLastSolvedTaskAndMissingOnesAreLogged) {
     // Leaving the group gives the pictures back.
     ASSERT_TRUE(driver->Tap("Directories/Header/Back"));
     driver->Frames(1);
-    EXPECT_EQ(picture("colors")->sprite, nullptr);
+    EXPECT_EQ(picture("colors"), nullptr);
 }
 
 TEST_F(BrowserTest, CompletedCategoryOpensItsGalleryButATextOnlyOnePlaysWrong) {
@@ -234,7 +251,7 @@ TEST_F(BrowserTest, CompletedCategoryOpensItsGalleryButATextOnlyOnePlaysWrong) {
     Progress("riddles", 2);
     OpenBrowser();
     driver->Tap("Content/Group Second");
-    driver->Frames(2);
+    WaitForPictures();
     EXPECT_EQ(Card("riddles")->Find("Image")->GetComponent<engine::Image>()->sprite, Thumbnail("riddles/icon", "riddles"));
     engine::AudioDevice::ClearPlayed();
     ASSERT_TRUE(driver->Tap("Content/riddles"));
@@ -330,5 +347,43 @@ TEST_F(BrowserTest, AShortListDoesNotScroll) {
     EXPECT_FLOAT_EQ(content->transform.anchoredPosition.y, 0);
     EXPECT_FLOAT_EQ(Browser()->transform().sizeDelta.y, 4 * 330.0f);
 }
+
+}  // namespace
+
+namespace {
+
+struct ColumnsCase {
+    int width, height, columns;
+};
+
+class BrowserColumnsTest : public BrowserTest, public ::testing::WithParamInterface<ColumnsCase> {};
+
+// The browser takes as many columns as its width holds: two on a phone, three
+// on a 3:4 tablet, every card wholly on the screen and apart from the next.
+TEST_P(BrowserColumnsTest, AsManyColumnsAsTheWidthHolds) {
+    const ColumnsCase& c = GetParam();
+    Boot(std::string(PQ_FIXTURES_DIR) + "/menu", c.width, c.height);
+    data->enableSubcategories = false;
+    data->enableLevelLocking = false;
+    OpenBrowser();
+    driver->Frames(1);
+    std::vector<engine::Rect> rects;
+    for (const char* name : {"colors", "shapes", "numbers", "riddles"}) {
+        ASSERT_TRUE(Shown(name)) << name;
+        rects.push_back(engine::RectTransformUtility::ScreenRect(Card(name)));
+    }
+    int firstRow = 1;
+    while (firstRow < 4 && std::abs(rects[firstRow].y - rects[0].y) < 1) ++firstRow;
+    EXPECT_EQ(firstRow, c.columns);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_GE(rects[i].xMin(), 0) << i;
+        EXPECT_LE(rects[i].xMax(), static_cast<float>(c.width)) << i;
+        if (i > 0 && std::abs(rects[i].y - rects[i - 1].y) < 1) EXPECT_LT(rects[i - 1].xMax(), rects[i].xMin()) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BrowserColumnsTest,
+                         ::testing::Values(ColumnsCase{1080, 1920, 2}, ColumnsCase{1080, 2340, 2},
+                                           ColumnsCase{1536, 2048, 3}, ColumnsCase{1200, 1600, 3}));
 
 }  // namespace

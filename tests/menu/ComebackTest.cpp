@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/TempFolder.h"
 #include "MenuFixture.h"
 #include "content/DailyGift.h"
 #include "engine/core/Clock.h"
@@ -23,7 +24,7 @@ class ComebackTest : public MenuTest {
 protected:
     void SetUp() override {
         pack = fs::temp_directory_path() / ("pq-comeback-" + std::to_string(::getpid()));
-        fs::remove_all(pack);
+        testing_support::RemoveFolder(pack);
         fs::copy(std::string(PQ_FIXTURES_DIR) + "/menu", pack, fs::copy_options::recursive);
         std::ifstream in(pack / "settings.json");
         nlohmann::json settings = nlohmann::json::parse(in);
@@ -34,7 +35,7 @@ protected:
     void TearDown() override {
         MenuTest::TearDown();
         engine::Clock::Unpin();
-        fs::remove_all(pack);
+        testing_support::RemoveFolder(pack);
     }
 
     // The game's clock at noon UTC of day (days since 0001-01-01), from now on.

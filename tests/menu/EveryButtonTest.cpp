@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "app/testing/Driver.h"
 #include "tests/support/PlayTask.h"
 #include "content/DataManager.h"
@@ -216,8 +217,7 @@ class EveryButtonTest : public ::testing::TestWithParam<Screen> {
 protected:
     void TearDown() override {
         driver.reset();
-        std::error_code ec;
-        if (!cloud.empty()) std::filesystem::remove_all(cloud, ec);
+        if (!cloud.empty()) testing_support::RemoveFolder(cloud);
     }
 
     // A fresh start of the screen; the log from here on is the screen's.

@@ -118,3 +118,33 @@ TEST_F(GalleryTest, SwipesAndArrowKeysTurnThePagesAndEndArrowsLookDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A walk through a long category holds the picture shown and its two
+// neighbours: a picture two steps behind is let go (nothing else keeps it),
+// and one a step away comes back as the same picture.
+TEST_F(GalleryTest, AWalkKeepsOnlyThePictureShownAndItsNeighbours) {
+    Boot("");
+    modes::Gallery* gallery = Open("flags");
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_GE(gallery->levelsData.size(), 6u);
+    std::weak_ptr<engine::Sprite> first = gallery->image->sprite;
+    for (int step = 1; step <= 5; ++step) {
+        ASSERT_TRUE(driver->Tap("Gallery/Card/ArrowRight"));
+        driver->Frames(1);
+        ASSERT_EQ(gallery->counter, step);
+        EXPECT_LE(gallery->pool.size(), 3u) << step;
+        for (const auto& [index, sprite] : gallery->pool) EXPECT_LE(std::abs(index - step), 1) << index;
+    }
+    driver->Frames(2);
+    EXPECT_TRUE(first.expired()) << "the first picture is no longer held";
+    auto shown = gallery->image->sprite;
+    ASSERT_TRUE(driver->Tap("Gallery/Card/ArrowLeft"));
+    driver->Frames(1);
+    ASSERT_TRUE(driver->Tap("Gallery/Card/ArrowRight"));
+    driver->Frames(1);
+    EXPECT_EQ(gallery->image->sprite, shown) << "a neighbour is shown from what the gallery keeps";
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "../support/TempFolder.h"
 #include "engine/platform/LinkOpener.h"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", oldPath.c_str(), 1);
-        fs::remove_all(folder);
+        testing_support::RemoveFolder(folder);
     }
 
     // What the stand-in wrote, once it has run (it renames its file when done).

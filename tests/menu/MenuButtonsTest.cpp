@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "../support/TempFolder.h"
 #include "MenuFixture.h"
 #include "MoreGamesCases.h"
 #include "engine/core/Log.h"
@@ -42,7 +43,7 @@ TEST_F(MenuButtonsTest, MoreGamesOpensItsPageThroughTheLinkOpener) {
     namespace fs = std::filesystem;
     const fs::path pack = fs::temp_directory_path() / ("pq-more-games-" + std::to_string(::getpid()));
     for (const MoreGamesCase& c : moreGamesCases) {
-        fs::remove_all(pack);
+        testing_support::RemoveFolder(pack);
         fs::copy(PQ_FIXTURES_DIR "/menu", pack, fs::copy_options::recursive);
         if (c.setting) {
             std::ifstream in(pack / "settings.json");
@@ -63,7 +64,7 @@ TEST_F(MenuButtonsTest, MoreGamesOpensItsPageThroughTheLinkOpener) {
         EXPECT_EQ(links->opened, std::vector<std::string>{c.opened});
     }
     driver.reset();
-    fs::remove_all(pack);
+    testing_support::RemoveFolder(pack);
 }
 
 struct LinkCase {

@@ -62,6 +62,15 @@ protected:
 
     ui::DirectoryPopup* Browser() { return engine::Component::FindObjectOfType<ui::DirectoryPopup>(); }
 
+    // Steps until the browser's cards in and near view show their pictures. It
+    // decodes them for a few milliseconds of each frame, so how many frames
+    // that takes depends on the machine: a test waits for the pictures, not
+    // for a count of frames.
+    void WaitForPictures() {
+        ASSERT_TRUE(driver->RunUntil([&] { return Browser() && Browser()->PendingPictures() == 0; }, 10));
+        driver->Frames(1);
+    }
+
     std::string Text(const std::string& path) { return driver->TextAt(path).value_or("<none>"); }
 
     int SoundsNamed(const std::string& name) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Json.h"
@@ -117,7 +118,7 @@ protected:
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { testing_support::RemoveFolder(folder); }
 
     static engine::LocalNotification Reminder(int64_t at) {
         engine::LocalNotification n;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "../support/TempFolder.h"
 #include "content/BuildChecker.h"
 #include "engine/io/Json.h"
 
@@ -18,10 +19,10 @@ class PromoCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pack = fs::temp_directory_path() / ("pq-promo-check-" + std::to_string(::getpid()));
-        fs::remove_all(pack);
+        testing_support::RemoveFolder(pack);
         fs::copy(PQ_FIXTURES_DIR "/content/clean", pack, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(pack); }
+    void TearDown() override { testing_support::RemoveFolder(pack); }
 
     content::CheckReport Check(const std::function<void(engine::Json&)>& edit) {
         engine::Json json;

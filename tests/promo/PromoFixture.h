@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "../support/TestHttpServer.h"
 #include "app/testing/Driver.h"
 #include "engine/core/Application.h"
@@ -35,8 +36,7 @@ class PromoTest : public ::testing::Test {
 protected:
     void TearDown() override {
         driver.reset();
-        std::error_code ec;
-        if (!pack.empty()) std::filesystem::remove_all(pack, ec);
+        if (!pack.empty()) testing_support::RemoveFolder(pack);
     }
 
     static std::string StoreLink(int k) { return "https://store.example/app" + std::to_string(k); }
@@ -63,7 +63,7 @@ protected:
               const std::function<void(engine::Json&)>& settings = {}) {
         namespace fs = std::filesystem;
         pack = (fs::temp_directory_path() / ("pq-promo-pack-" + std::to_string(::getpid()))).string();
-        fs::remove_all(pack);
+        testing_support::RemoveFolder(pack);
         fs::copy(std::string(PQ_FIXTURES_DIR) + "/menu", pack, fs::copy_options::recursive);
         std::ifstream in(pack + "/settings.json");
         std::stringstream text;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/TempFolder.h"
 #include "../support/TestHttpServer.h"
 #include "engine/io/Json.h"
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 // the headless link recorder shows what a player's browser would have got.
 TEST(PromoScriptedRunTest, AScriptOpensThePanelAndTapsAPicture) {
     const fs::path folder = fs::temp_directory_path() / ("pq-promo-script-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     fs::create_directories(folder / "data" / "Images");
     for (int k = 0; k < 2; ++k)
         std::ofstream(folder / "data" / "Images" / ("Image" + std::to_string(k) + ".png"), std::ios::binary)
@@ -42,7 +43,7 @@ TEST(PromoScriptedRunTest, AScriptOpensThePanelAndTapsAPicture) {
     std::stringstream links;
     links << std::ifstream(folder / "links-opened.txt").rdbuf();
     EXPECT_EQ(links.str(), "https://store.example/app1\nhttps://store.example/app0\n") << output;
-    fs::remove_all(folder);
+    testing_support::RemoveFolder(folder);
 }
 
 // Headless time runs far ahead of the clock on the wall, so a scripted wait
@@ -51,7 +52,7 @@ TEST(PromoScriptedRunTest, AScriptOpensThePanelAndTapsAPicture) {
 // filled, as it is in a window after that long.
 TEST(PromoScriptedRunTest, AScriptedWaitSeesTheAnswersInFlight) {
     const fs::path folder = fs::temp_directory_path() / ("pq-promo-wait-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    testing_support::RemoveFolder(folder);
     fs::create_directories(folder / "data");
     TestHttpServer server;
     // Each answer comes after more than the whole scripted run would take without waiting.
@@ -85,7 +86,7 @@ TEST(PromoScriptedRunTest, AScriptedWaitSeesTheAnswersInFlight) {
     std::stringstream links;
     links << std::ifstream(folder / "data" / "links-opened.txt").rdbuf();
     EXPECT_EQ(links.str().rfind("https://store.example/app", 0), 0u) << links.str() << "\n" << output;
-    fs::remove_all(folder);
+    testing_support::RemoveFolder(folder);
 }
 
 }  // namespace

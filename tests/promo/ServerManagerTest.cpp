@@ -2,6 +2,7 @@
 #include <fstream>
 #include <set>
 
+#include "../support/TempFolder.h"
 #include "PromoFixture.h"
 #include "content/SceneNames.h"
 #include "engine/core/SceneManager.h"
@@ -219,7 +220,7 @@ TEST_F(PromoTest, DeletingTheDataFolderNeverReachesThroughALink) {
     ASSERT_TRUE(RunUntil([&] { return Prefs::GetInt("ZK_OfflineImages") == 1; }));
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(driver->DataDir() + "/data/Images/elsewhere")));
-    fs::remove_all(outside);
+    testing_support::RemoveFolder(outside);
 }
 
 TEST_F(PromoTest, ADataFolderThatIsALinkIsUnlinkedNotEmptied) {
@@ -232,7 +233,7 @@ TEST_F(PromoTest, ADataFolderThatIsALinkIsUnlinkedNotEmptied) {
     EXPECT_TRUE(fs::exists(outside / "Images" / "keep.txt"));
     EXPECT_FALSE(fs::is_symlink(driver->DataDir() + "/data"));
     EXPECT_EQ(ReadFile(CacheFile(0)), Picture(0));
-    fs::remove_all(outside);
+    testing_support::RemoveFolder(outside);
 }
 
 TEST_F(PromoTest, AnEmptyListAddressKeepsTheFrameworkOffline) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "../engine/EngineFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -33,7 +34,7 @@ protected:
         dir = fs::temp_directory_path() /
               ("pq-music-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
         fs::create_directories(dir);
         Paths::SetPersistentDataPath(dir.string());
         Prefs::Reset();
@@ -42,7 +43,7 @@ protected:
     void TearDown() override {
         MusicManager::ResetStatics();
         EngineTest::TearDown();
-        fs::remove_all(dir);
+        testing_support::RemoveFolder(dir);
     }
 
     // A sound player as the menu scene sets it up, started on the next frame.
