@@ -11,7 +11,7 @@ RELEASE_OPTIONS := -DPQ_TESTS=OFF -DPQ_BENCH=OFF
 bench bench-micro: RELEASE_DEPS := test
 bench bench-micro: RELEASE_OPTIONS := -DPQ_TESTS=ON -DPQ_BENCH=ON
 
-.PHONY: play test bench fuzz package build-release build-debug web web-serve web-test screens clean
+.PHONY: play test bench fuzz package build-release build-debug web web-dist web-serve web-test screens clean
 
 play: build-release
 	./$(RELEASE)/picture-quiz $(ARGS)
@@ -58,9 +58,13 @@ build-debug:
 	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DPQ_SANITIZE=ON -DPQ_TESTS=ON
 	cmake --build $(DEBUG) -j$(JOBS)
 
-# The game in a browser: build/web/index.html, served on 127.0.0.1, played in headless Chromium.
+# The game in a browser: build/web/index.html; build/web-dist/ (+ a zip) for a
+# static host, served compressed on 127.0.0.1; played in headless Chromium.
 web:
 	JOBS=$(JOBS) scripts/web.sh build
+
+web-dist:
+	JOBS=$(JOBS) scripts/web.sh dist
 
 web-serve:
 	JOBS=$(JOBS) scripts/web.sh serve $(PORT)

@@ -32,6 +32,15 @@ namespace fs = std::filesystem;
 using engine::Prefs;
 
 constexpr int panelButtons = 12;
+
+// One picture on its way, for as long as its routine holds it.
+struct PictureSlot {
+    explicit PictureSlot(std::shared_ptr<int> count) : onTheirWay(std::move(count)) { ++*onTheirWay; }
+    ~PictureSlot() { --*onTheirWay; }
+    PictureSlot(const PictureSlot&) = delete;
+    PictureSlot& operator=(const PictureSlot&) = delete;
+    std::shared_ptr<int> onTheirWay;
+};
 // More lines than this select the random pick.
 constexpr std::size_t staticLineLimit = 38;
 
@@ -195,12 +204,19 @@ engine::Routine Dev_ServerManager::DownloadTextData(std::string url) {
     }
 }
 
+int Dev_ServerManager::PictureSlots() const {
+    return static_cast<int>(std::clamp<std::size_t>(pictureBudgetBytes / 2 / std::max<std::size_t>(1, pictureMaxBytes), 1, 8));
+}
+
 int Dev_ServerManager::PictureSide(int count) const {
     const double share = static_cast<double>(pictureBudgetBytes) / (4.0 * std::max(1, count));
     return std::clamp(static_cast<int>(std::sqrt(share)), 1, std::max(1, buttonPictureSide));
 }
 
 engine::Routine Dev_ServerManager::DownloadAndStoreSpritesToList(std::string url, int k) {
+    // A few at a time, so a list of large pictures never holds all their bodies at once.
+    co_await engine::WaitUntil([this] { return *picturesOnTheirWay < PictureSlots(); });
+    const PictureSlot slot(picturesOnTheirWay);
     // The bytes come as they are; only the button-sized picture is decoded, off the frame.
     const engine::WebRequestLimits limits = Limits(pictureMaxBytes);
     auto request = engine::WebRequest::Get(url, limits);
@@ -233,6 +249,9 @@ engine::Routine Dev_ServerManager::DownloadOfflineImages(std::string url, std::s
         StartCoroutine(DownloadOfflineImages(std::move(url), std::move(unusedSavePath), std::move(imgName)));
         co_return;
     }
+    // Held until the picture is on disk: the bytes live until then.
+    co_await engine::WaitUntil([this] { return *picturesOnTheirWay < PictureSlots(); });
+    const PictureSlot slot(picturesOnTheirWay);
     const engine::WebRequestLimits limits = Limits(pictureMaxBytes);
     auto request = engine::WebRequest::Get(url, limits);
     co_await request->SendWebRequest();

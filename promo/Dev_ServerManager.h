@@ -86,6 +86,9 @@ public:
     // The side in pixels each of count pictures is decoded to: the button's, or
     // less, so that count of them keep to pictureBudgetBytes.
     int PictureSide(int count) const;
+    // How many pictures may be on their way at once (downloading, waiting to be
+    // decoded or written): their bodies together stay within half the budget.
+    int PictureSlots() const;
     // The cached pictures are being read (GetOfflineImagesFromDisk): the offline set is not known yet.
     bool OfflineLoading() const { return offlineLoading; }
 
@@ -118,6 +121,8 @@ private:
     // Forgets the offline set, and a reading of it under way.
     void DropOfflineSet();
 
+    // Pictures on their way now; shared with each routine that holds a slot.
+    std::shared_ptr<int> picturesOnTheirWay = std::make_shared<int>(0);
     bool offlineLoading = false;
     // Grows whenever the offline set is dropped, so a reading begun before lands nowhere.
     int offlineGeneration = 0;

@@ -37,17 +37,34 @@ case "${1:-build}" in
   *) echo "usage: scripts/deps.sh [build|test|package|fuzz|web|web-test]" >&2; exit 2 ;;
 esac
 
+# The web test's Node tools (Lighthouse), at the versions of the lock file in
+# web/test/lighthouse, into build/web-tools; installed again when the lock changes.
+npm_tools() {
+  local root tools
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  tools="$root/build/web-tools"
+  if cmp -s "$root/web/test/lighthouse/package-lock.json" "$tools/package-lock.json" &&
+    [ -d "$tools/node_modules/lighthouse" ]; then
+    return
+  fi
+  echo "Installing the web test's Node tools into $tools"
+  mkdir -p "$tools"
+  cp "$root/web/test/lighthouse/package.json" "$root/web/test/lighthouse/package-lock.json" "$tools/"
+  (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-# Another install may hold the lock; wait for it rather than fail.
-$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  # Another install may hold the lock; wait for it rather than fail.
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "${1:-build}" = web-test ]; then npm_tools; fi

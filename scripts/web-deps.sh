@@ -51,24 +51,51 @@ fetch_sources() {
   apt-get -qq "${apt_opts[@]}" update
 }
 
-# Unpacks Debian's source package $1 into src/$1, patches applied; prints the
-# folder. The folder appears only once whole, so a broken-off run unpacks again.
+# The source version of each library: the version the desktop build links
+# (Debian's -dev package of the same source) where the archive still has its
+# source; where the desktop has a security update, whose sources the archive
+# does not keep, the archive's newest one. A pin changed rebuilds its library.
+declare -A pins=(
+  [zlib]=1:1.2.13.dfsg-1
+  [libdeflate]=1.14-1
+  [libpng1.6]=1.6.39-2+deb12u5
+  [libjpeg-turbo]=1:2.1.5-2
+  [freetype]=2.12.1+dfsg-5+deb12u4
+  [libsdl2]=2.26.5+dfsg-1
+  [libsdl2-ttf]=2.20.1+dfsg-2
+  [libsdl2-mixer]=2.6.2+dfsg-2
+  [simdjson]=3.0.1-1
+  [icu]=72.1-3+deb12u1
+)
+
+# Unpacks the pinned version of Debian's source package $1 into src/, patches
+# applied; prints the folder. The folder appears only once whole, so a
+# broken-off run unpacks again.
 unpack() {
   local pkg="$1"
-  local dir="$src/$pkg"
+  local version="${pins[$pkg]:?no pinned version of $pkg}"
+  local dir="$src/$pkg-${version//:/_}"
   if [ ! -d "$dir" ]; then
     [ ${#apt_opts[@]} -gt 0 ] || fetch_sources
-    (cd "$src" && apt-get -qq "${apt_opts[@]}" source --download-only "$pkg" >/dev/null)
+    if ! (cd "$src" && apt-get -qq "${apt_opts[@]}" source --download-only "$pkg=$version" >/dev/null); then
+      echo "web-deps: the archive has no source of $pkg $version; it has:" >&2
+      apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: /  /p' >&2
+      echo "web-deps: set the pin of $pkg in scripts/web-deps.sh to one of them" >&2
+      exit 1
+    fi
     rm -rf "$dir.partial"
-    (cd "$src" && dpkg-source -x --no-check "$(ls -t "$pkg"_*.dsc | head -n1)" "$dir.partial" >/dev/null)
+    (cd "$src" && dpkg-source -x --no-check "${pkg}_${version#*:}.dsc" "$dir.partial" >/dev/null)
     mv "$dir.partial" "$dir"
   fi
   echo "$dir"
 }
 
 # A library is built again when the steps that make it change: its stamp holds
-# a digest of them.
-recipe() { { declare -f cmake_lib; declare -f "build_$1" || true; printf '%s\n' "${@:2}"; } | sha1sum | cut -d' ' -f1; }
+# a digest of them and of the pinned versions.
+recipe() {
+  { declare -f cmake_lib unpack; declare -f "build_$1" || true; printf '%s\n' "${@:2}"; declare -p pins; } |
+    sha1sum | cut -d' ' -f1
+}
 done_already() { [ -f "$stamps/$1" ] && [ "$(cat "$stamps/$1")" = "$(recipe "$@")" ]; }
 mark_done() { recipe "$@" >"$stamps/$1"; }
 
@@ -90,13 +117,14 @@ build_zlib() {
   local dir; dir="$(unpack zlib)"
   echo "web-deps: zlib"
   # Compiled file by file: Debian's source lacks the files zlib's CMake project lists for Windows.
-  local objs=() f
+  local names=(adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate
+    inftrees trees uncompr zutil)
   mkdir -p "$out/build-zlib"
-  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
-    inftrees trees uncompr zutil; do
-    emcc -O2 -DHAVE_UNISTD_H -c "$dir/$f.c" -o "$out/build-zlib/$f.o"
-    objs+=("$out/build-zlib/$f.o")
-  done
+  printf '%s\n' "${names[@]}" |
+    xargs -P "$jobs" -I{} emcc -O2 -DHAVE_UNISTD_H -c "$dir/{}.c" -o "$out/build-zlib/{}.o"
+  local objs=() f
+  for f in "${names[@]}"; do objs+=("$out/build-zlib/$f.o"); done
+  rm -f "$prefix/lib/libz.a"
   emar rcs "$prefix/lib/libz.a" "${objs[@]}"
   cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
   mark_done zlib
@@ -108,13 +136,14 @@ build_libdeflate() {
   done_already libdeflate && return
   local dir; dir="$(unpack libdeflate)"
   echo "web-deps: libdeflate"
-  local objs=() f o
+  local objs f o
+  rm -rf "$out/build-libdeflate"
   mkdir -p "$out/build-libdeflate"
   for f in "$dir"/lib/*.c "$dir"/lib/*/*.c; do
     o="$out/build-libdeflate/$(basename "$(dirname "$f")")-$(basename "$f" .c).o"
-    emcc -O2 -I"$dir" -c "$f" -o "$o"
-    objs+=("$o")
-  done
+    printf '%s\0%s\0' "$f" "$o"
+  done | xargs -0 -n2 -P "$jobs" sh -c 'emcc -O2 -I"$0" -c "$1" -o "$2"' "$dir"
+  objs=("$out"/build-libdeflate/*.o)
   rm -f "$prefix/lib/libdeflate.a"
   emar rcs "$prefix/lib/libdeflate.a" "${objs[@]}"
   cp "$dir/libdeflate.h" "$prefix/include/"
@@ -132,21 +161,36 @@ cmake_package() {
   mark_done "$name" "$@"
 }
 
-build_cmake_packages() {
+build_libpng() {
   cmake_package libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY=
+}
+
+build_libjpeg() {
   # CMake's size probe misreads the cross compiler, so the size of size_t is given.
   cmake_package libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DHAVE_SIZE_T=TRUE -DSIZE_T=4
+}
+
+build_freetype() {
   # freetype's own copy of zlib would clash with the zlib libpng links, so it takes that one.
   cmake_package freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$prefix/include" \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_sdl2() {
   cmake_package sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+}
+
+build_sdl2_ttf() {
   cmake_package sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -Dfreetype_DIR="$prefix/lib/cmake/freetype"
+}
+
+build_sdl2_mixer() {
   # The game's sounds are WAVE and Ogg Vorbis; Vorbis through the bundled stb decoder.
   cmake_package sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
@@ -210,18 +254,34 @@ build_stb() {
 
 # Header-only libraries come from the system's packages, each in its own folder
 # so the web build never sees the rest of /usr/include.
+# Their times are kept, so a second run makes nothing that includes them stale.
 link_headers() {
   mkdir -p "$prefix/include/nlohmann" "$prefix/include/stb"
-  cp -r /usr/include/nlohmann/. "$prefix/include/nlohmann/"
-  cp -r /usr/include/stb/. "$prefix/include/stb/"
+  cp -r --preserve=timestamps /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+  cp -r --preserve=timestamps /usr/include/stb/. "$prefix/include/stb/"
 }
+
+# Runs build steps side by side (each a list of steps run in turn, split on
+# spaces); stops when one of them failed. Their configure runs, mostly on one
+# core, overlap so.
+side_by_side() {
+  local pids=() steps status=0 p
+  for steps in "$@"; do
+    (for step in $steps; do "$step"; done) &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || status=1; done
+  [ "$status" -eq 0 ] || { echo "web-deps: a library did not build (its log is named above)" >&2; exit 1; }
+}
+
+# The sources first, one at a time: the private apt state takes one user.
+for pkg in "${!pins[@]}"; do
+  [ -d "$src/$pkg-${pins[$pkg]//:/_}" ] || unpack "$pkg" >/dev/null
+done
 
 build_coroutine
 link_headers
-build_zlib
-build_libdeflate
-build_cmake_packages
-build_simdjson
-build_stb
-build_icu
+side_by_side "build_zlib build_libpng build_freetype" "build_sdl2 build_sdl2_mixer" \
+  "build_libjpeg build_simdjson" "build_libdeflate build_stb build_icu"
+build_sdl2_ttf
 echo "web-deps: ready in $prefix"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "engine/ui/BackKey.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PopupMotion.h"
@@ -61,9 +61,10 @@ void CloserLook::Awake() {
         backdrop->onClick.AddListener([self] {
             if (self) self->Close();
         });
-    engine::BackKey::Add(gameObject(), [self] {
-        if (self) self->Close();
-    });
+}
+
+void CloserLook::Update() {
+    if (engine::Input::GetTakenKeyDown("escape")) Close();
 }
 
 void CloserLook::Close() {
@@ -128,6 +129,9 @@ void CloserLook::Pause() {
     timeScale = engine::Time::timeScale;
     level::LevelManager::isPaused = true;
     engine::Time::timeScale = 0;
+    // The keys, typed letters and the polled pointer are the look's: nothing
+    // under it (a bet on Enter, a gallery's arrows, a scratch) hears them.
+    engine::Input::SetTaken(true);
 }
 
 void CloserLook::Resume() {
@@ -135,6 +139,7 @@ void CloserLook::Resume() {
     paused = false;
     level::LevelManager::isPaused = levelWasPaused;
     engine::Time::timeScale = timeScale;
+    engine::Input::SetTaken(false);
 }
 
 }  // namespace ui

@@ -20,8 +20,8 @@ namespace ui {
 // material and colour, scaled into the big rectangle; the shaders work in the
 // picture's own units, so a mosaic keeps its blocks and a mask its holes, and
 // the picture stays sharp instead of a stretched copy of the screen. While it is
-// open the screen under it is paused (no routine moves, nothing can be bought);
-// a tap anywhere, Escape or the back key closes it.
+// open the screen under it is paused (no routine moves, nothing can be bought,
+// no key reaches it); a tap anywhere, Escape or the back key closes it.
 class CloserLook : public engine::Component {
 public:
     // The screen's margin round the picture, as a share of the short side.
@@ -45,6 +45,8 @@ public:
 
 protected:
     void Awake() override;
+    // Escape and the back key close it (the look has taken the keys).
+    void Update() override;
     void OnDestroy() override;
 
 private:

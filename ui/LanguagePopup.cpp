@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/Language.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -29,10 +29,10 @@ void LanguagePopup::Awake() {
 }
 
 void LanguagePopup::Start() {
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data || built) return;
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (!settings || built) return;
     built = true;
-    for (const std::string& name : data->Languages) SpawnLanguageButton(name);
+    for (const std::string& name : settings->Languages) SpawnLanguageButton(name);
     FitCard();
 }
 
@@ -51,8 +51,8 @@ void LanguagePopup::SpawnLanguageButton(const std::string& item) {
     if (!languagePrefab || !field) return;
     engine::GameObject* copy = engine::Object::Instantiate(languagePrefab, field);
     // The language in its own words; the one being played is marked.
-    const content::DataManager* data = content::DataManager::Instance();
-    const bool current = data && data->ChosenLanguage() == item;
+    const content::LocalizedContent* texts = MenuData::Content();
+    const bool current = texts && texts->ChosenLanguage() == item;
     if (engine::GameObject* label = copy->Child(children::label))
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->text = content::Language::OwnName(item);
@@ -83,11 +83,9 @@ void LanguagePopup::ChangeLanguage(const std::string& lang) {
         Hide();
         return;
     }
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data) return;
+    if (!MenuData::Exists()) return;
     engine::Prefs::SetString("language", lang);
-    data->ResetHintsOnLanguageChange();
-    data->LoadLocalizedText(lang);
+    MenuData::ChangeLanguage(lang);
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name);
 }
 

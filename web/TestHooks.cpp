@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "content/DataManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -88,7 +89,7 @@ const char* ResultName(engine::WebRequest::Result r) {
 extern "C" {
 
 // The scene, whether the menu takes taps, the browser is open, a win popup shows
-// and the level takes letters; the device screen's size.
+// and the level takes letters; the device screen's size; the frames drawn so far.
 EMSCRIPTEN_KEEPALIVE const char* pq_hook_state() {
     auto* menu = engine::Component::FindObjectOfType<ui::MainMenuManager>();
     return Answer({{"scene", engine::SceneManager::GetActiveScene().buildIndex},
@@ -100,6 +101,7 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_state() {
                                    !level::LevelManager::isPaused},
                    {"width", engine::Screen::width},
                    {"height", engine::Screen::height},
+                   {"presented", engine::Application::PresentedFrames()},
                    {"coins", content::DataManager::Instance() ? content::DataManager::Instance()->GetCoinsCount() : 0}});
 }
 

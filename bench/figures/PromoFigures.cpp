@@ -78,8 +78,8 @@ std::unique_ptr<app::Driver> Boot(const std::string& pack, bool online) {
 // in the cache, and keeps the cache for the start figures.
 Values Download(const std::string& root) {
     Values out;
-    // A server that takes all 300 at once, as a web server would.
-    TestHttpServer server(records);
+    // A server that takes a browser's worth of connections at once, as a web server would.
+    TestHttpServer server(16);
     server.Serve("/bomb.png", ReadAll(root + "/bomb.png"));
     std::string list;
     for (int k = 0; k < records; ++k)

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/core/RotatingFile.h"
 
@@ -39,7 +42,15 @@ void Log::Error(std::string_view text) { Write(Level::Error, text); }
 void Log::Write(Level level, std::string_view text) {
     LogState& s = State();
     Entry entry{level, std::string(text)};
+#ifdef __EMSCRIPTEN__
+    // In a page each line goes to the browser's console at its own level.
+    if (s.toStderr) {
+        int flags = EM_LOG_CONSOLE | (level == Level::Error ? EM_LOG_ERROR : level == Level::Warning ? EM_LOG_WARN : 0);
+        emscripten_log(flags, "[%s] %s", LevelName(level), entry.text.c_str());
+    }
+#else
     if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LevelName(level), entry.text.c_str());
+#endif
     if (s.file.IsOpen()) s.file.Append("[" + std::string(LevelName(level)) + "] " + entry.text + "\n");
     // A sink may remove itself while it runs, so walk a snapshot of the ids.
     std::vector<int> ids;

@@ -141,6 +141,31 @@ png_voidp PngAllocate(png_structp png, png_alloc_size_t size) {
 
 void PngRelease(png_structp, png_voidp memory) { std::free(memory); }
 
+// What both of libpng's readings do before the rows: read from the bytes in
+// memory without verifying checksums (the header check and the decoder's own
+// limits keep a bad file harmless), within the size limit, and the header read
+// and held to the size found before. An error jumps back to the caller's setjmp.
+void BeginPng(png_structp png, png_infop info, PngSource& source, size_t w, size_t h) {
+    png_set_read_fn(png, &source, PngRead);
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_user_limits(png, ImageDecoder::maxSide, ImageDecoder::maxSide);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != w || png_get_image_height(png, info) != h) png_error(png, "two different sizes");
+}
+
+// libpng's transforms that turn every colour type and depth into 8-bit RGBA rows.
+void RgbaRows(png_structp png, png_infop info) {
+    const int type = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (depth == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+}
+
 // libpng turns every colour type into RGBA rows, written bottom row first straight
 // into the pixels. Checksums are not verified, as the header check and the
 // decoder's own limits are what keep a bad file harmless, and 8-bit palette
@@ -163,12 +188,7 @@ bool DecodeWithLibpng(std::span<const uint8_t> bytes, const ImageHeader& header,
         png_destroy_read_struct(&png, &info, nullptr);
         return PngFailed(bytes, source.message, why);
     }
-    png_set_read_fn(png, &source, PngRead);
-    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_set_user_limits(png, ImageDecoder::maxSide, ImageDecoder::maxSide);
-    png_read_info(png, info);
-    if (png_get_image_width(png, info) != w || png_get_image_height(png, info) != h) png_error(png, "two different sizes");
+    BeginPng(png, info, source, w, h);
     int type = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
     bool table = type == PNG_COLOR_TYPE_PALETTE && depth == 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
@@ -183,12 +203,7 @@ bool DecodeWithLibpng(std::span<const uint8_t> bytes, const ImageHeader& header,
         for (int i = 0; i < count && i < 256; ++i)
             palette[i] = {colors[i].red, colors[i].green, colors[i].blue, i < alphas ? alpha[i] : uint8_t(255)};
     } else {
-        if (depth == 16) png_set_strip_16(png);
-        if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-        if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-        if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-        if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        RgbaRows(png, info);
         png_set_interlace_handling(png);
     }
     png_read_update_info(png, info);
@@ -724,21 +739,8 @@ bool ShrinkPngWhileReading(std::span<const uint8_t> bytes, const ImageHeader& he
         png_destroy_read_struct(&png, &info, nullptr);
         return PngFailed(bytes, source.message, why);
     }
-    png_set_read_fn(png, &source, PngRead);
-    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_set_user_limits(png, ImageDecoder::maxSide, ImageDecoder::maxSide);
-    png_read_info(png, info);
-    if (static_cast<int>(png_get_image_width(png, info)) != w || static_cast<int>(png_get_image_height(png, info)) != h)
-        png_error(png, "two different sizes");
-    const int type = png_get_color_type(png, info);
-    const int depth = png_get_bit_depth(png, info);
-    if (depth == 16) png_set_strip_16(png);
-    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    BeginPng(png, info, source, static_cast<size_t>(w), static_cast<size_t>(h));
+    RgbaRows(png, info);
     png_read_update_info(png, info);
     // libpng gives the top row first; textures keep the bottom row first.
     for (int y = 0; y < h; ++y) {

@@ -103,9 +103,9 @@ bool AtomicFile::Commit(const std::string& path, std::string* error) {
     if (!ok) Fail(error, folder, "cannot flush folder");
     ::close(dir);
 #ifdef __EMSCRIPTEN__
-    // In a browser the files live in memory until the page copies the folder to
+    // In a browser the files live in memory until the page stores this one in
     // IndexedDB, in one transaction: the store keeps the old file or the new one.
-    if (ok) EM_ASM(if (Module.pqPersist) Module.pqPersist(););
+    if (ok) EM_ASM({ if (Module.pqPersist) Module.pqPersist(UTF8ToString($0)); }, path.c_str());
 #endif
     return ok;
 }

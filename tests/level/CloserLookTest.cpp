@@ -11,10 +11,14 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "level/LetterCase.h"
+#include "engine/core/Camera.h"
+#include "modes/ErasureManager.h"
 #include "modes/FourImagesManager.h"
+#include "modes/Gallery.h"
 #include "modes/PixelManager.h"
 #include "modes/PlanksManager.h"
 #include "ui/CloserLook.h"
+#include "ui/DirectoryPopup.h"
 #include "ui/WinPopup.h"
 
 namespace {
@@ -128,10 +132,9 @@ protected:
     // Opens the look on the picture with the gesture and checks it shows the
     // picture as the level did and that the level stays still under it.
     void LookAt(engine::GameObject* picture, Gesture gesture, Vector2 where = {0.5f, 0.5f},
-                const std::string& name = "") {
+                const std::string& name = "", std::vector<Rect> covered = {}) {
         const auto before = Shot();
         const Rect from = engine::RectTransformUtility::ScreenRect(picture);
-        std::vector<Rect> covered;
         if (GameObject* corner = driver->Find("Canvas/Task/ModeButton"))
             covered.push_back(engine::RectTransformUtility::ScreenRect(corner));
         Do(gesture, {from.x + from.width * where.x, from.y + from.height * where.y});
@@ -262,6 +265,28 @@ TEST_F(CloserLookTest, ASharpeningWaitsWhileTheLookIsOpen) {
     EXPECT_EQ(pixels->openedPics, 1);
 }
 
+// The holes scratched in the cover are in the look where they are on the
+// level, and holding the pen still on the cover to look scratches nothing more.
+TEST_F(CloserLookTest, TheScratchedHolesShowInTheLook) {
+    BootSample([](content::DataManager& d) { d.enableEducation = false; }, true);
+    Open(LevelInfo("animals", 2));
+    WaitForBoard();
+    const Rect r = PictureRect();
+    const float pen = engine::Camera::main().PixelsPerUnit();
+    driver->Drag({r.x + r.width * 0.1f, r.y + r.height * 0.6f - pen}, {r.x + r.width * 0.9f, r.y + r.height * 0.6f - pen},
+                 40);
+    driver->Drag({r.x + r.width * 0.1f, r.y + r.height * 0.8f - pen}, {r.x + r.width * 0.9f, r.y + r.height * 0.4f - pen},
+                 40);
+    driver->Seconds(0.5f);
+    auto* erasure = dynamic_cast<modes::ErasureManager*>(Screen().presenter.get());
+    ASSERT_NE(erasure, nullptr);
+    const uint64_t mask = erasure->maskTexture->version();
+    LookAt(Picture(), Gesture::Hold, {0.5f, 0.3f}, "closer-look-scratched.png");
+    EXPECT_EQ(erasure->maskTexture->version(), mask);
+    driver->Key("escape");
+    ExpectClosedAndLive();
+}
+
 // Each of the four pictures opens on its own.
 TEST_F(CloserLookTest, EachOfTheFourPicturesOpensAlone) {
     BootSample({}, true);
@@ -323,6 +348,67 @@ TEST_F(CloserLookTest, TheBuildCanTurnItOff) {
     driver->Seconds(0.3f);
     EXPECT_EQ(Look(), nullptr);
     EXPECT_FALSE(level::LevelManager::isPaused);
+}
+
+}  // namespace
+
+namespace {
+
+struct ScreenShape {
+    int width;
+    int height;
+};
+
+class CloserLookShapeTest : public CloserLookTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+// On a tablet's shape the picture of the level is small, and the look fills the
+// width; on a tall phone it fills the width too. Either way it shows the planks
+// as the level does.
+TEST_P(CloserLookShapeTest, TheLookFillsTheWidthAndIsTheSame) {
+    const ScreenShape shape = GetParam();
+    BootSample([](content::DataManager& d) { d.enableEducation = false; }, true, shape.width, shape.height);
+    LevelInfo task("vehicles", 2);
+    task.openedPlanks = std::vector<int32_t>{0, 6, 12, 18, 24};
+    Open(task);
+    WaitForBoard();
+    LookAt(Picture(), Gesture::Tap, {0.3f, 0.7f},
+           "closer-look-planks-" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png");
+    EXPECT_GT(Look()->lookRect.width, 0.9f * static_cast<float>(shape.width));
+    if (shape.width * 4 >= shape.height * 3 - 8) EXPECT_GT(Look()->lookRect.width, 1.3f * PictureRect().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CloserLookShapeTest, ::testing::Values(ScreenShape{1536, 2048}, ScreenShape{1080, 2340}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// The gallery's picture opens with a tap; a swipe still turns the page, and the
+// back key closes the look before the gallery.
+TEST_F(CloserLookTest, TheGalleryPictureOpensAndASwipeStillTurns) {
+    BootSample({}, true);
+    auto* browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>();
+    if (!browser) {
+        ASSERT_TRUE(driver->Tap("Canvas/Buttons/Play"));
+        driver->Frames(2);
+        browser = engine::Component::FindObjectOfType<ui::DirectoryPopup>(true);
+    }
+    ASSERT_NE(browser, nullptr);
+    browser->SpawnGallery("flags");
+    driver->Seconds(0.5f);
+    auto* gallery = engine::Component::FindObjectOfType<modes::Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    const Rect r = engine::RectTransformUtility::ScreenRect(gallery->image->gameObject());
+    driver->Drag({r.x + r.width * 0.8f, r.center().y}, {r.x + r.width * 0.1f, r.center().y});
+    driver->Seconds(0.3f);
+    EXPECT_EQ(Look(), nullptr) << "a swipe is no tap";
+    EXPECT_EQ(gallery->counter, 1);
+    // The task's number stands on the picture's corner, beside it in the tree.
+    LookAt(gallery->image->gameObject(), Gesture::Tap, {0.5f, 0.5f}, "closer-look-gallery.png",
+           {engine::RectTransformUtility::ScreenRect(gallery->number->gameObject()->parent())});
+    driver->Key("escape");
+    driver->Seconds(0.3f);
+    EXPECT_EQ(Look(), nullptr);
+    EXPECT_NE(engine::Component::FindObjectOfType<modes::Gallery>(), nullptr) << "one back key closed one thing";
 }
 
 }  // namespace

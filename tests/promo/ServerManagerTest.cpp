@@ -286,6 +286,8 @@ TEST_F(PromoTest, CachedPicturesAreReadToTheirButtonsSize) {
     Boot("/list.txt", false, [&] {
         Cache(3);
         for (int k = 0; k < 3; ++k) std::ofstream(CacheFile(k), std::ios::binary) << large;
+        // The consent card was answered earlier: the panel need not wait for it.
+        Prefs::SetInt("ZK_GDPR", 1);
     });
     ASSERT_TRUE(RunUntil([&] { return PanelOpen() && FilledButtons() == 3; }));
     const int side = Server()->buttonPictureSide;

@@ -1,11 +1,17 @@
 // Plays the web build in headless Chromium like a player: opens the page,
-// checks it fills the window and follows a resize, taps Play, opens the flags
+// checks the game takes the page's shape and follows a resize, taps Play, opens the flags
 // category, spells the first answer letter by letter, sees the win popup, then
 // reloads and finds the progress kept. The promotion list and its pictures come
 // from tools/promo-server, another origin, through the page's fetch; the
 // engine's requests meet a table of answers and faults; three tasks of the
-// pixel mode are played and kept over a reload. Also checks the page's packed
-// size and reports the time from page load to a menu that takes taps.
+// pixel mode are played and kept over a reload. Then the progress in the
+// browser's storage: two tabs in both orders, a stale tab, no IndexedDB, an
+// IndexedDB that refuses, a full storage quota; and the page as an app: the
+// manifest, the service worker starting it offline, the loading bar, a still
+// screen drawing nothing. Also checks the page's packed size and reports the
+// time from page load to a menu that takes taps. Every server is on a free
+// port of 127.0.0.1, Chromium resolves no other host, and nothing the test
+// taps opens a link.
 // Screenshots of each step go to SHOTS_DIR (default: BUILD_DIR/../web-test).
 // Usage: node web/test/play.mjs BUILD_DIR [SHOTS_DIR]
 import { spawn } from 'node:child_process';
@@ -15,6 +21,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { types } from '../serve.mjs';
 
 const dir = process.argv[2];
 if (!dir || !existsSync(join(dir, 'index.html'))) {
@@ -57,9 +64,7 @@ const net = {
   '/net/not-a-picture.png': (res) => res.writeHead(200, { 'Content-Type': 'image/png' }).end('just text'),
 };
 const stalled = [];
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream' };
-const server = createServer((req, res) => {
+const answer = (req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
   if (net[name]) return net[name](res);
   const file = normalize(join(dir, name === '/' ? 'index.html' : name));
@@ -69,9 +74,14 @@ const server = createServer((req, res) => {
   }
   res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
   res.end(readFileSync(file));
-});
+};
+const server = createServer(answer);
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/`;
+// The same page at another origin, with storage of its own, for the full quota.
+const small = createServer(answer);
+await new Promise((resolve) => small.listen(0, '127.0.0.1', resolve));
+const smallUrl = `http://127.0.0.1:${small.address().port}/`;
 
 // Another origin that does not let pages read its answers, and a port nobody listens on.
 const listen = async (s) => { await new Promise((resolve) => s.listen(0, '127.0.0.1', resolve)); return s.address().port; };
@@ -81,30 +91,99 @@ const gone = createServer();
 const refusedUrl = `http://127.0.0.1:${await listen(gone)}/refused`;
 await new Promise((resolve) => gone.close(resolve));
 
-// ---- the promotion server, where the packed settings point -------------------------------
+// ---- the promotion server ---------------------------------------------------------------
+// On a free port: the page still asks where the packed settings point, and
+// Chromium sends those requests to this port instead (the page cannot tell).
 const promoAddress = new URL(JSON.parse(readFileSync(join(root, 'assets', 'settings.json'), 'utf8')).moreGamesTxtFileUrl);
-const promoServer = spawn(process.execPath, [join(root, 'tools', 'promo-server'), '--port', promoAddress.port],
-  { stdio: ['ignore', 'pipe', 'pipe'] });
-let promoLog = '';
-const promoReady = new Promise((resolve, reject) => {
-  promoServer.stdout.on('data', (d) => { promoLog += d; if (promoLog.includes('Promotion list with')) resolve(); });
-  promoServer.stderr.on('data', (d) => { promoLog += d; });
-  promoServer.once('exit', () => reject(new Error(`tools/promo-server did not start on port ${promoAddress.port}:\n${promoLog}`)));
-});
-const promoExited = new Promise((resolve) => promoServer.once('exit', resolve));
+const freePort = async () => {
+  const probe = createServer();
+  const port = await listen(probe);
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
+};
+let promoServer, promoReady, promoExited, promoPort;
+for (let attempt = 1; ; ++attempt) {
+  promoPort = await freePort();
+  promoServer = spawn(process.execPath, [join(root, 'tools', 'promo-server'), '--port', String(promoPort)],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  let promoLog = '';
+  promoReady = new Promise((resolve, reject) => {
+    promoServer.stdout.on('data', (d) => { promoLog += d; if (promoLog.includes('Promotion list with')) resolve(); });
+    promoServer.stderr.on('data', (d) => { promoLog += d; });
+    promoServer.once('exit', () => reject(new Error(`tools/promo-server did not start on port ${promoPort}:\n${promoLog}`)));
+  });
+  promoExited = new Promise((resolve) => promoServer.once('exit', resolve));
+  // Another program may take the port between the probe and the start: another one then.
+  try {
+    await promoReady;
+    break;
+  } catch (e) {
+    if (attempt === 3) throw e;
+  }
+}
+const promoOrigin = `${promoAddress.protocol}//${promoAddress.host}`;
+const promoMoved = (address) => address.replace(promoOrigin, `http://127.0.0.1:${promoPort}`);
 
 // ---- Chromium over the DevTools protocol, on a pipe --------------------------------------
 const profile = mkdtempSync(join(tmpdir(), 'pq-chromium-'));
+// Nothing leaves 127.0.0.1: every other host name resolves to nothing, and the
+// browser's own services (updates, safe browsing, metrics) are off.
 const args = ['--headless=new', '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--no-first-run',
   '--no-default-browser-check', '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader',
-  '--use-angle=swiftshader', '--window-size=540,960', 'about:blank'];
+  '--use-angle=swiftshader', '--window-size=540,960', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+  '--disable-background-networking', '--disable-component-update', '--disable-domain-reliability', '--disable-sync',
+  '--disable-client-side-phishing-detection', '--disable-default-apps', '--metrics-recording-only',
+  '--disable-features=Translate,OptimizationHints,MediaRouter', 'about:blank'];
 if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-const browser = spawn(process.env.CHROMIUM || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+// In a process group of its own, so its helper processes go with it.
+const browser = spawn(process.env.CHROMIUM || 'chromium', args,
+  { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
 let browserLog = '';
 browser.stderr.on('data', (d) => {
   const lines = String(d).split('\n').filter((l) => l && !l.includes('dbus'));
   if (lines.length) browserLog = (browserLog + lines.join('\n') + '\n').slice(-4000);
 });
+// Whatever ends the test (a failure, Ctrl-C, a signal), the browser, the
+// servers and the browser's profile go with it.
+let cleaned = false;
+async function cleanUp() {
+  if (cleaned) return;
+  cleaned = true;
+  if (browser.exitCode === null && browser.signalCode === null) {
+    const exited = new Promise((resolve) => browser.once('exit', resolve));
+    browser.kill();
+    await exited;
+  }
+  try { process.kill(-browser.pid, 'SIGKILL'); } catch {}
+  if (promoServer.exitCode === null && promoServer.signalCode === null) {
+    promoServer.kill();
+    await promoExited;
+  }
+  for (const res of stalled) res.destroy();
+  for (const s of [server, small]) {
+    s.closeAllConnections?.();
+    s.close();
+  }
+  bare.close();
+  // A helper process that was still writing may leave a file behind for a moment.
+  for (let k = 0; k < 20; ++k) {
+    try {
+      rmSync(profile, { recursive: true, force: true });
+      break;
+    } catch {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+}
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP'])
+  process.once(signal, () => cleanUp().finally(() => process.exit(130)));
+process.once('exit', () => {
+  if (cleaned) return;
+  try { process.kill(-browser.pid, 'SIGKILL'); } catch {}
+  try { promoServer.kill('SIGKILL'); } catch {}
+  try { rmSync(profile, { recursive: true, force: true }); } catch {}
+});
+
 const toBrowser = browser.stdio[3];
 const fromBrowser = browser.stdio[4];
 
@@ -128,25 +207,81 @@ fromBrowser.on('data', (chunk) => {
     }
   }
 });
+// A command the browser does not answer (its page stuck) fails the test instead of holding it.
 function send(method, params = {}, sessionId) {
   const id = nextId++;
+  const timer = setTimeout(() => {
+    const waiting = pending.get(id);
+    if (!waiting) return;
+    pending.delete(id);
+    waiting.reject(new Error(`the browser did not answer ${method} ${JSON.stringify(params).slice(0, 300)}`));
+  }, patienceMs + 20000);
+  timer.unref();
   toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
   return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
 }
 
 let session;
+const sessions = new Set();
 const pageErrors = [];
+// What the page wrote to the console, by level ('log', 'warning', 'error'...).
+const consoleLines = [];
+// Pages the browser opened at an address outside 127.0.0.1 (a link the test must never follow).
+const leftHome = [];
+const home = (address) => !/^(https?|wss?|ftp):/.test(address || '') || /^(https?|wss?):\/\/127\.0\.0\.1[:/]/.test(address);
 listeners.push((m) => {
-  if (m.sessionId !== session) return;
+  if (m.method === 'Fetch.requestPaused') {
+    send('Fetch.continueRequest', { requestId: m.params.requestId, url: promoMoved(m.params.request.url) }, m.sessionId)
+      .catch(() => {});
+    return;
+  }
+  if ((m.method === 'Target.targetCreated' || m.method === 'Target.targetInfoChanged') && !home(m.params.targetInfo.url))
+    leftHome.push(m.params.targetInfo.url);
+  if (!sessions.has(m.sessionId)) return;
   if (m.method === 'Runtime.exceptionThrown') pageErrors.push(m.params.exceptionDetails.exception?.description
     || m.params.exceptionDetails.text);
-  if (m.method === 'Runtime.consoleAPICalled' && process.env.PQ_WEB_VERBOSE)
-    console.log('page:', m.params.args.map((a) => a.value ?? a.description).join(' '));
+  if (m.method === 'Runtime.consoleAPICalled') {
+    const text = m.params.args.map((a) => a.value ?? a.description).join(' ');
+    consoleLines.push({ type: m.params.type, text });
+    if (process.env.PQ_WEB_VERBOSE) console.log(`page ${m.params.type}:`, text);
+  }
 });
 const page = (method, params) => send(method, params, session);
 
+// Attaches to a tab as the one the test drives: its page, console, the
+// promotion server's requests moved to its port, a 540x960 window.
+async function attach(targetId, width = 540, height = 960) {
+  ({ sessionId: session } = await send('Target.attachToTarget', { targetId, flatten: true }));
+  sessions.add(session);
+  await page('Page.enable');
+  await page('Runtime.enable');
+  await page('Fetch.enable', { patterns: [{ urlPattern: `${promoOrigin}/*`, requestStage: 'Request' }] });
+  await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  return { targetId, session };
+}
+
+// A new tab, driven from now on; before: a script run in it before the page's own.
+async function newTab(before) {
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  const tab = await attach(targetId);
+  await page('Page.bringToFront');
+  if (before) await page('Page.addScriptToEvaluateOnNewDocument', { source: before });
+  return tab;
+}
+// Drives a tab, in front (a tab behind gets no animation frames).
+async function drive(tab) {
+  session = tab.session;
+  await page('Page.bringToFront');
+}
+
+// A page that stops answering (its script stuck) fails the test instead of holding it.
 async function evaluate(expression) {
-  const r = await page('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+  let timer;
+  const stuck = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`the page did not answer: ${expression.slice(0, 200)}`)), patienceMs + 15000);
+  });
+  const r = await Promise.race([page('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true }), stuck])
+    .finally(() => clearTimeout(timer));
   if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
   return r.result.value;
 }
@@ -304,16 +439,39 @@ async function showCard(name) {
 
 const progressOf = async (name) => (await objectAt(`Content/${name}`))?.texts?.find((t) => /^\d+\/\d+$/.test(t));
 
-// The promotion panel's twelve buttons, each with a downloaded 512x512 picture and a link to open.
+// The promotion panel's twelve buttons, each with a downloaded picture (square, decoded to the
+// size its button shows) and a link to open.
 // A start may open the panel twice a frame apart (the client and the menu each
 // ask once); it is looked at once both had their turn.
+// The panel opens only over a menu with nothing else open: the promotion
+// framework's consent card of a first start is accepted, and the single-app
+// promotion some starts show is closed, as a player would.
+async function promotionPanelShown() {
+  const grid = 'Canvas/MoreGamesPanel/Card/Grid', accept = 'Canvas/Buttons/DevGdprPanel/Card/Accept';
+  const single = 'Canvas/PromotionPanel/Card/Close';
+  for (let k = 0; k < 3; ++k) {
+    await waitUntil(`at(${JSON.stringify(grid)}) || at(${JSON.stringify(accept)}) || at(${JSON.stringify(single)})`,
+      'the promotion panel, its consent card or the single-app promotion');
+    if (await objectAt(grid)) return;
+    if (await objectAt(accept)) await tapObject(accept);
+    else {
+      const card = await objectAt('Canvas/PromotionPanel/Card');
+      console.log(`     (a start with the single-app promotion: ${card.texts.filter((t) => t).join(', ')})`);
+      await tapObject(single);
+    }
+    await frames(5);
+  }
+  await waitForObject(grid);
+}
+
 async function checkPromotionPanel(how) {
-  await waitForObject('Canvas/MoreGamesPanel/Card/Grid');
+  await promotionPanelShown();
   await frames(60);
   const grid = await objectAt('Canvas/MoreGamesPanel/Card/Grid');
-  const filled = grid.children.filter((c) => c.interactable && c.picture?.[0] === 512 && c.picture?.[1] === 512);
+  const filled = grid.children.filter((c) => c.interactable && c.picture?.[0] > 0 && c.picture[0] === c.picture[1]);
   check(grid.children.length === 12 && filled.length === 12,
-    `the promotion panel shows its pictures ${how} (${filled.length} of ${grid.children.length})`);
+    `the promotion panel shows its pictures ${how} (${filled.length} of ${grid.children.length}` +
+    `${filled.length < 12 ? ', pictures ' + grid.children.map((c) => JSON.stringify(c.picture)).join(' ') : ''})`);
 }
 
 async function closePromotionPanel() {
@@ -331,9 +489,8 @@ async function closePromotionPanel() {
 }
 
 // The page saved its last state in the browser's storage.
-const stored = () => evaluate(`new Promise((resolve) => {
-  (function poll() { if (!Module.pqSyncing && !Module.pqSyncAgain) resolve(); else setTimeout(poll, 20); })();
-})`);
+const stored = () => evaluate(`Promise.race([Module.pqStored(), new Promise((resolve, reject) =>
+  setTimeout(() => reject(new Error('timed out waiting for the saves to be stored')), ${patienceMs}))])`);
 
 async function reload() {
   await stored();
@@ -419,14 +576,309 @@ async function solvePixelTask(task) {
   await tapObject(go);
 }
 
+// ---- progress in the browser's storage ----------------------------------------------------
+// Counts the page's WebGL draws, for the still screen.
+const countDraws = `(() => {
+  window.pqGlDraws = 0;
+  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean))
+    for (const name of ['drawArrays', 'drawElements']) {
+      const draw = gl.prototype[name];
+      gl.prototype[name] = function (...args) { ++window.pqGlDraws; return draw.apply(this, args); };
+    }
+})();`;
+
+// The files the store and /data do not hold alike: none when each holds
+// every file of the other with the same bytes (the log aside).
+const storeDiffers = () => evaluate(`new Promise((resolve) => {
+  const ask = indexedDB.open('/data');
+  ask.onerror = () => resolve(false);
+  ask.onsuccess = () => {
+    const stored = {};
+    const tx = ask.result.transaction('FILE_DATA', 'readonly');
+    tx.objectStore('FILE_DATA').openCursor().onsuccess = (e) => {
+      const c = e.target.result;
+      if (!c) return;
+      if (c.value.contents) stored[c.key] = c.value.contents;
+      c.continue();
+    };
+    tx.oncomplete = () => {
+      ask.result.close();
+      const files = [];
+      (function walk(dir) {
+        for (const name of FS.readdir(dir)) {
+          if (name === '.' || name === '..') continue;
+          const path = dir + '/' + name, mode = FS.stat(path).mode;
+          if (FS.isDir(mode)) walk(path);
+          else if (!/\\.(tmp|log(\\.\\d+)?)$/.test(name)) files.push(path);
+        }
+      })('/data');
+      const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+      const differ = files.filter((f) => !stored[f] || !same(stored[f], FS.readFile(f)))
+        .concat(Object.keys(stored).filter((k) => !files.includes(k)));
+      resolve(files.length ? differ : ['no files']);
+    };
+  };
+})`);
+
+// The page's "another tab plays" cover, once it shows.
+const coverShown = (what) => evaluate(`new Promise((resolve, reject) => {
+  const start = performance.now();
+  (function poll() {
+    const cover = document.getElementById('pq-elsewhere');
+    if (cover && !cover.hidden) return resolve(cover.querySelector('h1').textContent);
+    if (performance.now() - start > ${patienceMs}) return reject(new Error('timed out waiting for ${what}'));
+    setTimeout(poll, 50);
+  })();
+})`);
+
+// A press on an element of the page (not the game's screen).
+async function press(selector) {
+  await page('Page.bringToFront');
+  const p = await evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+  await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: p.x, y: p.y });
+  await page('Input.dispatchMouseEvent', { type: 'mousePressed', x: p.x, y: p.y, button: 'left', clickCount: 1 });
+  await page('Input.dispatchMouseEvent', { type: 'mouseReleased', x: p.x, y: p.y, button: 'left', clickCount: 1 });
+}
+
+// The page's notice, when it shows: its title and its detail.
+const noticeShown = () => evaluate(`(() => { const n = document.getElementById('pq-notice');
+  return n && !n.hidden ? n.querySelector('.pq-title').textContent + ' / ' + n.querySelector('.pq-detail').textContent : null; })()`);
+const waitNotice = (test, what) => evaluate(`new Promise((resolve, reject) => {
+  const start = performance.now();
+  (function poll() {
+    const n = document.getElementById('pq-notice');
+    const text = n && !n.hidden ? n.querySelector('.pq-title').textContent + ' / ' + n.querySelector('.pq-detail').textContent : null;
+    const v = (${test});
+    if (v) return resolve(text);
+    if (performance.now() - start > ${patienceMs}) return reject(new Error('timed out waiting for ${what}'));
+    setTimeout(poll, 50);
+  })();
+})`);
+
+// A start of the game in a tab that has progress: the promotion panel each
+// such start shows (from the kept pictures) is closed.
+async function started(what) {
+  await waitFor('s.menu', what);
+  await promotionPanelShown();
+  await frames(60);
+  await closePromotionPanel();
+}
+
+const musicSwitch = 'Canvas/Buttons/Settings/Music';
+
+// Back from the category browser (a group, then the groups) to the main menu.
+async function toMenu() {
+  for (let k = 0; k < 3 && (await objectAt('Canvas/Directories')); ++k) {
+    await tapObject('Canvas/Directories/Header/Back');
+    await frames(5);
+  }
+}
+
+// A flags task solved in the tab driven, from the menu, up to its win popup
+// and its save; the number of flags tasks solved before.
+async function solveFlagsTask() {
+  await openFlags();
+  await showCard('flags');
+  const solved = parseInt(await progressOf('flags'), 10);
+  await tapObject('Content/flags');
+  await waitFor('s.scene === 1 && s.playing && !s.win', 'a flags task');
+  await dismissPointers();
+  const letters = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
+  for (const p of letters || []) await click(p);
+  await waitFor('s.win', 'the win popup of a flags task');
+  await frames(30);
+  await stored();
+  return solved;
+}
+
+// Two tabs, in both orders: the second waits while the first plays, takes
+// over at the player's word (the first stores, stops and says so), and each
+// plays on from the other's newest progress. A tab without the tab lock that
+// still holds older progress cannot write it over newer progress.
+async function checkTabs(a) {
+  await drive(a);
+  await toMenu();
+  const coinsA = (await gameState()).coins;
+  const b = await newTab();
+  await page('Page.navigate', { url });
+  const said = await coverShown('the second tab to wait');
+  const waiting = await evaluate('!Module.calledRun');
+  check(said === 'The game is open in another tab' && waiting,
+    `a second tab says "${said}" and does not start the game while the first plays`);
+  await shot('10-second-tab-waits');
+  await press('#pq-elsewhere button');
+  await started('the game in the second tab');
+  await drive(a);
+  const stopped = await coverShown('the first tab to stop');
+  const before = (await gameState()).presented;
+  await evaluate('new Promise((resolve) => setTimeout(resolve, 300))');
+  const heldStill = (await gameState()).presented === before;
+  check(stopped === 'The game is open in another tab' && heldStill,
+    'the first tab stops when the second plays here, and says so');
+  await drive(b);
+  check((await gameState()).coins === coinsA, `the second tab plays on from the first tab's coins (${coinsA})`);
+  const flagsB = (await solveFlagsTask()) + 1;
+  const coinsB = (await gameState()).coins;
+  check(coinsB > coinsA, `the second tab wins coins (${coinsA} -> ${coinsB})`);
+
+  // The other order: the first tab, older, takes over again.
+  await drive(a);
+  await press('#pq-elsewhere button');
+  await waitFor('s.menu', 'the first tab playing again');
+  await started('the first tab playing again');
+  await drive(b);
+  check((await coverShown('the second tab to stop')) === 'The game is open in another tab',
+    'the second tab stops when the first plays here again');
+  await drive(a);
+  const coinsAgain = (await gameState()).coins;
+  await openFlags();
+  const flagsAgain = await progressOf('flags');
+  check(coinsAgain === coinsB && flagsAgain?.startsWith(`${flagsB}/`) === true,
+    `the first tab plays on from the second tab's progress (coins ${coinsAgain}, flags ${flagsAgain})`);
+  await toMenu();
+  await send('Target.closeTarget', { targetId: b.targetId });
+
+  // A tab without the tab lock (as in a browser without Web Locks), opened
+  // while the first plays, saves: the first tab now holds older progress. Its
+  // next save is refused and it stops, rather than write over the newer files;
+  // played there again, it reads them.
+  const unlocked = await newTab(`Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });`);
+  await page('Page.navigate', { url });
+  await started('the game in a tab without the tab lock');
+  await tapObject(musicSwitch);
+  await frames(5);
+  await stored();
+  const newer = await evaluate('Module.pqStore.tab');
+  await drive(a);
+  await tapObject(musicSwitch);
+  const refused = await coverShown('the tab holding older progress to stop');
+  const lastWriter = await evaluate(`new Promise((resolve) => {
+    const ask = indexedDB.open('/data');
+    ask.onsuccess = () => { const get = ask.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data');
+      get.onsuccess = () => { resolve(get.result && get.result.pqTab); ask.result.close(); }; };
+  })`);
+  await drive(unlocked);
+  const kept = (await storeDiffers()).length === 0;
+  check(refused === 'The game is open in another tab' && lastWriter === newer && kept,
+    'a tab holding older progress does not save over newer files: it stops, and the store keeps the newer tab\'s');
+  await drive(a);
+  await press('#pq-elsewhere button');
+  await started('the first tab playing again');
+  await drive(unlocked);
+  check((await coverShown('the tab without the lock to stop')) === 'The game is open in another tab',
+    'a tab without the tab lock stops too when another tab plays here');
+  await send('Target.closeTarget', { targetId: unlocked.targetId });
+  await drive(a);
+}
+
+// No IndexedDB, and an IndexedDB that refuses to open: the game plays and says progress is not kept, and why.
+async function checkNoStorage() {
+  const cases = [
+    { what: 'without IndexedDB', before: `Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });`,
+      why: 'IndexedDB' },
+    { what: 'with an IndexedDB that refuses to open', why: 'SecurityError',
+      before: `IDBFactory.prototype.open = function () { throw new DOMException('access to the storage is denied', 'SecurityError'); };` },
+  ];
+  for (const c of cases) {
+    const tab = await newTab(c.before);
+    await page('Page.navigate', { url });
+    await waitFor('s.menu', `the menu ${c.what}`);
+    const said = await noticeShown();
+    const asked = await chooseLanguage();
+    check(said?.startsWith('Progress cannot be kept in this browser / ') === true && said.includes(c.why) && asked,
+      `${c.what} the game plays and says "${said}"`);
+    await shot(`11-no-storage-${c.why}`);
+    await press('#pq-notice .pq-close');
+    check((await noticeShown()) === null, `${c.what} the notice closes at its button`);
+    await send('Target.closeTarget', { targetId: tab.targetId });
+  }
+}
+
+// A full storage quota (emulated by DevTools at an origin whose storage is
+// not in use yet): the save is reported on screen and tried again, later saves
+// are not held behind it, and once there is room everything is stored.
+async function checkFullStorage() {
+  const origin = smallUrl.replace(/\/$/, '');
+  const tab = await newTab();
+  await page('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  await page('Page.navigate', { url: smallUrl });
+  await waitFor('s.menu', 'the menu with a full storage');
+  await chooseLanguage();
+  const said = await waitNotice('text && text.startsWith("Progress could not be saved")', 'the notice of a full storage');
+  const failed = () => consoleLines.filter((l) => l.text.startsWith('picture-quiz: progress could not be saved')).length;
+  const errorsBefore = failed();
+  const free = await evaluate('!Module.pqSyncing');
+  await confirmConsent();
+  await evaluate(`new Promise((resolve) => (function poll() {
+    if (Module.pqStore.failing && !Module.pqStore.writing) resolve(); else setTimeout(poll, 20); })())`);
+  await frames(2);
+  check(said.startsWith('Progress could not be saved: the browser\u2019s storage is full') && free && failed() > errorsBefore,
+    `a full storage is said on screen ("${said}"), and a later save is tried at once`);
+  await shot('12-storage-full');
+  await page('Storage.overrideQuotaForOrigin', { origin });
+  await waitNotice('!text', 'the notice to go once the storage has room');
+  await stored();
+  const differ = await storeDiffers();
+  check(differ.length === 0, `once the storage has room the saves are stored and the notice goes${differ.length ? ': not ' + differ.join(', ') : ''}`);
+  await send('Target.closeTarget', { targetId: tab.targetId });
+}
+
+// Once nothing moves, the page draws nothing.
+async function checkStill(a) {
+  await drive(a);
+  const still = await evaluate(`new Promise((resolve) => {
+    let presented = -1, draws = -1, same = 0;
+    const start = performance.now();
+    (function poll() {
+      const s = JSON.parse(Module.ccall('pq_hook_state', 'string', [], []));
+      if (s.presented === presented && window.pqGlDraws === draws) ++same;
+      else { same = 0; presented = s.presented; draws = window.pqGlDraws; }
+      if (same >= 60) return resolve(Math.round(performance.now() - start));
+      if (performance.now() - start > ${patienceMs}) return resolve(-1);
+      requestAnimationFrame(poll);
+    })();
+  })`);
+  check(still >= 0, `a still menu draws nothing for 60 display frames (still after ${still} ms)`);
+}
+
+// The page as an app: a manifest the browser can install from, a favicon,
+// the loading bar filled, and the service worker starting the game offline.
+async function checkApp(a) {
+  await drive(a);
+  const manifest = await page('Page.getAppManifest');
+  const { installabilityErrors } = await page('Page.getInstallabilityErrors');
+  const data = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && data.name === 'Picture Quiz' && data.orientation === 'portrait' &&
+    data.theme_color === '#161b30' && installabilityErrors.length === 0,
+    `the app manifest installs (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+  const icon = await evaluate(`fetch('favicon.png').then((r) => r.ok && r.headers.get('content-type'))`);
+  check(icon === 'image/png', `the page has a favicon (${icon})`);
+  const cached = await evaluate(`navigator.serviceWorker.ready.then(async () => {
+    if (!navigator.serviceWorker.controller)
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    const names = await caches.keys();
+    const cache = await caches.open('picture-quiz-' + pqBuild.hash);
+    return { names, files: (await cache.keys()).length };
+  })`);
+  check(cached.names.length === 1 && cached.files >= 9,
+    `the service worker keeps this build's files in its cache (${cached.names.join(', ')}: ${cached.files} files)`);
+  await page('Network.enable');
+  await page('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await reload();
+  const loaded = await evaluate('window.pqLoadedPercent');
+  check(true, 'the game starts with no network, from the service worker\'s cache');
+  check(loaded === 100, `the loading bar reaches the end (${loaded} %)`);
+  await page('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await started('the game started offline');
+}
+
 let exitCode = 1;
 try {
+  await send('Target.setDiscoverTargets', { discover: true });
   const { targetInfos } = await send('Target.getTargets');
   const target = targetInfos.find((t) => t.type === 'page');
-  ({ sessionId: session } = await send('Target.attachToTarget', { targetId: target.targetId, flatten: true }));
-  await page('Page.enable');
-  await page('Runtime.enable');
-  await page('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  await attach(target.targetId);
 
   // Size of what the page downloads, compressed as a web server would send it.
   let packed = 0;
@@ -450,22 +902,37 @@ try {
     '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}', 'a', 'b']),
     `letters split by the packed break rules (${graphemes.length} letters)`);
 
-  // The canvas covers the page and its drawing buffer follows the page's size.
+  // The game's screen takes the page's shape between 9:21 and 3:4, its canvas
+  // as large as the page allows and its pixels following the canvas's size;
+  // beyond those shapes it stands in the middle on the theme's background.
   const fills = () => evaluate(`(() => {
     const c = Module.canvas, r = c.getBoundingClientRect();
-    return { w: r.width, h: r.height, bw: c.width, bh: c.height, vw: innerWidth, vh: innerHeight };
+    const s = JSON.parse(Module.ccall('pq_hook_state', 'string', [], []));
+    return { x: r.left, y: r.top, w: r.width, h: r.height, bw: c.width, bh: c.height, vw: innerWidth, vh: innerHeight,
+             sw: s.width, sh: s.height, background: getComputedStyle(document.body).backgroundColor };
   })()`);
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  const shapes = [
+    { what: 'a phone of 540x960', width: 540, height: 960, canvas: [540, 960], screen: [1080, 1920] },
+    { what: 'a phone of 390x844', width: 390, height: 844, canvas: [390, 844], screen: [1080, 2337] },
+    { what: 'a tall phone of 360x900 (past 9:21)', width: 360, height: 900, canvas: [360, 840], screen: [1080, 2520] },
+    { what: 'a landscape window of 900x700', width: 900, height: 700, canvas: [525, 700], screen: [1080, 1440] },
+  ];
   await frames(5);
   await shot('1-menu');
-  let f = await fills();
-  check(f.w === f.vw && f.h === f.vh && f.bw === f.vw && f.bh === f.vh,
-    `canvas fills the page (${f.bw}x${f.bh} on ${f.vw}x${f.vh})`);
-  await page('Emulation.setDeviceMetricsOverride', { width: 900, height: 700, deviceScaleFactor: 1, mobile: false });
-  await frames(10);
-  f = await fills();
-  check(f.bw === 900 && f.bh === 700, `canvas follows a resize to 900x700 (${f.bw}x${f.bh})`);
-  await shot('2-menu-resized');
-
+  for (const shape of shapes) {
+    await page('Emulation.setDeviceMetricsOverride', { width: shape.width, height: shape.height, deviceScaleFactor: 1,
+      mobile: false });
+    await waitFor(`s.width === ${shape.screen[0]} && s.height === ${shape.screen[1]} && s.menu`, `the screen of ${shape.what}`);
+    await frames(5);
+    const f = await fills();
+    const [cw, ch] = shape.canvas;
+    check(near(f.w, cw) && near(f.h, ch) && near(f.bw, cw) && near(f.bh, ch) && near(f.x, (f.vw - cw) / 2) &&
+      near(f.y, (f.vh - ch) / 2) && f.sw === shape.screen[0] && f.sh === shape.screen[1],
+      `on ${shape.what} the game takes ${f.w}x${f.h} in the middle (pixels ${f.bw}x${f.bh}, screen ${f.sw}x${f.sh})`);
+  }
+  check((await fills()).background === 'rgb(22, 27, 48)', 'beyond the game the page shows the theme\'s background');
+  await shot('2-menu-landscape');
   const audioState = () => evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
   // A browser may hold audio until the player's first gesture; suspend it as
   // such a browser would, and see the first tap wake it.
@@ -477,7 +944,7 @@ try {
   })()`);
   check(before === 'suspended', `the game has opened its audio, held until a gesture (audio ${before})`);
 
-  // Taps on the letterboxed, resized screen land where the game drew the buttons.
+  // Taps on the resized screen in the middle of the page land where the game drew the buttons.
   check(await chooseLanguage(), 'a first start asks for the language');
   await frames(5);
   check(await confirmConsent(), 'a first start asks for consent after the language');
@@ -496,14 +963,16 @@ try {
 
   await checkRequests();
 
+  // Back to a phone's shape: the menu is built again for it.
+  await page('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  await waitFor('s.height === 1920 && s.menu', 'the menu at 540x960');
+  await frames(5);
   await openFlags();
   const after = await audioState();
   check(after === 'running', `sound starts at the first tap (audio ${after})`);
   await shot('3-browser');
   const card = await objectAt('Content/flags');
   check(card !== null, 'the flags card is on the browser');
-  await page('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
-  await frames(10);
   await tapObject('Content/flags');
   await waitFor('s.scene === 1 && s.playing', 'the flags level');
   await dismissPointers();
@@ -561,13 +1030,13 @@ try {
   const second = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
   for (const p of second || []) await click(p);
   await waitFor('s.win', 'the second win popup');
+  const crashed = new Promise((resolve) => listeners.push((m) => {
+    if (m.method === 'Target.targetCrashed' && m.params.targetId === target.targetId) resolve();
+  }));
   page('Page.crash').catch(() => {});
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  await crashed;
   await send('Target.closeTarget', { targetId: target.targetId }).catch(() => {});
-  ({ sessionId: session } = await send('Target.attachToTarget', { targetId, flatten: true }));
-  await page('Page.enable');
-  await page('Runtime.enable');
-  await page('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  const tabA = await newTab(countDraws);
   await open();
   await chooseLanguage();
   await checkPromotionPanel('in a new tab');
@@ -576,6 +1045,23 @@ try {
   const afterCrash = await progressOf('flags');
   check(afterCrash?.startsWith('1/') === true || afterCrash?.startsWith('2/') === true,
     `a tab closed mid-save leaves the old or the new progress (flags card shows ${afterCrash})`);
+  const differ = await storeDiffers();
+  check(differ.length === 0,
+    `the browser's storage holds every file of the data folder as the game has it${differ.length ? ': not ' + differ.join(', ') : ''}`);
+
+  await checkTabs(tabA);
+  await checkNoStorage();
+  await checkFullStorage();
+  await checkStill(tabA);
+  await checkApp(tabA);
+
+  const lines = (type, start) => consoleLines.filter((l) => l.type === type && l.text.startsWith(start)).length;
+  check(lines('log', '[log]') > 0 && lines('warning', '[log]') === 0 && lines('error', '[log]') === 0 &&
+    lines('warning', '[warning]') + lines('log', '[warning]') === consoleLines.filter((l) => l.text.startsWith('[warning]')).length &&
+    lines('error', '[error]') === consoleLines.filter((l) => l.text.startsWith('[error]')).length,
+    `the game's log lines reach the console at their level (${lines('log', '[log]')} to console.log, ` +
+    `${lines('warning', '[warning]')} to console.warn, ${lines('error', '[error]')} to console.error)`);
+  check(leftHome.length === 0, `no page left 127.0.0.1${leftHome.length ? ': ' + leftHome.join(', ') : ''}`);
 
   check(pageErrors.length === 0, `no script errors${pageErrors.length ? ': ' + pageErrors.join('; ') : ''}`);
   exitCode = failures ? 1 : 0;
@@ -585,17 +1071,7 @@ try {
   if (pageErrors.length) console.error(`page errors: ${pageErrors.join('; ')}`);
   if (browserLog) console.error(`chromium said:\n${browserLog}`);
 } finally {
-  const exited = new Promise((resolve) => browser.once('exit', resolve));
-  browser.kill();
-  await exited;
-  if (promoServer.exitCode === null && promoServer.signalCode === null) {
-    promoServer.kill();
-    await promoExited;
-  }
-  for (const res of stalled) res.destroy();
-  server.close();
-  bare.close();
-  rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  await cleanUp();
 }
 console.log(exitCode ? 'web test failed' : 'web test passed');
 process.exit(exitCode);
