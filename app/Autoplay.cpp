@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sstream>
 
@@ -13,11 +14,15 @@
 
 #include "app/AutoplayPlayer.h"
 #include "app/Boot.h"
+#include "app/CheckCommand.h"
 #include "app/PromoScene.h"
 #include "app/Options.h"
+#include "content/BuildChecker.h"
 #include "content/DataManager.h"
 #include "content/GameType.h"
+#include "content/Language.h"
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "level/UIManager.h"
@@ -214,6 +219,42 @@ void OnCrash(int signal) {
 
 }  // namespace
 
+namespace {
+
+// Prints what check finds wrong with the played language's tasks (and the
+// build's fonts) as not solved; returns how many tasks and fonts that is.
+int CheckedProblems(const Arguments& a, const std::vector<content::TasksDictionary>& ordered, std::ostream& out) {
+    const std::string file = "StreamingAssets/" + content::Language::Current() + ".json";
+    const content::CheckReport report = content::BuildChecker(engine::Paths::dataPath(), GameCheckOptions()).Run();
+    std::set<std::string> tasks;
+    int fonts = 0;
+    for (const std::string& line : report.problems) {
+        const std::size_t fileEnd = line.find(": ");
+        const std::size_t whereEnd = fileEnd == std::string::npos ? fileEnd : line.find(": ", fileEnd + 2);
+        if (whereEnd == std::string::npos) continue;
+        const std::string where = line.substr(fileEnd + 2, whereEnd - fileEnd - 2);
+        if (where == "(font)") {
+            out << "not solved: the build: " << line << "\n";
+            ++fonts;
+            continue;
+        }
+        const std::size_t task = where.rfind(", task ");
+        if (line.substr(0, fileEnd) != file || task == std::string::npos) continue;
+        const std::string category = where.substr(0, task);
+        const bool played = std::any_of(ordered.begin(), ordered.end(), [&](const content::TasksDictionary& c) {
+            return c.name == category && (a.category.empty() || a.category == category);
+        });
+        // A task the run did not solve is reported with the run's own reason already.
+        const int number = std::atoi(where.c_str() + task + 7);
+        if (!played || number < 1 || ProgressOf(category).solved < number) continue;
+        out << "not solved: " << where << ": " << line.substr(whereEnd + 2) << " (as check reports)\n";
+        tasks.insert(where);
+    }
+    return static_cast<int>(tasks.size()) + fonts;
+}
+
+}  // namespace
+
 int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
     std::optional<Arguments> a = Parse(args, error);
@@ -278,6 +319,10 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
         out << "not solved: " << category.name << ": " << p.total - p.solved << " of " << p.total << " tasks, "
             << (why != reasons.end() ? why->second : std::string("the run stopped before it")) << "\n";
     }
+    // The gate agrees with check: a task it calls a problem is not solved, with
+    // its reason, and so is the build when a face of its font list is broken.
+    const int refused = CheckedProblems(*a, ordered, out);
+    solvedTasks -= std::min(solvedTasks, refused);
     for (const auto& entry : logs.Entries())
         if (entry.level == engine::Log::Level::Error && IsDataFolderFault(entry.text))
             out << "data folder: " << entry.text << "\n";
@@ -289,7 +334,7 @@ int RunAutoplay(const std::vector<std::string>& args, std::ostream& out, std::os
     Shutdown();
     SetPromotionFrameworkEnabled(true);
     engine::Log::SetStderr(true);
-    const bool complete = !failed && !ordered.empty() && solvedTasks == allTasks;
+    const bool complete = !failed && !ordered.empty() && solvedTasks == allTasks && refused == 0;
     return complete && !(a->strict && !warnings.empty()) ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/Autoplay.h"
@@ -212,17 +213,33 @@ void AutoplayPlayer::ChooseLanguage(std::string wanted) {
     }
     GameObject* list = engine::GameObject::FindByPath("Canvas/LanguagePopup/Card/Languages");
     if (!list) throw AutoplayFailure{"the language list did not open"};
-    const std::string label = content::ToUpperForDevice(wanted);
-    for (GameObject* button : list->children()) {
-        GameObject* text = button->Find("Text");
-        auto* shown = text ? text->GetComponent<engine::Text>() : nullptr;
-        if (!shown || shown->text != label) continue;
-        TapObject(button);
-        Frames(2);
-        WaitForMenu();
-        return;
+    // A button shows the language's own name and is named by its key.
+    GameObject* button = list->Find(wanted);
+    if (!button) throw AutoplayFailure{"the language list has no " + wanted};
+    ScrollIntoView(button);
+    TapObject(button);
+    Frames(2);
+    WaitForMenu();
+}
+
+// Drags the language list until the button stands wholly inside its card, as a player scrolls.
+void AutoplayPlayer::ScrollIntoView(GameObject* button) {
+    GameObject* card = engine::GameObject::FindByPath("Canvas/LanguagePopup/Card");
+    for (int drag = 0; card && drag < 40; ++drag) {
+        Frames(1);
+        const engine::Rect view = engine::RectTransformUtility::ScreenRect(card);
+        const engine::Rect shown = engine::RectTransformUtility::ScreenRect(button);
+        // Below the title band, above the card's foot.
+        GameObject* title = card->Find("Title");
+        const float top = title ? engine::RectTransformUtility::ScreenRect(title).yMin() : view.yMax();
+        const float bottom = view.yMin() + view.height * 0.02f;
+        if (shown.yMin() >= bottom && shown.yMax() <= top) return;
+        const float step = std::min(view.height * 0.3f, std::abs(shown.center().y - (top + bottom) / 2));
+        const engine::Vector2 from = view.center();
+        const engine::Vector2 to = {from.x, from.y + (shown.center().y < (top + bottom) / 2 ? step : -step)};
+        engine::SimulatedInput::Drag(from, to);
     }
-    throw AutoplayFailure{"the language list has no " + label};
+    throw AutoplayFailure{"the language list does not scroll to " + button->name};
 }
 
 // Shows the browser's top level, built.
@@ -407,7 +424,7 @@ void AutoplayPlayer::ChooseAnswer(const std::string& category, int task, int cho
     WaitFor([presenter] { return presenter->AnswersReady() && !level::LevelManager::isPaused; },
             "the answers of " + category + " task " + std::to_string(task));
     BuyCoins();
-    const std::string right = content::ToUpperForDevice(level::LetterCase::Join(level::LevelManager::rightAnswer));
+    const std::string right = content::ToUpperForContent(level::LetterCase::Join(level::LevelManager::rightAnswer));
     const int chancePrice = level::LevelManager::Cost(level::HintSlot::SecondChance);
     if (choiceTask % 4 == 0 && !modes::ChoseAnAnswerManager::wrongAnswers.empty() &&
         !level::LevelManager::infoTosave->chanseUsed && DataManager::Instance()->GetCoinsCount() >= chancePrice) {

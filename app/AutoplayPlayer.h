@@ -83,6 +83,8 @@ public:
     void ConfirmConsent();
     // Chooses the language through the menu (the build's first when none is asked for).
     void ChooseLanguage(std::string wanted);
+    // Drags the language list until the button is wholly inside its card.
+    void ScrollIntoView(engine::GameObject* button);
     // Takes the day's gift from the menu's card when it offers one.
     void TakeDailyGift();
     // Opens the category browser at its top level.

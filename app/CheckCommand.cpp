@@ -4,19 +4,35 @@
 #include <filesystem>
 
 #include "app/AssetsFolder.h"
+#include "app/Theme.h"
 #include "content/BuildChecker.h"
+#include "engine/backend/FontList.h"
+#include "engine/core/Utf8.h"
+#include "level/AnswerLayout.h"
+#include "level/LevelManager.h"
 
 namespace app {
 
+content::CheckOptions GameCheckOptions() {
+    content::CheckOptions options;
+    options.splitsAWord = [](const std::vector<std::string>& answer) {
+        return level::AnswerLayout::SplitsAWord(answer, level::LevelManager::maxCellsPerLine,
+                                                level::LevelManager::maxAnswerLines);
+    };
+    return options;
+}
+
 namespace {
 
-const char* const usage = "usage: picture-quiz check [--assets DIR] [--every-mode]\n";
+const char* const usage = "usage: picture-quiz check [--assets DIR] [--every-mode] [--characters|--uncovered]\n";
 
 }  // namespace
 
 int RunCheckCommand(const std::vector<std::string>& args) {
     std::string assets = DefaultAssetsFolder();
-    content::CheckOptions options;
+    content::CheckOptions options = GameCheckOptions();
+    bool characters = false;
+    bool uncovered = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (i == 0 && arg == "check") continue;
@@ -26,6 +42,10 @@ int RunCheckCommand(const std::vector<std::string>& args) {
             assets = arg.substr(9);
         } else if (arg == "--every-mode") {
             options.everyMode = true;
+        } else if (arg == "--characters") {
+            characters = true;
+        } else if (arg == "--uncovered") {
+            uncovered = true;
         } else {
             std::fprintf(stderr, "check: unknown argument \"%s\"\n%s", arg.c_str(), usage);
             return 2;
@@ -35,6 +55,16 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     if (!std::filesystem::is_directory(assets, ec)) {
         std::fprintf(stderr, "check: %s is not a folder\n", assets.c_str());
         return 1;
+    }
+    if (characters || uncovered) {
+        // What tools/subset-fonts.sh cuts the fallback faces down to; nothing is checked.
+        std::u32string text = content::BuildChecker(assets, options).Characters(theme::interfaceGlyphs);
+        if (uncovered) {
+            const engine::FontCoverage coverage(engine::FontList::ForBuild(assets, false));
+            std::erase_if(text, [&](char32_t c) { return coverage.Drawable(c); });
+        }
+        std::printf("%s\n", engine::U32ToUtf8(text).c_str());
+        return 0;
     }
     content::CheckReport report = content::BuildChecker(assets, options).Run();
     for (const auto& line : report.problems) std::printf("%s\n", line.c_str());

@@ -20,7 +20,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 const char* CommandLine::Usage() {
     return "usage: picture-quiz [options]                 play in a window\n"
            "       picture-quiz --headless --script FILE  run a scripted session without a window\n"
-           "       picture-quiz check [--assets DIR] [--every-mode]\n"
+           "       picture-quiz check [--assets DIR] [--every-mode] [--characters|--uncovered]\n"
            "                                              validate a build (--every-mode: each mode is played)\n"
            "       picture-quiz autoplay [--assets DIR] [--data-dir DIR] [--language L] [--category NAME]\n"
            "                                              solve every task through the real scenes\n"

@@ -15,6 +15,7 @@
 #include "content/CommonResources.h"
 #include "content/DataManager.h"
 #include "content/ElementType.h"
+#include "content/Language.h"
 #include "content/SceneNames.h"
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
@@ -171,7 +172,11 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     layout->childForceExpandHeight = false;
     menu.music = theme::SoundSwitch(row, "Music", {0, 0}, 52, true, theme::glass);
     menu.sounds = theme::SoundSwitch(row, "Sounds", {0, 0}, 52, false, theme::glass);
-    std::string code = Prefs::GetString("language", "english").substr(0, 2);
+    // The language's code ("DE", "JA"); the first letters of its name when it has none.
+    content::DataManager* data = content::DataManager::Instance();
+    const std::string language = data ? data->ChosenLanguage() : Prefs::GetString("language", "english");
+    std::string code = content::Language::Code(language);
+    code = code.empty() ? language.substr(0, 2) : code.substr(0, code.find('_'));
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     menu.language = RoundButton(row, "Language", {0.5f, 0.5f}, {0, 0}, 52, code, 34);
     menu.language->gameObject()->SetActive(false);

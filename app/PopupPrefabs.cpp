@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
 #include "ui/Toast.h"
@@ -27,6 +28,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PromotionPopup.h"
 #include "ui/SavePopup.h"
+#include "ui/ScrollContent.h"
 
 namespace app {
 
@@ -83,22 +85,51 @@ void BuildLanguage(GameObject& root) {
     label->bestFit = true;
     label->resizeTextMinSize = 18;
     label->resizeTextMaxSize = 36;
+    // Shown on the language being played.
+    GameObject* current = theme::Element(&root, "Current", {1, 1}, {56, 56});
+    current->transform.anchoredPosition = {-6, -6};
+    current->AddComponent<Image>()->sprite = ShapeSprites::RoundedPanel(28);
+    current->GetComponent<Image>()->color = ui::LanguagePopup::currentColor;
+    theme::Label(current, "Text", "\u2713", 34, theme::night);
+    current->SetActive(false);
 }
 
-// The list of the build's languages on a card, with a close button.
+// The list of the build's languages on a card under its title, with a close
+// button: a grid of two columns that scrolls inside the card, beneath the
+// title, when the build has more languages than the card shows.
 void BuildLanguagePopup(GameObject& root) {
-    GameObject* card = theme::DimmedCard(&root, {640, 620}, theme::night, 44);
-    GameObject* field = theme::Element(card, "Languages", {0.5f, 0.5f}, {600, 500});
-    field->transform.anchoredPosition = {0, 10};
+    constexpr float titleHeight = 120;
+    GameObject* card = theme::DimmedCard(&root, {640, 860}, theme::night, 44);
+    card->AddComponent<RectMask2D>();
+    GameObject* field = GameObject::Create("Languages", card);
+    field->transform.anchorMin = {0, 1};
+    field->transform.anchorMax = {1, 1};
+    field->transform.pivot = {0.5f, 1};
+    field->transform.sizeDelta = {0, 0};
     auto* grid = field->AddComponent<GridLayoutGroup>();
     grid->cellSize = {240, 160};
     grid->spacing = {50, 90};
+    grid->padding.top = static_cast<int>(titleHeight) + 10;
+    grid->padding.bottom = 90;
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
-    grid->childAlignment = TextAnchor::MiddleCenter;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    auto* scroller = card->AddComponent<ui::ScrollContent>();
+    scroller->content = field;
+    // The title is drawn after the list, on a band of the card's colour the list passes beneath.
+    GameObject* heading = theme::Element(card, "Title", {0.5f, 1}, {640, titleHeight});
+    heading->transform.pivot = {0.5f, 1};
+    heading->AddComponent<Image>()->color = theme::night;
+    Text* title = theme::Wording(heading, "Text", content::language_title, 44, Color::White(), TextAnchor::MiddleCenter,
+                                 true);
+    title->gameObject()->transform.sizeDelta = {-200, -30};
+    title->bestFit = true;
+    title->resizeTextMinSize = 20;
+    title->resizeTextMaxSize = 44;
     auto* popup = root.AddComponent<ui::LanguagePopup>();
     popup->field = field;
-    Button* close = theme::RoundButton(card, "Close", {1, 1}, {-20, -20}, 42, "\u2715", 40, theme::accent);
+    // Inside the card's corner, on the title band: the card clips what it holds.
+    Button* close = theme::RoundButton(card, "Close", {1, 1}, {-64, -titleHeight / 2}, 42, "\u2715", 40, theme::accent);
     close->onClick.AddListener(Bind(popup, &ui::LanguagePopup::Hide));
     theme::ScaleAndFade(&root, "Card");
 }

@@ -25,6 +25,11 @@ namespace theme {
 // Canvas units: every screen shows at least 730 of them across and 1298 down
 // (a 9:16 phone exactly); a taller screen is taller, a squatter one (a tablet,
 // a wide window) wider, so no layout meets a shorter canvas than a phone's.
+// Every symbol the interface draws besides the content's texts and ASCII: the
+// glyph list a build's fallback faces are cut to takes them in.
+inline constexpr const char* interfaceGlyphs =
+    "\u2715\u21BA\u276F\u276E\u2630\u2601\u25B6\u25CE\u25B2\u25A6\u232B\u2190\u2139\u2026\u00D7\u2713";
+
 inline constexpr float canvasShortSide = 730;
 inline constexpr float canvasReferenceHeight = 1298;
 // The canvas's height and width on the current screen.

@@ -7,9 +7,15 @@
 
 #include <simdjson.h>
 
+#include <unicode/uscript.h>
+
 #include "content/ContentFile.h"
+#include "content/ContentTexts.h"
 #include "content/Graphemes.h"
+#include "content/Language.h"
+#include "content/UpperCase.h"
 #include "content/SettingsLoader.h"
+#include "engine/backend/FontList.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/AtomicFile.h"
@@ -235,7 +241,95 @@ CheckReport BuildChecker::Run() {
     CheckLanguagesAgree(contents);
     if (options.everyMode) CheckEveryMode(contents);
     CheckSounds();
+    CheckFonts(contents);
     return report;
+}
+
+std::u32string BuildChecker::Characters(const std::string& extra) {
+    report = {};
+    CheckSettings();
+    std::set<char32_t> found;
+    auto add = [&](const std::string& text) {
+        for (char32_t c : engine::Utf8ToU32(text)) found.insert(c);
+    };
+    add(extra);
+    for (char32_t c = 0x20; c < 0x7F; ++c) found.insert(c);
+    for (const auto& language : settings.Languages) {
+        if (!engine::Paths::IsPlainName(language)) continue;
+        const std::string code = Language::Code(language);
+        add(Language::OwnName(language));
+        std::string text;
+        if (!engine::AtomicFile::Read((fs::path(assetsDir) / "StreamingAssets" / (language + ".json")).string(), text,
+                                      nullptr, engine::FileLimits::content))
+            continue;
+        ContentReport read;
+        auto data = ContentFile::Parse(text, language, read);
+        if (!data) continue;
+        ForEachText(*data, [&](const std::string&, const char*, const std::string& value) {
+            add(value);
+            add(ToUpper(value, code));
+        });
+    }
+    return std::u32string(found.begin(), found.end());
+}
+
+void BuildChecker::CheckFonts(const Contents& contents) {
+    const std::string root = assetsDir + "/";
+    auto named = [&](const std::string& path) { return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path; };
+    auto unreadable = [&](const std::string& path, const std::string& why) {
+        Problem(named(path), "(font)", "unreadable font: " + why + "; the next face of the font list draws");
+    };
+    const engine::FontCoverage coverage(engine::FontList::ForBuild(assetsDir, false));
+    for (const auto& broken : coverage.unreadable()) unreadable(broken.path, broken.reason);
+    const std::string bold = engine::FontList::DefaultFace(assetsDir, true);
+    if (std::string why = engine::FontCoverage::WhyUnreadable(bold); !why.empty()) unreadable(bold, why);
+    if (!coverage.anyReadable()) {
+        Problem("fonts", "(font list)", "no face can be read: no text is drawn");
+        return;
+    }
+    for (const auto& [language, data] : contents) {
+        const std::string file = "StreamingAssets/" + language + ".json";
+        const std::string code = Language::Code(language);
+        ForEachText(data, [&](const std::string& where, const char* field, const std::string& text) {
+            std::u32string missing = coverage.Missing(text + ToUpper(text, code));
+            if (missing.empty()) return;
+            std::string shown;
+            for (char32_t c : missing) {
+                shown += (shown.empty() ? "\"" : " \"") + engine::U32ToUtf8(c) + "\" (" +
+                         CodePointNames(engine::U32ToUtf8(c)) + ")";
+            }
+            Problem(file, where, std::string(field) + " has characters no face of the font list draws: " + shown);
+        });
+    }
+}
+
+void BuildChecker::CheckFillerLetters(const std::string& file, const LocalizationData& data) {
+    std::set<UScriptCode> scripts;
+    auto scriptOf = [](char32_t c) {
+        UErrorCode status = U_ZERO_ERROR;
+        UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+        return U_FAILURE(status) ? USCRIPT_COMMON : script;
+    };
+    auto own = [](UScriptCode s) { return s != USCRIPT_COMMON && s != USCRIPT_INHERITED && s != USCRIPT_UNKNOWN; };
+    for (const auto& category : data.tasksData)
+        for (const auto& task : category.Levels)
+            for (char32_t c : engine::Utf8ToU32(task.rightAnswer))
+                if (own(scriptOf(c))) scripts.insert(scriptOf(c));
+    // Japanese mixes kana and kanji: one of them stands for all three.
+    for (UScriptCode cjk : {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA})
+        if (scripts.count(cjk)) scripts.insert({USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA});
+    if (scripts.empty()) return;
+    std::string foreign;
+    std::set<char16_t> seen;
+    for (char16_t c : data.randomLetters) {
+        const UScriptCode script = scriptOf(c);
+        if (!own(script) || scripts.count(script) || !seen.insert(c).second) continue;
+        foreign += (foreign.empty() ? "\"" : " \"") + engine::U32ToUtf8(c) + "\"";
+    }
+    if (!foreign.empty())
+        Warning(file, "randomLetters",
+                "filler letters not of the scripts the answers are written in: " + foreign +
+                    "; their tiles stand out from the answer's letters");
 }
 
 void BuildChecker::Problem(const std::string& file, const std::string& where, const std::string& what) {
@@ -325,6 +419,7 @@ void BuildChecker::CheckPromotion() {
 }
 
 std::optional<LocalizationData> BuildChecker::CheckLanguage(const std::string& language) {
+    checkedLanguage = language;
     std::string file = "StreamingAssets/" + language + ".json";
     std::string text;
     std::string why;
@@ -344,6 +439,7 @@ std::optional<LocalizationData> BuildChecker::CheckLanguage(const std::string& l
     CheckTextLengths(file, *data);
     CheckGroups(file, *data);
     if (data->randomLetters.empty()) Warning(file, "randomLetters", "no filler letters for the letter pool");
+    CheckFillerLetters(file, *data);
     return data;
 }
 
@@ -405,7 +501,19 @@ void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& cat
     if (task.number != static_cast<int32_t>(n))
         Warning(file, where,
                 "number is " + std::to_string(task.number) + ", the task is played as " + std::to_string(n));
+    if (category.gameType != GameType::ChoseAnAnswer && options.splitsAWord &&
+        options.splitsAWord(LowerGraphemes(task.rightAnswer, Language::Code(checkedLanguage))))
+        Warning(file, where, "rightAnswer cannot be laid out on the letter board without splitting a word");
     if (category.gameType == GameType::ChoseAnAnswer) {
+        auto tooLong = [&](const std::string& field, const std::string& text) {
+            const size_t length = SplitGraphemes(text).size();
+            if (length > maxChoiceLength)
+                Warning(file, where, field + " has " + std::to_string(length) + " characters, more than the " +
+                                         std::to_string(maxChoiceLength) + " its button shows readably");
+        };
+        tooLong("rightAnswer", task.rightAnswer);
+        for (size_t i = 0; i < task.wrongAnswers.size(); ++i)
+            tooLong("wrongAnswers[" + std::to_string(i) + "]", task.wrongAnswers[i]);
         // The answer box has four buttons: the right answer and three wrong ones.
         size_t filled = 0;
         for (const auto& wrong : task.wrongAnswers) filled += wrong.empty() ? 0 : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,9 @@ struct CheckReport {
 struct CheckOptions {
     // Some category plays each of the seven modes (a build that shows them all, like the sample).
     bool everyMode = false;
+    // Whether the letter board splits a word of an answer (in lower-case
+    // graphemes) to lay it out; set by the game, which owns the board's layout.
+    std::function<bool(const std::vector<std::string>& answer)> splitsAWord;
 };
 
 // Checks a build folder for its author before it ships: the settings, the
@@ -43,10 +47,18 @@ class BuildChecker {
 public:
     // The longest answer, in characters (gaps included), the letter board lays out on every screen.
     static constexpr size_t maxAnswerLength = 40;
+    // The longest answer a choose-an-answer button shows readably, in
+    // characters: two lines at the size a player reads on the smallest screen
+    // (the buttons are as wide in canvas units on every screen).
+    static constexpr size_t maxChoiceLength = 32;
 
     explicit BuildChecker(std::string assetsDir, CheckOptions options = {});
 
     CheckReport Run();
+    // Every character the build's texts show, in every language, upper-cased as
+    // its tiles and titles show them, with extra (the game's own glyphs) and
+    // printable ASCII: what the fallback faces are cut down to.
+    std::u32string Characters(const std::string& extra);
 
 private:
     using Contents = std::vector<std::pair<std::string, LocalizationData>>;
@@ -57,6 +69,8 @@ private:
     CheckReport report;
     // Pictures already looked for, so two languages sharing a category report a gap once.
     std::set<std::string> checkedPictures;
+    // The language whose content file is being checked.
+    std::string checkedLanguage;
 
     void CheckSettings();
     // The promotion framework's address, limits, links and the four promotions.
@@ -81,6 +95,11 @@ private:
     void CheckLanguagesAgree(const Contents& contents);
     void CheckEveryMode(const Contents& contents);
     void CheckSounds();
+    // Every face of the font list can be read, and some face draws every
+    // character of every text, as written and upper-cased.
+    void CheckFonts(const Contents& contents);
+    // The filler letters are letters of the scripts the language's answers are written in.
+    void CheckFillerLetters(const std::string& file, const LocalizationData& data);
     // Reports resource (a path under Resources, no extension) when no picture
     // file has it, and decodes the file it finds, reporting why it cannot be read.
     void NeedPicture(const std::string& file, const std::string& where, const std::string& resource,

@@ -88,6 +88,7 @@ inline constexpr ElementType lose_header = static_cast<ElementType>(105);
 inline constexpr ElementType progress_up_to_date = static_cast<ElementType>(106);
 inline constexpr ElementType link_copied = static_cast<ElementType>(107);
 inline constexpr ElementType games_need_connection = static_cast<ElementType>(108);
+inline constexpr ElementType language_title = static_cast<ElementType>(109);
 // The daily gift, the player's record of play and its rows.
 inline constexpr ElementType daily_gift_title = static_cast<ElementType>(120);
 inline constexpr ElementType daily_gift_day = static_cast<ElementType>(121);
@@ -133,6 +134,7 @@ inline constexpr GameText gameTexts[] = {
     {progress_up_to_date, "progress_up_to_date", "Your progress is up to date"},
     {link_copied, "link_copied", "Could not open a browser; the address is copied"},
     {games_need_connection, "games_need_connection", "Other games need a connection"},
+    {language_title, "language_title", "Language"},
     {daily_gift_title, "daily_gift_title", "Daily gift"},
     {daily_gift_day, "daily_gift_day", "Day {0} in a row"},
     {daily_gift_take, "daily_gift_take", "Take"},

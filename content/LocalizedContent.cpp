@@ -1,8 +1,11 @@
 #include "content/LocalizedContent.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "content/ContentFile.h"
+#include "content/Language.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
@@ -44,14 +47,27 @@ std::vector<std::string> LocalizedContent::PlainLanguages() const {
     return plain;
 }
 
+std::string LocalizedContent::StartLanguage() const {
+    std::vector<std::string> plain;
+    std::copy_if(settings.Languages.begin(), settings.Languages.end(), std::back_inserter(plain),
+                 [](const std::string& name) { return engine::Paths::IsPlainName(name); });
+    if (plain.empty() || std::find(plain.begin(), plain.end(), "english") != plain.end()) return "english";
+    return plain.front();
+}
+
+std::string LocalizedContent::ChosenLanguage() const {
+    std::string stored = engine::Prefs::GetString(languageKey, "");
+    return stored.empty() || !engine::Paths::IsPlainName(stored) ? StartLanguage() : stored;
+}
+
 void LocalizedContent::InitLanguage(const std::function<void()>& showLanguagePopup) {
     const auto languages = PlainLanguages();
     bool chosen = engine::Prefs::HasKey(languageKey);
-    std::string stored = engine::Prefs::GetString(languageKey, "english");
+    std::string stored = engine::Prefs::GetString(languageKey, StartLanguage());
     if (chosen && !engine::Paths::IsPlainName(stored)) {
         engine::Log::Warning("The stored language \"" + stored + "\" is not a plain file name; no language counts as chosen");
         chosen = false;
-        stored = "english";
+        stored = StartLanguage();
     }
     if (!chosen && languages.size() >= 2) {
         if (showLanguagePopup) showLanguagePopup();
@@ -134,6 +150,7 @@ void LocalizedContent::LoadLocalizedText(const std::string& requested) {
                                  std::to_string(static_cast<int32_t>(category.gameType)) +
                                  " is not a game mode (0 to 6)");
     }
+    Language::SetCurrent(fileName);
     localizedText = std::move(texts);
     levelsData = std::move(data->tasksData);
     randomLetters = std::move(data->randomLetters);

@@ -34,11 +34,16 @@ public:
 
     // Chooses the language and loads it. showLanguagePopup is called when the
     // player has several languages to choose from and has not chosen yet; the
-    // English content is loaded meanwhile.
+    // start language's content is loaded meanwhile.
     void InitLanguage(const std::function<void()>& showLanguagePopup);
     // Loads the content of the language fileName ("english"). A name that is
     // not a plain file name loads "english", with a warning.
     void LoadLocalizedText(const std::string& fileName);
+    // The language played before the player chooses one: "english" when the
+    // build has it (or names no language), else the build's first language.
+    std::string StartLanguage() const;
+    // The chosen language, else the start language.
+    std::string ChosenLanguage() const;
     // The interface text for key, or "no value".
     std::string GetLocalizedValue(ElementType key) const;
     // Clears the revealed letters of every saved category and writes the save.

@@ -21,7 +21,7 @@ void LocalizedText::Start() {
     }
     DataManager* data = DataManager::Instance();
     std::string text = data ? data->GetLocalizedValue(key) : "no value";
-    label->text = isToUpperNeeded ? ToUpperForDevice(text) : text;
+    label->text = isToUpperNeeded ? ToUpperForContent(text) : text;
 }
 
 }  // namespace content

@@ -5,6 +5,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "content/Language.h"
+
 namespace content {
 
 std::string ToUpper(std::string_view text, const std::string& localeName) {
@@ -28,6 +30,11 @@ std::string DeviceLocaleName() {
     return {};
 }
 
-std::string ToUpperForDevice(std::string_view text) { return ToUpper(text, DeviceLocaleName()); }
+std::string ContentLocaleName() {
+    const std::string& content = Language::CurrentLocale();
+    return content.empty() ? DeviceLocaleName() : content;
+}
+
+std::string ToUpperForContent(std::string_view text) { return ToUpper(text, ContentLocaleName()); }
 
 }  // namespace content

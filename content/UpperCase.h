@@ -14,7 +14,12 @@ std::string ToUpper(std::string_view text, const std::string& localeName);
 // the encoding and modifier dropped ("ru_RU.UTF-8" gives "ru_RU"); "" for C/POSIX.
 std::string DeviceLocaleName();
 
-// ToUpper with the device's locale.
-std::string ToUpperForDevice(std::string_view text);
+// The locale whose case rules the game's texts follow: that of the loaded
+// content's language, else (before any is loaded, or for a language ICU does
+// not know) the device's.
+std::string ContentLocaleName();
+
+// ToUpper with the content's locale: a Turkish build shows "İ" for "i" on any device.
+std::string ToUpperForContent(std::string_view text);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "level/AnswerLayout.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace level {
@@ -51,23 +52,39 @@ Graphemes AnswerLayout::FillTo(Graphemes text, size_t length) {
     return text;
 }
 
+std::optional<std::vector<Graphemes>> AnswerLayout::WholeWordRows(const Graphemes& answer, size_t maxLineLength,
+                                                                   size_t maxLines) {
+    const size_t limit = std::max<size_t>(1, maxLineLength);
+    // Rather than split a word: one more line, then smaller cells, more of them on a line.
+    for (size_t width = limit; width <= limit + extraCellsPerLine; ++width) {
+        std::vector<Graphemes> rows;
+        // Whole words, a word longer than a line in pieces of a line.
+        for (const Graphemes& word : SplitAtGaps(answer)) {
+            for (size_t at = 0; at < word.size(); at += width) {
+                const auto from = word.begin() + static_cast<long>(at);
+                Graphemes piece(from, from + static_cast<long>(std::min(width, word.size() - at)));
+                if (at == 0 && !rows.empty() && rows.back().size() + 1 + piece.size() <= width)
+                    rows.back() = Joined(rows.back(), piece);
+                else
+                    rows.push_back(std::move(piece));
+            }
+        }
+        if (rows.size() <= maxLines + 1) return rows;
+    }
+    return std::nullopt;
+}
+
+bool AnswerLayout::SplitsAWord(const Graphemes& answer, size_t maxLineLength, size_t maxLines) {
+    return !WholeWordRows(answer, maxLineLength, maxLines);
+}
+
 Graphemes AnswerLayout::Wrapped(const Graphemes& answer, size_t maxLineLength, size_t maxLines, size_t& lines) {
     const size_t limit = std::max<size_t>(1, maxLineLength);
     std::vector<Graphemes> rows;
-    // Whole words first, a word longer than a line in pieces of a line.
-    for (const Graphemes& word : SplitAtGaps(answer)) {
-        for (size_t at = 0; at < word.size(); at += limit) {
-            const auto from = word.begin() + static_cast<long>(at);
-            Graphemes piece(from, from + static_cast<long>(std::min(limit, word.size() - at)));
-            if (at == 0 && !rows.empty() && rows.back().size() + 1 + piece.size() <= limit)
-                rows.back() = Joined(rows.back(), piece);
-            else
-                rows.push_back(std::move(piece));
-        }
-    }
-    if (rows.size() > maxLines) {
-        // Too many lines: fill each line to the end, the gaps between words kept.
-        rows.clear();
+    if (auto whole = WholeWordRows(answer, limit, maxLines)) {
+        rows = std::move(*whole);
+    } else {
+        // Too many lines even so: fill each line to the end, the gaps between words kept.
         Graphemes line;
         for (const Grapheme& g : answer) {
             const Grapheme cell = LetterCase::IsGap(g) ? blank : g;

@@ -9,14 +9,14 @@
 namespace level {
 
 Graphemes LetterCase::Lower(std::string_view utf8) {
-    return content::LowerGraphemes(utf8, content::DeviceLocaleName());
+    return content::LowerGraphemes(utf8, content::ContentLocaleName());
 }
 
 Graphemes LetterCase::Split(std::string_view utf8) { return content::SplitGraphemes(utf8); }
 
 std::string LetterCase::UpperLabel(const Grapheme& letter) {
     // Composed, so that an upper-cased "i" with its combining dot shows as one "İ".
-    Graphemes label = content::SplitGraphemes(content::ToUpperForDevice(letter));
+    Graphemes label = content::SplitGraphemes(content::ToUpperForContent(letter));
     return Join(label);
 }
 

@@ -15,7 +15,7 @@ using Grapheme = std::string;
 using Graphemes = std::vector<Grapheme>;
 
 // Case and character rules of the letter board. Answers are lower-cased with
-// the device's locale and split into graphemes; labels are the full upper case
+// the content language's locale and split into graphemes; labels are the full upper case
 // of a grapheme in the same locale.
 class LetterCase {
 public:

@@ -1,5 +1,7 @@
 #include "level/LevelData.h"
 
+#include "content/Language.h"
+
 #include "content/DataManager.h"
 #include "level/LevelManager.h"
 
@@ -14,6 +16,12 @@ content::DataManager* Data() { return content::DataManager::Instance(); }
 bool LevelData::Exists() { return Data() != nullptr; }
 
 const content::DataManagerSettings* LevelData::Settings() { return Data(); }
+
+bool LevelData::RightToLeft() {
+    if (content::Language::IsRightToLeft(content::Language::Current())) return true;
+    const content::DataManagerSettings* settings = Settings();
+    return settings && settings->rightToLeftWords && settings->Languages.size() <= 1;
+}
 
 std::optional<content::CurrentTask> LevelData::GetData() {
     if (!Data()) return std::nullopt;

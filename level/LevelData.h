@@ -26,6 +26,9 @@ public:
 
     static bool Exists();
     static const content::DataManagerSettings* Settings();
+    // Whether the answers read from the right: the loaded language is written so,
+    // or a build of one language says so with its rightToLeftWords setting.
+    static bool RightToLeft();
     // The selected category's current task.
     static std::optional<content::CurrentTask> GetData();
     static std::optional<content::CurrentTask> GetData(const std::string& dirName);

@@ -64,7 +64,6 @@ bool LevelManager::PrepareTask() {
     }
     // Both blanks an author can write are gaps, so neither has to be spelled.
     rightAnswerNoSpaces = LetterCase::WithoutGaps(rightAnswer);
-    if (settings->rightToLeftWords) std::reverse(rightAnswerNoSpaces.begin(), rightAnswerNoSpaces.end());
     imageText = task->imageText;
     imageDescription = task->imageDescription;
     wrongAnswers = task->wrongAnswers;
@@ -104,7 +103,6 @@ Graphemes LevelManager::CreateListOfLetters(const Graphemes& rndList) {
     rightAnswerList = twoLineRightAnswer.empty() ? rightAnswer : twoLineRightAnswer;
     const content::DataManagerSettings* settings = LevelData::Settings();
     if (!settings) return {};
-    if (settings->rightToLeftWords) std::reverse(rightAnswerList.begin(), rightAnswerList.end());
     return LetterPool::Build(rightAnswerNoSpaces, rndList, settings->fullLettersCount,
                              [](int size) { return engine::Random::Range(0, size); });
 }

@@ -342,7 +342,10 @@ LetterFields UIManager::CreateLetterFields(const Graphemes& chars) {
             button->onClick.AddListener([slot] { Common::Clear(slot); });
         }
     }
-    if (settings.rightToLeftWords && static_cast<int>(chars.size()) <= settings.addSecondLineAfterXLetters) {
+    // A right-to-left answer keeps its cells in reading order (the first letter
+    // is the first cell), placed from the right: one line by reversing the
+    // row, several lines by the grid starting at its upper right corner.
+    if (LevelData::RightToLeft() && LevelManager::answerLines <= 1) {
         int count = static_cast<int>(created.size());
         for (int i = 0; i < count; ++i) created[i]->SetSiblingIndex(count - 1 - i);
     }
@@ -392,7 +395,7 @@ engine::Routine UIManager::EditLettersFields(int symbolsInLine, int lines) {
 
     const content::DataManagerSettings* settings = LevelData::Settings();
     bool removeButtons = settings && settings->removeCleaningButtons;
-    bool rightToLeft = settings && settings->rightToLeftWords;
+    bool rightToLeft = LevelData::RightToLeft();
     auto* grid = container->AddComponent<engine::GridLayoutGroup>();
     grid->spacing = {2, 3};
     grid->childAlignment = engine::TextAnchor::MiddleCenter;

@@ -194,7 +194,7 @@ engine::Routine ChoseAnAnswerManager::HandleBet(std::shared_ptr<content::LevelIn
         if (!button) continue;
         if (auto* animator = button->GetComponent<engine::Animator>()) animators.emplace_back(animator);
         const std::string entry = answers.front();
-        label->text = content::ToUpperForDevice(entry);
+        label->text = content::ToUpperForContent(entry);
         const bool isRight = entry == right;
         if (isRight)
             rightAnswerButton = button;

@@ -25,7 +25,7 @@ void Gallery::OnStart(const std::string& name) {
     dirName = name;
     content::DataManager* data = content::DataManager::Instance();
     if (data) {
-        if (directory) directory->text = content::ToUpperForDevice(data->GetData(dirName).localizedDir);
+        if (directory) directory->text = content::ToUpperForContent(data->GetData(dirName).localizedDir);
         if (const auto* tasks = data->GetTasksInfo(dirName)) levelsData = *tasks;
     }
     if (arrowRight) arrowRight->onClick.AddListener(engine::Bind(this, &Gallery::OnArrowRight));
@@ -42,7 +42,7 @@ void Gallery::SetValues(int taskNumber) {
     const content::TaskExample& t = levelsData[static_cast<size_t>(taskNumber)];
     content::DataManager* data = content::DataManager::Instance();
     const int32_t coins = t.cost != 0 ? t.cost : (data ? data->defaultWinReward : 0);
-    if (task) task->text = content::ToUpperForDevice(t.rightAnswer);
+    if (task) task->text = content::ToUpperForContent(t.rightAnswer);
     if (reward) reward->text = "+" + std::to_string(coins);
     if (number) number->text = std::to_string(t.number);
     if (image) {

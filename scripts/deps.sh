@@ -12,8 +12,10 @@ build_pkgs=(cmake pkg-config g++ make
 # checks of its desktop entry and AppStream data; make package adds lintian.
 package_test_pkgs=(dpkg-dev file desktop-file-utils appstream)
 package_pkgs=("${package_test_pkgs[@]}" lintian)
+# fonts-noto-* and libharfbuzz-bin: the fallback faces tools/subset-fonts.sh cuts, and its cutter.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libcpp-httplib-dev
+  fonts-noto-core fonts-noto-cjk libharfbuzz-bin
   dbus-daemon "${package_test_pkgs[@]}")
 # clang's libFuzzer and sanitizer runtimes for make fuzz.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)

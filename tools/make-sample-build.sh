@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds the sample build under assets/: content files, pictures, sounds, music
-# and fonts, then checks it with the game's own checker and the sample's rules.
+# and fonts (the fallback faces cut by tools/subset-fonts.sh), then checks it
+# with the game's own checker and the sample's rules.
 # Needs rsvg-convert, convert (ImageMagick), sox, node and npm; the picture
 # packages are installed into a temporary folder that is removed at the end.
 # PICTURE_QUIZ names the game binary to check with (built in release when unset).
@@ -38,6 +39,8 @@ if [ -z "$quiz" ]; then
   make -C "$here/.." build-release >/dev/null
   quiz="$here/../build/release/picture-quiz"
 fi
+# The fallback faces, cut down to the characters the sample's texts show.
+PICTURE_QUIZ="$quiz" "$here/subset-fonts.sh" "$assets"
 # The sample shows every mode of the game.
 "$quiz" check --assets "$assets" --every-mode
 node "$here/check-sample.js" "$assets"

@@ -14,7 +14,7 @@ void BrowserTitle::LateUpdate() {
         const content::LocalizedContent* texts = MenuData::Content();
         wanted = texts ? texts->GetLocalizedValue(topLevelKey) : "";
     }
-    wanted = content::ToUpperForDevice(wanted);
+    wanted = content::ToUpperForContent(wanted);
     if (text->text != wanted) text->text = wanted;
 }
 

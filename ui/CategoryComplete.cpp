@@ -27,7 +27,7 @@ engine::Routine CategoryComplete::Run(std::string category) {
     });
     if (!MenuData::Exists()) co_return;
     const content::CurrentTask task = *MenuData::GetData(category);
-    if (title) title->text = content::ToUpperForDevice(task.localizedDir);
+    if (title) title->text = content::ToUpperForContent(task.localizedDir);
     if (picture) {
         picture->sprite = Common::CreateSprite(category + "\\" + std::to_string(task.dirLength));
         if (!picture->sprite) picture->gameObject()->SetActive(false);
@@ -36,7 +36,7 @@ engine::Routine CategoryComplete::Run(std::string category) {
     std::string opened;
     if (auto* browser = FindObjectOfType<DirectoryPopup>())
         for (const auto& name : browser->unlockedNow)
-            opened += (opened.empty() ? "" : ", ") + content::ToUpperForDevice(MenuData::GetData(name)->localizedDir);
+            opened += (opened.empty() ? "" : ", ") + content::ToUpperForContent(MenuData::GetData(name)->localizedDir);
     if (unlocked) {
         unlocked->text = MenuData::Content()->GetLocalizedValue(content::unlocked_label) + " " + opened;
         unlocked->gameObject()->SetActive(!opened.empty());

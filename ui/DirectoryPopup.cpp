@@ -454,10 +454,10 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
             RequestPicture(picture, name, solved);
         }
     }
-    SetText(o, children::cardTitle, content::ToUpperForDevice(currentTask.localizedDir));
+    SetText(o, children::cardTitle, content::ToUpperForContent(currentTask.localizedDir));
 
     if (CheckIsLocked(name)) {
-        SetText(o, children::cardCount, content::ToUpperForDevice(MenuData::Content()->GetLocalizedValue(content::ElementType::locked_text)));
+        SetText(o, children::cardCount, content::ToUpperForContent(MenuData::Content()->GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::ShowLockedNote));
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
@@ -499,7 +499,7 @@ void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::stri
         auto icon = CreateIcon(group.iconName);
         picture->sprite = icon ? icon : defaultPicture;
     }
-    SetText(o, children::cardTitle, content::ToUpperForDevice(key));
+    SetText(o, children::cardTitle, content::ToUpperForContent(key));
     SetText(o, children::cardCount, std::to_string(done) + "/" + std::to_string(count));
     SetProgressBar(o, count > 0 ? static_cast<float>(done) / static_cast<float>(count) : 0.0f);
     engine::Ref<DirectoryPopup> self(this);

@@ -1,8 +1,10 @@
 #include "ui/LanguagePopup.h"
 
+#include <algorithm>
+
 #include "content/CommonResources.h"
+#include "content/Language.h"
 #include "content/SceneNames.h"
-#include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/BackKey.h"
@@ -14,6 +16,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
 #include "ui/MenuData.h"
@@ -30,13 +33,34 @@ void LanguagePopup::Start() {
     if (!settings || built) return;
     built = true;
     for (const std::string& name : settings->Languages) SpawnLanguageButton(name);
+    FitCard();
+}
+
+void LanguagePopup::FitCard() {
+    auto* grid = field ? field->GetComponent<engine::GridLayoutGroup>() : nullptr;
+    engine::GameObject* card = field ? field->parent() : nullptr;
+    if (!grid || !card || field->childCount() == 0) return;
+    const int columns = std::max(1, grid->constraintCount);
+    const int rows = (field->childCount() + columns - 1) / columns;
+    const float height = static_cast<float>(grid->padding.top + grid->padding.bottom) +
+                         static_cast<float>(rows) * grid->cellSize.y + static_cast<float>(rows - 1) * grid->spacing.y;
+    card->transform.sizeDelta.y = std::min(card->transform.sizeDelta.y, height);
 }
 
 void LanguagePopup::SpawnLanguageButton(const std::string& item) {
     if (!languagePrefab || !field) return;
     engine::GameObject* copy = engine::Object::Instantiate(languagePrefab, field);
+    // The language in its own words; the one being played is marked.
+    const content::LocalizedContent* texts = MenuData::Content();
+    const bool current = texts && texts->ChosenLanguage() == item;
     if (engine::GameObject* label = copy->Child(children::label))
-        if (auto* text = label->GetComponent<engine::Text>()) text->text = content::ToUpperForDevice(item);
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            text->text = content::Language::OwnName(item);
+            if (current) text->color = currentColor;
+        }
+    if (engine::GameObject* mark = copy->Find("Current")) mark->SetActive(current);
+    // Found by its name in the build whatever it shows.
+    copy->name = item;
     std::shared_ptr<engine::Texture2D> flag = engine::Resources::LoadTexture(item);
     auto* image = copy->GetComponent<engine::Image>();
     if (flag && image) {

@@ -8,9 +8,9 @@ namespace ui {
 void MenuTitle::Start() {
     const content::LocalizedContent* texts = MenuData::Content();
     if (!texts || !first || !rest) return;
-    const std::string title = content::ToUpperForDevice(texts->GetLocalizedValue(key));
+    const std::string title = content::ToUpperForContent(texts->GetLocalizedValue(key));
     // A build without the text keeps the name the scene was built with.
-    if (title.empty() || title == content::ToUpperForDevice("no value")) return;
+    if (title.empty() || title == content::ToUpperForContent("no value")) return;
     const auto space = title.find(' ');
     first->text = title.substr(0, space);
     rest->text = space == std::string::npos ? "" : title.substr(space + 1);

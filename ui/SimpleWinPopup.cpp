@@ -21,7 +21,7 @@ void SimpleWinPopup::Awake() {
     // The choose-an-answer mode plays its own sound.
     if (LevelManager::type != content::GameType::ChoseAnAnswer)
         sound::MusicManager::Play("trill");
-    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForContent(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(LevelManager::completeLvlCoins);
     if (header && LevelManager::completeLvlCoins <= 0) header->SetKey(content::lose_header);
     if (const std::optional<int32_t> balance = level::LevelData::Coins(); balance && cost)

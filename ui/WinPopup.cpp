@@ -135,7 +135,7 @@ void WinPopup::Initialize() {
     }
 
     if (auto* own = GetComponent<engine::Image>()) own->color = BackdropOf(level::UIManager::levelColor);
-    if (answer) answer->text = content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer));
+    if (answer) answer->text = content::ToUpperForContent(level::LetterCase::Join(LevelManager::rightAnswer));
     if (cost) cost->text = RewardText(reward);
 
     if (continueButton) continueButton->onClick.AddListener(engine::Bind(this, &WinPopup::Continue));

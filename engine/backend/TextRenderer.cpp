@@ -10,8 +10,12 @@
 #include <filesystem>
 #include <mutex>
 
+#include <unicode/uscript.h>
+
+#include "engine/backend/FontList.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/gfx/Font.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
@@ -60,10 +64,64 @@ void CloseFace(TTF_Font* font) {
     TTF_CloseFont(font);
 }
 
-int LineWidth(TTF_Font* font, const std::string& line) {
-    int w = 0, h = 0;
-    if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
-    return w;
+// Puts white glyphs drawn on transparent onto the canvas: every pixel keeps the
+// stronger of the two coverages, so runs and lines that touch do not cut each other.
+void DrawOnto(SDL_Surface* glyphs, SDL_Surface* canvas, int x, int y) {
+    if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888 || canvas->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Rect at{x, y, glyphs->w, glyphs->h};
+        SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+        return;
+    }
+    const int x0 = std::max(0, x), x1 = std::min(canvas->w, x + glyphs->w);
+    const int y0 = std::max(0, y), y1 = std::min(canvas->h, y + glyphs->h);
+    for (int row = y0; row < y1; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs->pixels) +
+                                                                   static_cast<std::size_t>(row - y) * glyphs->pitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) +
+                                                    static_cast<std::size_t>(row) * canvas->pitch);
+        for (int col = x0; col < x1; ++col) {
+            const std::uint32_t src = from[col - x];
+            if ((src >> 24) > (to[col] >> 24)) to[col] = src;
+        }
+    }
+}
+
+// A piece of a paragraph a line may end after: a word, or one ideograph (Chinese
+// and Japanese are written without spaces and break between characters).
+struct WrapPiece {
+    std::string text;
+    bool afterSpace = false;
+};
+
+bool BreaksAround(char32_t c) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+    return U_SUCCESS(status) && (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA);
+}
+
+std::vector<WrapPiece> WrapPieces(std::string_view paragraph) {
+    std::vector<WrapPiece> pieces;
+    bool space = false;
+    bool open = false;
+    auto start = [&](bool afterSpace) {
+        pieces.push_back(WrapPiece{{}, afterSpace});
+        open = true;
+    };
+    const std::u32string chars = Utf8ToU32(paragraph);
+    for (char32_t c : chars) {
+        if (c == U' ') {
+            if (!open && pieces.empty()) start(false);
+            space = true;
+            open = false;
+            continue;
+        }
+        if (!open || space || BreaksAround(c)) start(space && !pieces.empty());
+        pieces.back().text += U32ToUtf8(c);
+        space = false;
+        open = !BreaksAround(c);
+    }
+    if (pieces.empty()) pieces.push_back({});
+    return pieces;
 }
 
 }  // namespace
@@ -114,12 +172,17 @@ TextRenderer::~TextRenderer() {
     if (ownsTtf) TTF_Quit();
 }
 
-std::string TextRenderer::DefaultFontPath(bool bold) {
-    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::error_code ec;
-    std::string bundled = Paths::Join(Paths::Join(Paths::dataPath(), "fonts"), file);
-    if (std::filesystem::is_regular_file(bundled, ec)) return bundled;
-    return std::string("/usr/share/fonts/truetype/dejavu/") + file;
+std::string TextRenderer::DefaultFontPath(bool bold) { return FontList::DefaultFace(Paths::dataPath(), bold); }
+
+const std::vector<std::string>& TextRenderer::FontListOf(const Text& text) {
+    std::string key = text.font + (text.bold ? "|b" : "|r");
+    auto it = fontLists.find(key);
+    if (it != fontLists.end()) return it->second;
+    std::vector<std::string> list{FontPathOf(text)};
+    const std::string fallback = DefaultFontPath(text.bold);
+    if (fallback != list.front()) list.push_back(fallback);
+    for (std::string& path : FontList::Fallbacks(Paths::dataPath())) list.push_back(std::move(path));
+    return fontLists.emplace(key, std::move(list)).first->second;
 }
 
 const std::string& TextRenderer::FontPathOf(const Text& text) {
@@ -136,13 +199,8 @@ const std::string& TextRenderer::FontPathOf(const Text& text) {
 }
 
 TTF_Font* TextRenderer::FontFor(const std::string& path, int pixelSize, bool bold) {
-    TTF_Font* font = OpenFace(path, pixelSize, bold);
-    // A label whose font cannot be read is still shown, in the default face.
-    if (!font) {
-        const std::string fallback = DefaultFontPath(bold);
-        if (fallback != path) font = OpenFace(fallback, pixelSize, bold);
-    }
-    return font;
+    // A face that cannot be read gives nullptr; the next face of the label's list draws.
+    return OpenFace(path, pixelSize, bold);
 }
 
 TTF_Font* TextRenderer::OpenFace(const std::string& path, int pixelSize, bool bold) {
@@ -190,6 +248,9 @@ TTF_Font* TextRenderer::ParseFace(const std::string& path, int pixelSize, bool b
         if (!file.read) {
             Log::Error("Unreadable font: " + file.error);
             readFailed = true;
+        } else if (file.bytes->empty()) {
+            Log::Error("Unreadable font: " + path + ": empty");
+            readFailed = true;
         }
         bytes = std::move(file.bytes);
         // The face opened while the file was read serves the first size asked for.
@@ -202,7 +263,7 @@ TTF_Font* TextRenderer::ParseFace(const std::string& path, int pixelSize, bool b
     if (!font && !bytes->empty()) font = OpenFromMemory(*bytes, pixelSize);
     if (!font) {
         // Logged once per file, however many sizes are asked for.
-        if (firstRead && !readFailed) Log::Error("Unreadable font: " + path);
+        if (firstRead && !readFailed) Log::Error("Unreadable font: " + path + ": not a font");
         return nullptr;
     }
     ++facesOpened;
@@ -228,65 +289,72 @@ TTF_Font* TextRenderer::SharedFaceAt(const std::string& path, int pixelSize, boo
 
 TTF_Font* TextRenderer::MeasuringFace(const std::string& path, int pixelSize, bool bold) {
     pixelSize = std::max(1, pixelSize);
-    auto sized = [&](const std::string& file) {
-        auto kept = faces.find(FaceKey{file, pixelSize, bold});
-        return kept != faces.end() ? kept->second.font : SharedFaceAt(file, pixelSize, bold);
-    };
-    TTF_Font* font = sized(path);
-    // Measured in the face the label will be drawn in.
-    if (!font) {
-        const std::string fallback = DefaultFontPath(bold);
-        if (fallback != path) font = sized(fallback);
-    }
-    return font;
+    auto kept = faces.find(FaceKey{path, pixelSize, bold});
+    return kept != faces.end() ? kept->second.font : SharedFaceAt(path, pixelSize, bold);
 }
 
-void TextRenderer::LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out) {
+void TextRenderer::LayOut(const FaceAt& faceAt, int faceCount, std::string_view text, int wrapWidth,
+                          float lineSpacing, Layout& out) {
     out = {};
-    out.lineStep = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+    // The lines are spaced by the first face that can be read.
+    TTF_Font* metrics = nullptr;
+    for (int i = 0; i < faceCount && !metrics; ++i) metrics = faceAt(i);
+    if (!metrics) return;
+    out.lineStep = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(metrics) * lineSpacing)));
+    const TextShaper shaper(faceAt, faceCount);
+    const bool rightToLeft = TextShaper::RightToLeftParagraph(text);
+    out.rightToLeft = rightToLeft;
+    auto width = [&](const std::string& line) { return shaper.Shape(line, rightToLeft).width; };
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view paragraph = text.substr(start, end - start);
-        // Greedy wrapping at spaces: a word that is wider than the box stays whole.
+        // Greedy wrapping at the breaks: a word that is wider than the box stays whole.
         std::string line;
-        std::size_t pos = 0;
-        while (pos <= paragraph.size()) {
-            std::size_t space = paragraph.find(' ', pos);
-            if (space == std::string_view::npos) space = paragraph.size();
-            std::string word(paragraph.substr(pos, space - pos));
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && wrapWidth > 0 && LineWidth(font, candidate) > wrapWidth) {
-                out.lines.push_back(line);
-                line = word;
+        for (const WrapPiece& piece : WrapPieces(text.substr(start, end - start))) {
+            std::string candidate = line.empty() ? piece.text : line + (piece.afterSpace ? " " : "") + piece.text;
+            if (!line.empty() && wrapWidth > 0 && width(candidate) > wrapWidth) {
+                out.lines.push_back(shaper.Shape(line, rightToLeft));
+                line = piece.text;
             } else {
-                line = candidate;
+                line = std::move(candidate);
             }
-            pos = space + 1;
         }
-        out.lines.push_back(line);
+        out.lines.push_back(shaper.Shape(line, rightToLeft));
         start = end + 1;
     }
-    for (const std::string& line : out.lines) {
-        int w = LineWidth(font, line);
-        out.widths.push_back(w);
-        out.width = std::max(out.width, w);
+    // One baseline for every face of a line: the tallest ascent sets it.
+    int ascent = TTF_FontAscent(metrics), descent = -TTF_FontDescent(metrics);
+    for (const ShapedLine& line : out.lines)
+        for (const TextRun& run : line.runs)
+            if (TTF_Font* font = faceAt(run.face)) {
+                ascent = std::max(ascent, TTF_FontAscent(font));
+                descent = std::max(descent, -TTF_FontDescent(font));
+            }
+    for (const ShapedLine& line : out.lines) {
+        out.width = std::max(out.width, line.width);
+        std::vector<int> tops;
+        for (const TextRun& run : line.runs) {
+            TTF_Font* font = faceAt(run.face);
+            tops.push_back(font ? ascent - TTF_FontAscent(font) : 0);
+        }
+        out.runTops.push_back(std::move(tops));
     }
     int n = static_cast<int>(out.lines.size());
-    out.height = n > 0 ? (n - 1) * out.lineStep + TTF_FontHeight(font) : 0;
+    out.height = n > 0 ? (n - 1) * out.lineStep + std::max(ascent + descent, TTF_FontHeight(metrics)) : 0;
 }
 
-int TextRenderer::FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight,
-                          Layout* fitted) {
+int TextRenderer::FitSize(const Text& text, const std::vector<std::string>& list, float scale, int boxWidth,
+                          int boxHeight, Layout* fitted) {
     int lo = std::max(1, text.resizeTextMinSize);
     int hi = std::max(lo, text.resizeTextMaxSize);
     Layout layout;
     int fittedSize = 0;
     auto fits = [&](int size) {
-        TTF_Font* font = MeasuringFace(path, static_cast<int>(std::lround(size * scale)), text.bold);
-        if (!font) return true;
-        LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
+        const int pixels = static_cast<int>(std::lround(size * scale));
+        FaceAt faceAt = [&](int i) { return MeasuringFace(list[static_cast<std::size_t>(i)], pixels, text.bold); };
+        LayOut(faceAt, static_cast<int>(list.size()), text.text, boxWidth, text.lineSpacing, layout);
+        if (layout.lineStep == 0) return true;
         bool fit = layout.width <= boxWidth && layout.height <= boxHeight;
         if (fit && fitted) {
             *fitted = layout;
@@ -324,12 +392,13 @@ int TextRenderer::FitSize(const Text& text, const std::string& path, float scale
 
 int TextRenderer::ChosenSize(const Text& text, float scale, int boxWidth, int boxHeight) {
     if (!text.bestFit) return text.fontSize;
-    return FitSize(text, FontPathOf(text), scale, boxWidth, boxHeight);
+    return FitSize(text, FontListOf(text), scale, boxWidth, boxHeight);
 }
 
 TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidth, int boxHeight) {
     if (text.text.empty()) return {};
-    const std::string& path = FontPathOf(text);
+    const std::vector<std::string>& list = FontListOf(text);
+    const std::string& path = list.front();
     int align = HorizontalAlign(text.alignment);
     Entry& e = entries[&text];
     e.lastFrame = frame;
@@ -343,7 +412,7 @@ TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidt
 
     // Best fit hands back the layout it found fitting, so it is not worked out twice.
     Layout layout;
-    int canvasSize = text.bestFit ? FitSize(text, path, scale, boxWidth, boxHeight, &layout) : text.fontSize;
+    int canvasSize = text.bestFit ? FitSize(text, list, scale, boxWidth, boxHeight, &layout) : text.fontSize;
     int pixelSize = std::max(1, static_cast<int>(std::lround(canvasSize * scale)));
     if (e.block.texture) SDL_DestroyTexture(e.block.texture);
     e.block = {};
@@ -359,46 +428,58 @@ TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidt
     e.fontSize = text.fontSize;
     e.minSize = text.resizeTextMinSize;
     e.maxSize = text.resizeTextMaxSize;
-    TTF_Font* font = FontFor(path, pixelSize, text.bold);
-    if (!font) return {};
-    if (layout.lineStep == 0) LayOut(font, text.text, boxWidth, text.lineSpacing, layout);
-    e.block = Render(layout, font, align);
+    FaceAt faceAt = [&](int i) { return FontFor(list[static_cast<std::size_t>(i)], pixelSize, text.bold); };
+    const int count = static_cast<int>(list.size());
+    if (layout.lineStep == 0) LayOut(faceAt, count, text.text, boxWidth, text.lineSpacing, layout);
+    if (layout.lineStep == 0) return {};
+    e.block = Render(layout, faceAt, align);
     ++renderCount;
     return e.block;
 }
 
-void TextRenderer::DrawLines(const Layout& layout, TTF_Font* font, int align, SDL_Surface* canvas) {
+void TextRenderer::DrawLines(const Layout& layout, const FaceAt& faceAt, int align, SDL_Surface* canvas) {
     const SDL_Color white{255, 255, 255, 255};
     bool cleared = false;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-        if (layout.lines[i].empty()) continue;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
-        if (!line) continue;
+        const ShapedLine& shaped = layout.lines[i];
         int x = 0;
-        if (align == 1) x = (layout.width - layout.widths[i]) / 2;
-        if (align == 2) x = layout.width - layout.widths[i];
-        // A label of one line fills its block: its rows are copied as they are,
-        // with nothing to clear first.
-        if (layout.lines.size() == 1 && x == 0 && line->w == canvas->w && line->h == canvas->h &&
-            line->format->format == canvas->format->format) {
-            const auto* from = static_cast<const std::uint8_t*>(line->pixels);
-            auto* to = static_cast<std::uint8_t*>(canvas->pixels);
-            for (int y = 0; y < line->h; ++y)
-                std::memcpy(to + static_cast<std::size_t>(y) * canvas->pitch,
-                            from + static_cast<std::size_t>(y) * line->pitch, static_cast<std::size_t>(line->w) * 4);
-        } else {
-            if (!cleared) SDL_FillRect(canvas, nullptr, 0);
-            SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-            SDL_Rect at{x, static_cast<int>(i) * layout.lineStep, line->w, line->h};
-            SDL_BlitSurface(line, nullptr, canvas, &at);
+        const int lineAlign = align == 0 && layout.rightToLeft ? 2 : align;
+        if (lineAlign == 1) x = (layout.width - shaped.width) / 2;
+        if (lineAlign == 2) x = layout.width - shaped.width;
+        for (std::size_t r = 0; r < shaped.runs.size(); ++r) {
+            const TextRun& run = shaped.runs[r];
+            TTF_Font* font = faceAt(run.face);
+            SDL_Surface* drawn = nullptr;
+            if (font && !run.text.empty()) {
+                TextShaper::Prepare(font, run);
+                drawn = TTF_RenderUTF8_Blended(font, TextShaper::DrawnText(run).c_str(), white);
+            }
+            const int top = static_cast<int>(i) * layout.lineStep + layout.runTops[i][r];
+            if (drawn) {
+                // A label of one run fills its block: its rows are copied as they are,
+                // with nothing to clear first.
+                if (layout.lines.size() == 1 && shaped.runs.size() == 1 && x == 0 && top == 0 && drawn->w == canvas->w &&
+                    drawn->h == canvas->h && drawn->format->format == canvas->format->format) {
+                    const auto* from = static_cast<const std::uint8_t*>(drawn->pixels);
+                    auto* to = static_cast<std::uint8_t*>(canvas->pixels);
+                    for (int y = 0; y < drawn->h; ++y)
+                        std::memcpy(to + static_cast<std::size_t>(y) * canvas->pitch,
+                                    from + static_cast<std::size_t>(y) * drawn->pitch,
+                                    static_cast<std::size_t>(drawn->w) * 4);
+                } else {
+                    if (!cleared) SDL_FillRect(canvas, nullptr, 0);
+                    DrawOnto(drawn, canvas, x, top);
+                }
+                cleared = true;
+                SDL_FreeSurface(drawn);
+            }
+            x += run.width;
         }
-        cleared = true;
-        SDL_FreeSurface(line);
     }
     if (!cleared) SDL_FillRect(canvas, nullptr, 0);
 }
 
-TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, int align) {
+TextRenderer::Block TextRenderer::Render(const Layout& layout, const FaceAt& faceAt, int align) {
     if (layout.width <= 0 || layout.height <= 0) return {};
     Block block;
     block.width = layout.width;
@@ -413,14 +494,14 @@ TextRenderer::Block TextRenderer::Render(const Layout& layout, TTF_Font* font, i
         if (block.texture && SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) == 0) {
             if (SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormatFrom(pixels, layout.width, layout.height, 32, pitch,
                                                                          SDL_PIXELFORMAT_ARGB8888)) {
-                DrawLines(layout, font, align, canvas);
+                DrawLines(layout, faceAt, align, canvas);
                 SDL_FreeSurface(canvas);
             }
             SDL_UnlockTexture(block.texture);
         }
     } else if (SDL_Surface* canvas =
                    SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888)) {
-        DrawLines(layout, font, align, canvas);
+        DrawLines(layout, faceAt, align, canvas);
         block.texture = SDL_CreateTextureFromSurface(renderer, canvas);
         SDL_FreeSurface(canvas);
     }

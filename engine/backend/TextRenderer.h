@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/TextShaper.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -18,9 +20,12 @@ namespace engine {
 
 class Text;
 
-// Turns UI labels into textures with SDL_ttf. A label is laid out (wrapped at
-// spaces to its rectangle's width, aligned line by line, shrunk or grown to fit
-// when it asks for best fit) and rendered once; the texture is kept while the
+// Turns UI labels into textures with SDL_ttf. A label is drawn from a font list
+// (its face, the default face, the build's fallbacks; each character from the
+// first face that has it), shaped by HarfBuzz and ordered by the bidirectional
+// algorithm; it is laid out (wrapped at spaces, and between ideographs, to its
+// rectangle's width, aligned line by line, shrunk or grown to fit when it asks
+// for best fit) and rendered once; the texture is kept while the
 // label's text, size and style stay the same, so an unchanged frame renders no text.
 class TextRenderer {
 public:
@@ -70,12 +75,18 @@ private:
         int lastFrame = 0;
     };
     struct Layout {
-        std::vector<std::string> lines;
-        std::vector<int> widths;
+        std::vector<ShapedLine> lines;
+        // Per run of each line, how far below the line's top its face's glyphs start
+        // (faces of the list have ascents of their own; the lines share a baseline).
+        std::vector<std::vector<int>> runTops;
         int width = 0;
         int height = 0;
         int lineStep = 0;
+        // The text reads from the right: its lines start at the right where the label's start at the left.
+        bool rightToLeft = false;
     };
+    // The faces of a label's font list at one size.
+    using FaceAt = TextShaper::FaceAt;
 
     // The face of the file at the pixel size, from the file's bytes read once. A size
     // used again gets a face of its own: resizing the shared face drops its glyph cache.
@@ -91,15 +102,18 @@ private:
     // The file's shared face resized to the pixel size (parsed on first use), or nullptr.
     TTF_Font* SharedFaceAt(const std::string& path, int pixelSize, bool bold);
     const std::string& FontPathOf(const Text& text);
-    void LayOut(TTF_Font* font, std::string_view text, int wrapWidth, float lineSpacing, Layout& out);
+    // The label's font list: its own face, the default face, then the build's fallbacks.
+    const std::vector<std::string>& FontListOf(const Text& text);
+    void LayOut(const FaceAt& faces, int faceCount, std::string_view text, int wrapWidth, float lineSpacing,
+                Layout& out);
     // The pixel size that fits the box, searched between the label's min and max;
     // fitted, when given, gets the layout at that size (left empty when the search
     // did not lay it out).
-    int FitSize(const Text& text, const std::string& path, float scale, int boxWidth, int boxHeight,
+    int FitSize(const Text& text, const std::vector<std::string>& list, float scale, int boxWidth, int boxHeight,
                 Layout* fitted = nullptr);
-    Block Render(const Layout& layout, TTF_Font* font, int align);
+    Block Render(const Layout& layout, const FaceAt& faces, int align);
     // Clears the canvas and draws the laid-out lines on it, white on transparent.
-    static void DrawLines(const Layout& layout, TTF_Font* font, int align, SDL_Surface* canvas);
+    static void DrawLines(const Layout& layout, const FaceAt& faces, int align, SDL_Surface* canvas);
 
     SDL_Renderer* renderer;
     // A software renderer's label textures are drawn into in place (and can be
@@ -150,6 +164,7 @@ private:
     std::uint64_t faceUses = 0;
     std::unordered_map<const Text*, Entry> entries;
     std::unordered_map<std::string, std::string> namedFonts;
+    std::unordered_map<std::string, std::vector<std::string>> fontLists;
     int frame = 0;
     bool ownsTtf = false;
 };

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Theme.h"
+#include "content/BuildChecker.h"
 #include "engine/backend/TextRenderer.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
@@ -274,4 +277,102 @@ TEST_F(RenderTest, ALabelLooksTheSameInTheSharedFaceAndInItsOwn) {
     EXPECT_EQ(texts.facesOpened, opened + 1);
     EXPECT_FALSE(shared.empty());
     EXPECT_EQ(own, shared);
+}
+
+namespace {
+
+// A fresh renderer (it remembers no font list) on the build folder's fonts.
+void UseBuild(std::unique_ptr<HeadlessBackend>& backend, const std::string& folder) {
+    Paths::SetDataPath(folder);
+    Application::Reset();
+    Application::SetBackend(nullptr);
+    backend.reset();
+    UiModule::Install();
+    backend = std::make_unique<HeadlessBackend>(1080, 1920);
+    Application::SetBackend(backend.get());
+}
+
+}  // namespace
+
+// Every character the nine-language fixture shows (its texts in every
+// language, upper-cased as tiles show them, and the interface's symbols) is
+// drawn by some face of its font list: none comes out as the first face's
+// missing-glyph box.
+TEST_F(RenderTest, EveryCharacterOfANineLanguageBuildHasAGlyph) {
+    const std::string fixture = std::string(PQ_FIXTURES_DIR) + "/languages";
+    const std::string oldData = Paths::dataPath();
+    UseBuild(backend, fixture);
+    auto& texts = backend->Renderer().texts;
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* label = Label(canvas, {0.5f, 0.5f}, {1, 1}, "", 60);
+    // A private-use character no face has.
+    label->text = "\xEE\x80\x80";
+    const std::vector<std::uint32_t> missing = Pixels(texts.Get(*label, 1, 400, 200));
+    ASSERT_FALSE(missing.empty());
+    int drawn = 0;
+    for (char32_t c : content::BuildChecker(fixture).Characters(app::theme::interfaceGlyphs)) {
+        if (c == U' ' || c < 0x20) continue;
+        label->text = U32ToUtf8(c);
+        const std::vector<std::uint32_t> glyph = Pixels(texts.Get(*label, 1, 400, 200));
+        EXPECT_NE(glyph, missing) << "U+" << std::hex << static_cast<unsigned>(c) << " " << label->text;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 150);
+    UseBuild(backend, oldData);
+}
+
+// A broken default face leaves the build's text drawn by the next face of its list.
+TEST_F(RenderTest, ABrokenDefaultFaceIsReplacedByTheNextFaceOfTheList) {
+    namespace fs = std::filesystem;
+    const std::string root = Paths::MakeTempFolder("pq-fontlist-");
+    ASSERT_FALSE(root.empty());
+    fs::create_directories(root + "/fonts");
+    fs::copy(std::string(PQ_FIXTURES_DIR) + "/languages/fonts/fallback", root + "/fonts/fallback");
+    std::ofstream(root + "/fonts/DejaVuSans.ttf") << "hello, I am text";
+    const std::string oldData = Paths::dataPath();
+    LogCapture log;
+    UseBuild(backend, root);
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    Text* t = Label(canvas, {0.5f, 0.5f}, {700, 200}, "Hello, \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    Frame();
+    Frame();
+    EXPECT_GT(Count(RectTransformUtility::ScreenRect(t->gameObject()), Dark), 300);
+    bool reported = false;
+    for (const auto& e : log.Entries())
+        reported = reported || e.text == "Unreadable font: " + root + "/fonts/DejaVuSans.ttf: not a font";
+    EXPECT_TRUE(reported);
+    UseBuild(backend, oldData);
+    fs::remove_all(root);
+}
+
+// A paragraph that reads from the right starts its lines at the right: the
+// short last line of a left-aligned Hebrew label stands flush right, as that of
+// an English one stands flush left.
+TEST_F(RenderTest, ARightToLeftParagraphStartsItsLinesAtTheRight) {
+    GameObject* canvas = MakeCanvas(Color(1, 1, 1));
+    auto& texts = backend->Renderer().texts;
+    auto lastLineInk = [&](const std::string& s) {
+        Text* t = Label(canvas, {0.5f, 0.5f}, {1, 1}, s, 40);
+        TextRenderer::Block b = texts.Get(*t, 1, 300, 400);
+        EXPECT_GT(b.height, 80) << "two lines";
+        const std::vector<std::uint32_t> pixels = Pixels(b);
+        double sum = 0;
+        int n = 0;
+        for (int y = b.height * 3 / 4; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if ((pixels[static_cast<size_t>(y * b.width + x)] >> 24) > 128) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? sum / n / b.width : -1.0;
+    };
+    // A long word, then a short one that wraps onto a line of its own.
+    const double english = lastLineInk("wonderfulwonderful ok");
+    // "שלוםשלוםשלום כן": one long word, then a short one.
+    const double hebrew = lastLineInk("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\xD7\xA9"
+                                      "\xD7\x9C\xD7\x95\xD7\x9D\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\x9B\xD7\x9F");
+    ASSERT_GT(english, 0);
+    ASSERT_GT(hebrew, 0);
+    EXPECT_LT(english, 0.3);
+    EXPECT_GT(hebrew, 0.7);
 }

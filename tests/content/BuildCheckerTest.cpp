@@ -255,7 +255,9 @@ TEST_F(BuildCheckerTest, AnswersTheBoardCanSpellPass) {
     });
     auto report = BuildChecker(pack.string()).Run();
     EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
-    EXPECT_TRUE(report.warnings.empty()) << report.warnings.at(0);
+    // A choice is never spelled on the board, but its button shows two readable lines at most.
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{"StreamingAssets/english.json: quiz, task 1: rightAnswer has 60 "
+                                                         "characters, more than the 32 its button shows readably"}));
 }
 
 // A dotted capital I lowers to i plus a combining dot outside Turkish: a note, not a fault.

@@ -73,6 +73,21 @@ TEST_F(LocalizedContentTest, SeveralLanguagesWithoutChoiceAskAndShowEnglish) {
     EXPECT_EQ(content.GetLocalizedValue(ElementType::play_button), "Play russian");
 }
 
+// A build without English starts in its first language while the player chooses.
+TEST_F(LocalizedContentTest, SeveralLanguagesWithoutEnglishShowTheFirst) {
+    settings.Languages = {"german", "turkish"};
+    Package("german", ContentFor("german"));
+    Package("turkish", ContentFor("turkish"));
+    content.InitLanguage(popup);
+    EXPECT_EQ(popups, 1);
+    ASSERT_TRUE(content.isLocalizedTextReady);
+    EXPECT_EQ(content.GetLocalizedValue(ElementType::play_button), "Play german");
+    EXPECT_EQ(content.StartLanguage(), "german");
+    EXPECT_EQ(content.ChosenLanguage(), "german");
+    Prefs::SetString("language", "turkish");
+    EXPECT_EQ(content.ChosenLanguage(), "turkish");
+}
+
 TEST_F(LocalizedContentTest, NoLanguagesStoresNothingAndLoadsEnglish) {
     Package("english", ContentFor("english"));
     content.InitLanguage(popup);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,38 @@ struct FitCase {
     }
 };
 
-// Answers of n characters in three shapes: one word, words of four letters, two halves.
+// Answers of n characters in four shapes: one word, words of four letters,
+// words of eight (which do not fit three lines whole), two halves.
 std::vector<std::string> AnswersOfLength(int n) {
     const std::string letters = "abcdefghijklmnopqrstuvwxyz";
-    std::string word, fours, halves;
+    std::string word, fours, eights, halves;
     for (int i = 0; i < n; ++i) {
         const char letter = letters[static_cast<size_t>(i) % letters.size()];
         word += letter;
         fours += (i % 5 == 4 && i + 1 < n) ? ' ' : letter;
+        eights += (i % 9 == 8 && i + 1 < n) ? ' ' : letter;
         halves += (i == n / 2 && i > 0 && i + 1 < n) ? ' ' : letter;
     }
-    return {word, fours, halves};
+    return {word, fours, eights, halves};
+}
+
+// Whether the laid-out cells cut a word of the answer that would fit a line
+// (only a word longer than a line may break).
+bool SplitsAWord(const std::string& answer) {
+    const size_t lines = static_cast<size_t>(std::max(1, LevelManager::answerLines));
+    const level::Graphemes& cells = LevelManager::rightAnswerList;
+    const size_t perLine = cells.size() / lines;
+    std::vector<std::string> rows(lines);
+    for (size_t i = 0; i < cells.size(); ++i) rows[std::min(i / perLine, lines - 1)] += cells[i] == "_" ? " " : cells[i];
+    std::string word;
+    std::istringstream words(answer);
+    while (words >> word) {
+        if (word.size() > LevelManager::maxCellsPerLine) continue;
+        bool whole = false;
+        for (const std::string& row : rows) whole = whole || row.find(word) != std::string::npos;
+        if (!whole) return true;
+    }
+    return false;
 }
 
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -77,6 +99,7 @@ TEST_P(AnswerFitTest, EveryTileAndSlotIsOnTheScreen) {
                 tiles.push_back(engine::RectTransformUtility::ScreenRect(letter->gameObject()));
             ASSERT_EQ(slots.size(), static_cast<size_t>(std::max<size_t>(LevelManager::rightAnswerList.size(), 1)));
             ASSERT_EQ(tiles.size(), std::max<size_t>(LevelManager::rightAnswerNoSpaces.size(), 10));
+            EXPECT_FALSE(SplitsAWord(answer)) << LevelManager::answerLines << " lines";
 
             std::vector<Rect> keepClear = {engine::RectTransformUtility::ScreenRect(driver->Find("Canvas/Task"))};
             if (!c.removeCleaningButtons)

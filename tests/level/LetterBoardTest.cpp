@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "LevelFixture.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "level/CommonHints.h"
 #include "level/LetterCase.h"
 
 using engine::GameObject;
+using engine::Rect;
 using level::LevelManager;
 
 namespace {
@@ -34,35 +36,46 @@ TEST_F(LetterBoardTest, TwoTwoLetterWordsMakeFiveSlotObjectsWithAGap) {
     for (char c : pool) EXPECT_TRUE(c >= 'A' && c <= 'Z') << "labels are upper case: " << pool;
 }
 
-TEST_F(LetterBoardTest, RightToLeftReversesShortAnswersOnly) {
+// A right-to-left answer keeps its cells in reading order and places them from
+// the right: the first letter is typed, revealed and shown first, at the right.
+TEST_F(LetterBoardTest, RightToLeftPlacesAShortAnswerFromTheRight) {
     Boot([](content::DataManager& d) {
         d.rightToLeftWords = true;
         NoWinPopup(d);
     });
     Play("words");
-    EXPECT_EQ(U8(LevelManager::rightAnswerNoSpaces), "dcba");
-    EXPECT_EQ(U8(LevelManager::rightAnswerList), "dc ba");
+    EXPECT_EQ(U8(LevelManager::rightAnswerNoSpaces), "abcd");
+    EXPECT_EQ(U8(LevelManager::rightAnswerList), "ab cd");
     GameObject* answer = driver->Find("Canvas/Answer");
     ASSERT_EQ(answer->childCount(), 5);
-    // The object made first (for "d") now stands last.
+    // The object made first (for "a") stands last, at the right.
     EXPECT_EQ(answer->GetChild(4)->GetComponent<level::LetterField>(), Screen().letterFieldsList.front().get());
+    WaitForBoard();
+    driver->Frames(2);
+    auto x = [](level::LetterField* f) { return engine::RectTransformUtility::ScreenRect(f->gameObject()).x; };
+    EXPECT_GT(x(Screen().letterFieldsList.front().get()), x(Screen().letterFieldsList.back().get()));
 
     // Typed in reading order the answer is right.
-    WaitForBoard();
-    for (const char* l : {"D", "C", "B", "A"}) TapObject(PoolLetter(l));
-    EXPECT_EQ(Slots(), "DCBA");
+    for (const char* l : {"A", "B", "C", "D"}) TapObject(PoolLetter(l));
+    EXPECT_EQ(Slots(), "ABCD");
     driver->Frames(3);
     EXPECT_EQ(LevelManager::infoTosave->currentLevel, 2) << "solved: the next task is playing";
 }
 
-TEST_F(LetterBoardTest, RightToLeftLongAnswerKeepsCreationOrder) {
+TEST_F(LetterBoardTest, RightToLeftLongAnswerStartsAtTheUpperRight) {
     Boot([](content::DataManager& d) { d.rightToLeftWords = true; });
     Play("long");
     GameObject* answer = driver->Find("Canvas/Answer");
     ASSERT_EQ(answer->childCount(), 20);
-    // First created object is still first: the grid lays rows from the right instead.
-    EXPECT_EQ(U8(LevelManager::rightAnswerList).substr(0, 4), "__bb");
-    EXPECT_EQ(answer->GetChild(2)->GetComponent<level::LetterField>(), Screen().letterFieldsList.front().get());
+    // The cells stay in reading order; the grid lays its rows from the right, line 1 on top.
+    EXPECT_EQ(U8(LevelManager::rightAnswerList).substr(0, 4), "aaaa");
+    EXPECT_EQ(answer->GetChild(0)->GetComponent<level::LetterField>(), Screen().letterFieldsList.front().get());
+    WaitForBoard();
+    driver->Frames(2);
+    const Rect first = engine::RectTransformUtility::ScreenRect(Screen().letterFieldsList.front()->gameObject());
+    const Rect last = engine::RectTransformUtility::ScreenRect(Screen().letterFieldsList.back()->gameObject());
+    EXPECT_GT(first.x, last.x);
+    EXPECT_GT(first.y, last.y) << "line 1 on top (screen rectangles count y upwards)";
 }
 
 TEST_F(LetterBoardTest, TapsWhilePoolAppearsAreIgnored) {

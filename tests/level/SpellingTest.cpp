@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "content/Language.h"
 #include "level/LetterCase.h"
 
 using level::LetterCase;
@@ -12,20 +13,21 @@ using level::LevelManager;
 
 namespace {
 
-// One answer of the "spell" category as an author writes it, the device
-// locale it is played in, the labels a player sees on its tiles in answer
-// order, and what a player types for it.
+// One answer of the "spell" category as an author writes it, the content
+// language it is played in (on an English device: the content's case rules
+// hold whatever the device's are), the labels a player sees on its tiles in
+// answer order, and what a player types for it.
 struct Spelling {
-    const char* locale;
+    const char* language;
     int task;
     std::vector<std::string> labels;
     std::string typed;
-    friend void PrintTo(const Spelling& s, std::ostream* os) { *os << s.locale << " task " << s.task; }
+    friend void PrintTo(const Spelling& s, std::ostream* os) { *os << s.language << " task " << s.task; }
 };
 
 class SpellingTest : public LevelTest, public ::testing::WithParamInterface<Spelling> {
 protected:
-    void SetUp() override { setenv("LC_ALL", GetParam().locale, 1); }
+    void SetUp() override { setenv("LC_ALL", "en_US.UTF-8", 1); }
     void TearDown() override {
         LevelTest::TearDown();
         unsetenv("LC_ALL");
@@ -73,6 +75,8 @@ TEST_P(SpellingTest, SolvedByTapsTypingAndTheSolveHint) {
         d.startCoins = 5000;
     });
     const Spelling& s = GetParam();
+    // The fixture's content file stands in for one of this language.
+    content::Language::SetCurrent(s.language);
 
     // Taps on the tiles that show each label, as a player reads them.
     Open();
@@ -96,6 +100,7 @@ TEST_P(SpellingTest, SolvedByTapsTypingAndTheSolveHint) {
 TEST_P(SpellingTest, EachRevealLandsOnItsOwnCell) {
     Boot([](content::DataManager& d) { d.startCoins = 5000; });
     const Spelling& s = GetParam();
+    content::Language::SetCurrent(s.language);
     Open();
     const level::Graphemes answer = LevelManager::rightAnswerNoSpaces;
     auto& fields = Screen().letterFieldsList;
@@ -117,8 +122,8 @@ TEST_P(SpellingTest, EachRevealLandsOnItsOwnCell) {
 // Greek capitals drop the accent, so "ό" and "ο" both show "Ο": a player who
 // puts them the other way round has spelled what the picture asks for.
 TEST_F(LevelTest, TilesThatLookAlikeMayStandInForEachOther) {
-    setenv("LC_ALL", "el_GR.UTF-8", 1);
     Boot(NoWinPopup);
+    content::Language::SetCurrent("greek");
     Play("spell", 3);
     WaitForBoard();
     const level::Graphemes answer = LevelManager::rightAnswerNoSpaces;
@@ -137,33 +142,32 @@ TEST_F(LevelTest, TilesThatLookAlikeMayStandInForEachOther) {
     for (const auto& field : Screen().letterFieldsList) placed.push_back(field->identity);
     EXPECT_NE(placed, answer) << "the two omicrons went the other way round";
     driver->Frames(3);
-    unsetenv("LC_ALL");
     EXPECT_EQ(LevelManager::infoTosave->currentLevel, 4) << "solved";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, SpellingTest,
     ::testing::Values(
-        Spelling{"en_US.UTF-8", 1, {"N", "E", "W", "Y", "O", "R", "K"}, "new york"},
+        Spelling{"english", 1, {"N", "E", "W", "Y", "O", "R", "K"}, "new york"},
         // ß shows SS on one tile; typing ß or the capital ẞ reaches it
-        Spelling{"de_DE.UTF-8", 2, {"S", "T", "R", "A", "SS", "E"}, "Stra\xE1\xBA\x9E" "e"},
+        Spelling{"german", 2, {"S", "T", "R", "A", "SS", "E"}, "Stra\xE1\xBA\x9E" "e"},
         // final ς shows Σ; typed in capitals the word ends with Σ
-        Spelling{"el_GR.UTF-8", 3, {"\xCE\x94", "\xCE\xA1", "\xCE\x9F", "\xCE\x9C", "\xCE\x9F", "\xCE\xA3"},
+        Spelling{"greek", 3, {"\xCE\x94", "\xCE\xA1", "\xCE\x9F", "\xCE\x9C", "\xCE\x9F", "\xCE\xA3"},
                  "\xCE\x94\xCE\xA1\xCE\x8C\xCE\x9C\xCE\x9F\xCE\xA3"},
-        // dotless ı in Turkish and on an English device, where it shows I
-        Spelling{"tr_TR.UTF-8", 4, {"K", "I", "R", "M", "I", "Z", "I"}, "KIRMIZI"},
+        // dotless ı in Turkish and in English, where it shows I
+        Spelling{"turkish", 4, {"K", "I", "R", "M", "I", "Z", "I"}, "KIRMIZI"},
         // typed on a keyboard without ı: the tile that shows I is taken
-        Spelling{"en_US.UTF-8", 4, {"K", "I", "R", "M", "I", "Z", "I"}, "KIRMIZI"},
+        Spelling{"english", 4, {"K", "I", "R", "M", "I", "Z", "I"}, "KIRMIZI"},
         // dotted İ: plain i in Turkish, i + combining dot (one tile) elsewhere
-        Spelling{"tr_TR.UTF-8", 5, {"\xC4\xB0", "Z", "M", "\xC4\xB0", "R"}, "izmir"},
-        Spelling{"en_US.UTF-8", 5, {"\xC4\xB0", "Z", "M", "I", "R"}, "\xC4\xB0zmir"},
-        Spelling{"ru_RU.UTF-8", 6, {"\xD0\x81", "\xD0\x96", "\xD0\x98", "\xD0\x9A"}, "\xD1\x91\xD0\xB6\xD0\xB8\xD0\xBA"},
+        Spelling{"turkish", 5, {"\xC4\xB0", "Z", "M", "\xC4\xB0", "R"}, "izmir"},
+        Spelling{"english", 5, {"\xC4\xB0", "Z", "M", "I", "R"}, "\xC4\xB0zmir"},
+        Spelling{"russian", 6, {"\xD0\x81", "\xD0\x96", "\xD0\x98", "\xD0\x9A"}, "\xD1\x91\xD0\xB6\xD0\xB8\xD0\xBA"},
         // written and typed as base letters plus combining accents
-        Spelling{"fr_FR.UTF-8", 7, {"\xC3\x89", "T", "\xC3\x89"}, "e\xCC\x81te\xCC\x81"},
-        Spelling{"en_US.UTF-8", 8, {"I", "\xE2\x9D\xA4\xEF\xB8\x8F", "N", "Y"}, "i\xE2\x9D\xA4\xEF\xB8\x8Fny"},
-        Spelling{"en_US.UTF-8", 9, {"T", "-", "R", "E", "X"}, "t-rex"},
-        Spelling{"C", 10, {"7", "U", "P"}, "7up"},
+        Spelling{"french", 7, {"\xC3\x89", "T", "\xC3\x89"}, "e\xCC\x81te\xCC\x81"},
+        Spelling{"english", 8, {"I", "\xE2\x9D\xA4\xEF\xB8\x8F", "N", "Y"}, "i\xE2\x9D\xA4\xEF\xB8\x8Fny"},
+        Spelling{"english", 9, {"T", "-", "R", "E", "X"}, "t-rex"},
+        Spelling{"english", 10, {"7", "U", "P"}, "7up"},
         // "_" is a gap like a space: no tile, nothing to spell
-        Spelling{"en_US.UTF-8", 11, {"I", "C", "E", "C", "R", "E", "A", "M"}, "ICE CREAM"}));
+        Spelling{"english", 11, {"I", "C", "E", "C", "R", "E", "A", "M"}, "ICE CREAM"}));
 
 }  // namespace

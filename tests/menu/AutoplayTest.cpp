@@ -137,6 +137,38 @@ TEST_F(AutoplayTest, EveryTaskSolvedPassesTheGate) {
     EXPECT_EQ(LastLine(run.output), "autoplay: 6 of 6 tasks solved");
 }
 
+// The gate agrees with check: an answer check calls a problem (longer than the
+// board shows) is not solved, though the run spells it, and with check's
+// reason; a broken face of the font list fails the build the same way.
+TEST_F(AutoplayTest, ATaskCheckCallsAProblemIsNotSolved) {
+    MakeEveryTaskPlayable();
+    const std::string answer = "the quick brown fox jumps over the lazy dog";
+    EditContent([&](engine::Json& j) {
+        for (auto& category : j["tasksData"])
+            if (category["name"] == "colors") category["Levels"][1]["rightAnswer"] = answer;
+    });
+    Outcome run = Play("");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("not solved: colors, task 2: rightAnswer has 43 characters, more than the 40 the "
+                              "letter board shows (as check reports)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(LastLine(run.output), "autoplay: 5 of 6 tasks solved");
+
+    EditContent([&](engine::Json& j) {
+        for (auto& category : j["tasksData"])
+            if (category["name"] == "colors") category["Levels"][1]["rightAnswer"] = "blue";
+    });
+    std::filesystem::create_directories(assets + "/fonts");
+    std::ofstream(assets + "/fonts/DejaVuSans.ttf") << "not a font";
+    std::filesystem::remove_all(dataDir);
+    Outcome broken = Play("");
+    EXPECT_EQ(broken.code, 1) << broken.output;
+    EXPECT_NE(broken.output.find("not solved: the build: fonts/DejaVuSans.ttf: (font): unreadable font: not a font"),
+              std::string::npos)
+        << broken.output;
+}
+
 // Two faults an author can make: a category without tasks, which must not keep
 // the next ones locked, and a group title with a "/", which is text and not a path.
 TEST_F(AutoplayTest, AnEmptyCategoryAndASlashInAGroupTitleDoNotStopThePlayer) {

@@ -158,8 +158,11 @@ TEST_F(LanguagePopupTest, ListsEveryLanguageWithItsFlag) {
     OpenLanguages();
     engine::GameObject* field = driver->Find("Canvas/LanguagePopup/Card/Languages");
     ASSERT_EQ(field->childCount(), 2);
-    EXPECT_EQ(field->GetChild(0)->Find("Text")->GetComponent<engine::Text>()->text, "ENGLISH");
-    EXPECT_EQ(field->GetChild(1)->Find("Text")->GetComponent<engine::Text>()->text, "RUSSIAN");
+    // Each language by its own name, the one being played marked.
+    EXPECT_EQ(field->GetChild(0)->Find("Text")->GetComponent<engine::Text>()->text, "English");
+    EXPECT_EQ(field->GetChild(1)->Find("Text")->GetComponent<engine::Text>()->text, "Русский");
+    EXPECT_TRUE(field->GetChild(0)->Find("Current")->activeSelf());
+    EXPECT_FALSE(field->GetChild(1)->Find("Current")->activeSelf());
     EXPECT_EQ(field->GetChild(1)->GetComponent<engine::Image>()->sprite->texture, engine::Resources::LoadTexture("russian"));
 }
 
@@ -172,27 +175,27 @@ TEST_F(LanguagePopupTest, ANewLanguageClearsRevealedLettersOnlyAndRebuildsTheMen
     auto quiz = std::make_shared<content::LevelInfo>("flags_quiz", 2);
     quiz->levelBet = 50;
     data->saveInstance()->SetDirectoryState(quiz);
-    EXPECT_EQ(Loads([&] { Choose("RUSSIAN"); }), 1);
+    EXPECT_EQ(Loads([&] { Choose("Русский"); }), 1);
     EXPECT_EQ(engine::Prefs::GetString("language", ""), "russian");
     auto savedFlags = data->GetData("flags").savedData;
     EXPECT_EQ(savedFlags->lettersOppened, 0);
     EXPECT_TRUE(savedFlags->isLettersRemoved);
     EXPECT_EQ(data->GetData("flags_quiz").savedData->levelBet, 50);
     EXPECT_EQ(driver->TextAt("Canvas/Buttons/Play"),
-              content::ToUpperForDevice(data->GetLocalizedValue(content::ElementType::play_button)));
+              content::ToUpperForContent(data->GetLocalizedValue(content::ElementType::play_button)));
     EXPECT_NE(driver->TextAt("Canvas/Buttons/Play"), std::optional<std::string>("PLAY"));
     EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup")) << "a chosen language is not asked for again";
 }
 
 TEST_F(LanguagePopupTest, TheStoredLanguageOnlyCloses) {
     OpenLanguages();
-    EXPECT_EQ(Loads([&] { Choose("ENGLISH"); }), 0);
+    EXPECT_EQ(Loads([&] { Choose("English"); }), 0);
     EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
 }
 
 TEST_F(LanguagePopupTest, TheFirstStartAsksAndTheFirstChoiceIsStored) {
     FirstStart();
-    EXPECT_EQ(Loads([&] { Choose("ENGLISH"); }), 1) << "nothing was stored, so english is a change";
+    EXPECT_EQ(Loads([&] { Choose("English"); }), 1) << "nothing was stored, so english is a change";
     EXPECT_EQ(engine::Prefs::GetString("language", ""), "english");
     EXPECT_FALSE(driver->IsActive("Canvas/LanguagePopup"));
 }

@@ -93,7 +93,7 @@ TEST_P(ModeScreenshotTest, ChoiceBetAnswersAndALoss) {
         engine::GameObject* b = label->gameObject()->parent();
         EXPECT_LE(engine::RectTransformUtility::ScreenRect(b).xMax(), GetParam().width);
         if (label->text == hiddenText) hidden = b;
-        else if (label->text == content::ToUpperForDevice(level::LetterCase::Join(LevelManager::rightAnswer))) right = b;
+        else if (label->text == content::ToUpperForContent(level::LetterCase::Join(LevelManager::rightAnswer))) right = b;
         else {
             shown = b;
             wrong = b;

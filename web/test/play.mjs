@@ -371,8 +371,8 @@ async function chooseLanguage() {
   await frames(5);
   const list = await objectAt('Canvas/LanguagePopup/Card/Languages');
   if (!list) return false;
-  const english = list.children.find((c) => c.texts.includes('ENGLISH'));
-  if (!english) throw new Error('the language list has no ENGLISH');
+  const english = list.children.find((c) => c.texts.includes('English'));
+  if (!english) throw new Error('the language list has no English');
   await click(english);
   await frames(5);
   return true;
