@@ -17,6 +17,7 @@
 #include "content/ElementType.h"
 #include "content/SceneNames.h"
 #include "content/LocalizedText.h"
+#include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeapReserve.h"
@@ -143,7 +144,7 @@ GameObject* BuildButtons(GameObject* canvas, ui::MainMenuManager& menu, float he
     name->first = first;
     name->rest = rest;
 
-    GameObject* man = theme::Element(buttons, "MenuMan", {0.5f, 0.5f}, {270, 270});
+    GameObject* man = theme::Element(buttons, children::menuMan, {0.5f, 0.5f}, {270, 270});
     man->transform.anchoredPosition = {0, 150};
     theme::Icon(man, "Characters/menuman");
 

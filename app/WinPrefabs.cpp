@@ -38,7 +38,7 @@ Text* RewardPill(GameObject* parent, float y) {
     GameObject* pill = theme::Element(parent, "Reward", {0.5f, 0.5f}, {230, 80});
     pill->transform.anchoredPosition = {0, y};
     theme::Panel(pill, theme::pill, 40)->raycastTarget = false;
-    GameObject* coin = theme::Element(pill, children::rewardCoin, {0, 0.5f}, {62, 62});
+    GameObject* coin = theme::Element(pill, "Coin", {0, 0.5f}, {62, 62});
     coin->transform.anchoredPosition = {12, 0};
     theme::Icon(coin, "UI/coin");
     Text* cost = theme::Label(pill, "Text", "", 44, theme::gold);

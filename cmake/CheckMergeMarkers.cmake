@@ -1,8 +1,9 @@
 # cmake -DSOURCE_DIR=<repository> -P cmake/CheckMergeMarkers.cmake
 #
 # No tracked text file holds the debris of a merge: a line that opens, splits
-# or closes a conflict. Git lists the tracked files and skips the binary ones;
-# outside a git checkout every file of the tree but build/ is read instead.
+# or closes a conflict. When SOURCE_DIR is the top of a git checkout, git lists
+# the tracked files and skips the binary ones; otherwise every file of the tree
+# but build/ is read instead.
 # Every hit is listed with the file and the line, and the check fails.
 
 if(NOT SOURCE_DIR)
@@ -17,9 +18,13 @@ find_package(Git QUIET)
 set(listed "")
 set(inGit FALSE)
 if(GIT_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --is-inside-work-tree
-                  OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE notGit)
-  if(notGit EQUAL 0)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --show-toplevel
+                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE notGit)
+  file(REAL_PATH "${SOURCE_DIR}" here)
+  if(notGit EQUAL 0 AND top)
+    file(REAL_PATH "${top}" top)
+  endif()
+  if(notGit EQUAL 0 AND top STREQUAL here)
     set(inGit TRUE)
     # Exit 1 is "nothing found"; anything above it is git failing.
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} grep -n -I -E "${marker}"

@@ -35,7 +35,8 @@ namespace children {
 
 // A label under its button or card: the language buttons', the hint buttons'.
 inline constexpr const char* label = "Text";
-// The characters of the hints popup, the level's pause menu and the full win popup.
+// The characters of the hints popup, the main menu and the level's pause menu,
+// and the full win popup.
 inline constexpr const char* hintMan = "HintMan";
 inline constexpr const char* menuMan = "MenuMan";
 inline constexpr const char* winMan = "WinMan";
@@ -54,10 +55,8 @@ inline constexpr const char* cardCount = "Text2";
 inline constexpr const char* cardLock = "Lock";
 inline constexpr const char* progressTrack = "Bar";
 inline constexpr const char* progressBar = "ProgressBar";
-// The coin beside a coin count, where the win popup's coins fly to, and the
-// coin beside the win popup's reward, whose picture they fly with.
+// The coin beside a coin count, where the win popups' coins fly to.
 inline constexpr const char* coinsIcon = "Icon";
-inline constexpr const char* rewardCoin = "Coin";
 // The backdrop a mode's button sits on, hidden with it.
 inline constexpr const char* modeButton = "ModeButton";
 // The main menu's settings row and the promotion framework's consent card,

@@ -1,8 +1,8 @@
 #include "ui/BrowserTitle.h"
 
-#include "content/DataManager.h"
 #include "content/UpperCase.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -11,8 +11,8 @@ void BrowserTitle::LateUpdate() {
     const std::string& state = DirectoryPopup::currentState;
     std::string wanted = state;
     if (state == "main") {
-        const content::DataManager* data = content::DataManager::Instance();
-        wanted = data ? data->GetLocalizedValue(topLevelKey) : "";
+        const content::LocalizedContent* texts = MenuData::Content();
+        wanted = texts ? texts->GetLocalizedValue(topLevelKey) : "";
     }
     wanted = content::ToUpperForDevice(wanted);
     if (text->text != wanted) text->text = wanted;

@@ -1,24 +1,22 @@
 #include "ui/CategoryComplete.h"
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/PopupMotion.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/MenuData.h"
 
 namespace ui {
-
-using content::DataManager;
 
 void CategoryComplete::Show(const std::string& category) { StartCoroutine(Run(category)); }
 
 int32_t CategoryComplete::CoinsOf(const std::string& category) {
-    const DataManager* data = DataManager::Instance();
-    const auto* tasks = data ? data->GetTasksInfo(category) : nullptr;
+    const auto* tasks = MenuData::GetTasksInfo(category);
     if (!tasks) return 0;
+    const int32_t defaultReward = MenuData::Settings()->defaultWinReward;
     int64_t sum = 0;
-    for (const auto& task : *tasks) sum += task.cost != 0 ? task.cost : data->defaultWinReward;
+    for (const auto& task : *tasks) sum += task.cost != 0 ? task.cost : defaultReward;
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
@@ -27,9 +25,8 @@ engine::Routine CategoryComplete::Run(std::string category) {
         auto* browser = FindObjectOfType<DirectoryPopup>();
         return !browser || browser->built;
     });
-    DataManager* data = DataManager::Instance();
-    if (!data) co_return;
-    const content::CurrentTask task = data->GetData(category);
+    if (!MenuData::Exists()) co_return;
+    const content::CurrentTask task = *MenuData::GetData(category);
     if (title) title->text = content::ToUpperForDevice(task.localizedDir);
     if (picture) {
         picture->sprite = Common::CreateSprite(category + "\\" + std::to_string(task.dirLength));
@@ -39,9 +36,9 @@ engine::Routine CategoryComplete::Run(std::string category) {
     std::string opened;
     if (auto* browser = FindObjectOfType<DirectoryPopup>())
         for (const auto& name : browser->unlockedNow)
-            opened += (opened.empty() ? "" : ", ") + content::ToUpperForDevice(data->GetData(name).localizedDir);
+            opened += (opened.empty() ? "" : ", ") + content::ToUpperForDevice(MenuData::GetData(name)->localizedDir);
     if (unlocked) {
-        unlocked->text = data->GetLocalizedValue(content::unlocked_label) + " " + opened;
+        unlocked->text = MenuData::Content()->GetLocalizedValue(content::unlocked_label) + " " + opened;
         unlocked->gameObject()->SetActive(!opened.empty());
     }
     if (!card) co_return;

@@ -1,15 +1,16 @@
 #include "ui/CoinsCounter.h"
 
+#include "ui/MenuData.h"
+
 #include <string>
 
-#include "content/DataManager.h"
 
 namespace ui {
 
 void CoinsCounter::LateUpdate() {
-    const content::DataManager* data = content::DataManager::Instance();
-    if (!text || !data) return;
-    std::string wanted = std::to_string(data->GetCoinsCount());
+    const std::optional<int32_t> coins = MenuData::Coins();
+    if (!text || !coins) return;
+    std::string wanted = std::to_string(*coins);
     if (text->text != wanted) text->text = wanted;
 }
 

@@ -1,16 +1,16 @@
 #include "ui/CommonConsent.h"
 
-#include "content/DataManager.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
 #include "level/CommonHints.h"
+#include "ui/MenuData.h"
 
 namespace Common {
 
 void HandleADconsent(bool state, engine::Button* yes, engine::Button* no) {
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data) return;
-    bool& nonpersonalized = data->adsSettings.nonpersonalizedAds;
+    content::DataManagerSettings* settings = ui::MenuData::Settings();
+    if (!settings) return;
+    bool& nonpersonalized = settings->adsSettings.nonpersonalizedAds;
     if (state == !nonpersonalized) return;
     if (state) {
         ChangeColor(yes);
@@ -29,8 +29,8 @@ namespace {
 // The choice in force cannot be chosen again: its button rests, still drawn
 // in its marking, and only the other side answers a tap.
 void RestChoiceInForce(engine::Button* yes, engine::Button* no) {
-    content::DataManager* data = content::DataManager::Instance();
-    const bool nonpersonalized = data && data->adsSettings.nonpersonalizedAds;
+    const content::DataManagerSettings* settings = ui::MenuData::Settings();
+    const bool nonpersonalized = settings && settings->adsSettings.nonpersonalizedAds;
     for (engine::Button* button : {yes, no})
         if (button) button->disabledColor = button->normalColor;
     if (yes) yes->interactable = nonpersonalized;
@@ -40,8 +40,8 @@ void RestChoiceInForce(engine::Button* yes, engine::Button* no) {
 }  // namespace
 
 void WireADconsent(const engine::Ref<engine::Button>& yes, const engine::Ref<engine::Button>& no) {
-    content::DataManager* data = content::DataManager::Instance();
-    ChangeColor(data && data->adsSettings.nonpersonalizedAds ? no.get() : yes.get());
+    const content::DataManagerSettings* settings = ui::MenuData::Settings();
+    ChangeColor(settings && settings->adsSettings.nonpersonalizedAds ? no.get() : yes.get());
     RestChoiceInForce(yes.get(), no.get());
     for (bool personalised : {true, false}) {
         const engine::Ref<engine::Button>& side = personalised ? yes : no;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -19,9 +19,9 @@ const engine::Color coming = engine::Color::FromBytes(120, 126, 150, 90);
 }  // namespace
 
 void DailyGiftCard::Start() {
-    const content::DataManager* data = content::DataManager::Instance();
-    if (!data || !data->dailyGift) return;
-    rules = {data->dailyGiftBase, data->dailyGiftStep, data->dailyGiftDays};
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (!settings || !settings->dailyGift) return;
+    rules = {settings->dailyGiftBase, settings->dailyGiftStep, settings->dailyGiftDays};
     today = content::DailyGift::Today();
     offer = content::DailyGift::OfferFor(content::DailyGift::Load(), today, rules);
     if (!offer) return;
@@ -41,9 +41,9 @@ void DailyGiftCard::Show(bool gift) {
 }
 
 void DailyGiftCard::Fill() {
-    const content::DataManager* data = content::DataManager::Instance();
-    if (day && data) {
-        std::string wording = data->GetLocalizedValue(content::daily_gift_day);
+    const content::LocalizedContent* texts = MenuData::Content();
+    if (day && texts) {
+        std::string wording = texts->GetLocalizedValue(content::daily_gift_day);
         const auto at = wording.find("{0}");
         const std::string number = std::to_string(offer->streakDay);
         day->text = at == std::string::npos ? wording + " " + number : wording.replace(at, 3, number);
@@ -58,15 +58,14 @@ void DailyGiftCard::Fill() {
 }
 
 void DailyGiftCard::Take() {
-    content::DataManager* data = content::DataManager::Instance();
-    if (!offer || !data) return Show(false);
+    if (!offer || !MenuData::Exists()) return Show(false);
     const content::DailyGift::Offer paid = *offer;
     offer.reset();
-    data->EarnCoins(paid.coins, true);
-    data->CountStreak(paid.streakDay);
+    MenuData::EarnCoins(paid.coins, true);
+    MenuData::CountStreak(paid.streakDay);
     // The coins reach the save before the gift is marked taken: a crash between
     // the two pays twice rather than not at all.
-    if (content::SaveManager* store = data->saveInstance()) store->Save(data->path);
+    MenuData::Save();
     content::DailyGift::Store(content::DailyGift::Take(content::DailyGift::Load(), today, rules));
     engine::Log::Message("Daily gift: day " + std::to_string(paid.streakDay) + ", " + std::to_string(paid.coins) +
                          " coins");

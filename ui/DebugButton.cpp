@@ -1,13 +1,13 @@
 #include "ui/DebugButton.h"
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
 #include "ui/MainMenuManager.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -26,15 +26,12 @@ void DebugButton::Start() {
 void DebugButton::ResetScene() {
     MainMenuManager::ClearSavedData();
     engine::Prefs::DeleteAll();
-    if (content::DataManager* data = content::DataManager::Instance()) {
-        data->InitLanguage();
-        data->InitializeSaveData();
-    }
+    MenuData::ResetLanguageAndSave();
     Common::LoadScene(scenes::menu);
 }
 
 void DebugButton::ResetDirectory() {
-    if (content::DataManager* data = content::DataManager::Instance()) data->ReloadDirectory();
+    MenuData::ReloadDirectory();
     Common::LoadScene(scenes::level);
 }
 

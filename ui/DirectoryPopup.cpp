@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/ElementType.h"
 #include "content/SceneNames.h"
 #include "content/UpperCase.h"
@@ -21,12 +20,12 @@
 #include "modes/Gallery.h"
 #include "ui/ScrollContent.h"
 #include "sound/MusicManager.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
 namespace {
 
-using content::DataManager;
 using content::GameType;
 
 constexpr const char* tasksDataMissing = "You should set up Tasks Data in Data Manager";
@@ -291,31 +290,31 @@ engine::GameObject* DirectoryPopup::ScrollToCard(const std::string& objectName) 
 
 std::vector<const content::TasksDictionary*> DirectoryPopup::Ordered() const {
     std::vector<const content::TasksDictionary*> ordered;
-    for (const auto& category : DataManager::Instance()->levelsData) ordered.push_back(&category);
+    for (const auto& category : MenuData::Content()->levelsData) ordered.push_back(&category);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto* a, const auto* b) { return a->orderNumber < b->orderNumber; });
     return ordered;
 }
 
 engine::Routine DirectoryPopup::SpawnDirectories() {
-    if (!DataManager::Instance() || !DataManager::Instance()->isLocalizedTextReady)
-        co_await engine::WaitUntil([] { return DataManager::Instance() && DataManager::Instance()->isLocalizedTextReady; });
-    DataManager& data = *DataManager::Instance();
+    if (!MenuData::Content() || !MenuData::Content()->isLocalizedTextReady)
+        co_await engine::WaitUntil([] { return MenuData::Content() && MenuData::Content()->isLocalizedTextReady; });
+    const content::DataManagerSettings& settings = *MenuData::Settings();
     if (!directoryButtonPrefab) {
         engine::Log::Error(tasksDataMissing);
         co_return;
     }
     const std::vector<const content::TasksDictionary*> ordered = Ordered();
 
-    if (data.enableLevelLocking) {
-        openedDirs = data.GetUnlockedDirs();
+    if (settings.enableLevelLocking) {
+        openedDirs = MenuData::GetUnlockedDirs();
         if (CheckIsCompleted()) {
             const std::unordered_set<std::string> before(openedDirs->begin(), openedDirs->end());
             std::vector<content::TasksDictionary> sorted;
             sorted.reserve(ordered.size());
             for (const auto* category : ordered) sorted.push_back(*category);
-            data.UnlockNextLevels(*openedDirs, sorted);
-            openedDirs = data.GetUnlockedDirs();
+            MenuData::UnlockNextLevels(*openedDirs, sorted);
+            openedDirs = MenuData::GetUnlockedDirs();
             for (const auto& name : *openedDirs)
                 if (!before.contains(name)) unlockedNow.push_back(name);
         }
@@ -323,12 +322,12 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
         openedDirs.reset();
     }
 
-    if (data.enableSubcategories) {
+    if (settings.enableSubcategories) {
         subDirs.emplace();
         subDirsOrder.clear();
         subDirs->emplace("main", SubData(""));
         subDirsOrder.push_back("main");
-        for (const auto& group : data.subCategories)
+        for (const auto& group : MenuData::Content()->subCategories)
             if (subDirs->emplace(group.localizedTitle, SubData(group.iconName)).second)
                 subDirsOrder.push_back(group.localizedTitle);
     } else {
@@ -338,7 +337,7 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
     cards.clear();
     for (const auto* category : ordered) {
         // A category without tasks has nothing to play and no pictures to show: no card.
-        const content::CurrentTask task = data.GetData(category->name);
+        const content::CurrentTask task = *MenuData::GetData(category->name);
         if (task.dirLength <= 0) continue;
         const int solved = task.savedData ? task.savedData->currentLevel - 1 : 0;
         cards.push_back({category->name, false});
@@ -357,9 +356,8 @@ engine::Routine DirectoryPopup::SpawnDirectories() {
 
 bool DirectoryPopup::CheckIsCompleted() {
     if (!openedDirs) return true;
-    DataManager& data = *DataManager::Instance();
     for (const auto& name : *openedDirs) {
-        content::CurrentTask task = data.GetData(name);
+        content::CurrentTask task = *MenuData::GetData(name);
         int solved = task.savedData ? task.savedData->currentLevel - 1 : 0;
         // A category without tasks has nothing left to do: it never holds the next ones back.
         if (solved < task.dirLength) return false;
@@ -374,13 +372,13 @@ bool DirectoryPopup::CheckIsLocked(const std::string& name) const {
 }
 
 const content::TasksDictionary* DirectoryPopup::Category(const std::string& name) const {
-    return DataManager::Instance()->FindCategory(name);
+    return MenuData::FindCategory(name);
 }
 
 bool DirectoryPopup::ShowsIcon(const content::TasksDictionary& category) const {
-    const DataManager& data = *DataManager::Instance();
-    return (category.gameType == GameType::ChoseAnAnswer && data.withoutImage) ||
-           (category.gameType == GameType::ImageText && data.onlyText);
+    const content::DataManagerSettings& settings = *MenuData::Settings();
+    return (category.gameType == GameType::ChoseAnAnswer && settings.withoutImage) ||
+           (category.gameType == GameType::ImageText && settings.onlyText);
 }
 
 std::string DirectoryPopup::PicturePath(const std::string& name, int solved) const {
@@ -428,7 +426,7 @@ void DirectoryPopup::ShowLockedNote() {
     if (!note || !mainTransform) return;
     engine::GameObject* shown = Instantiate(note, mainTransform);
     if (auto* label = shown->GetComponentInChildren<engine::Text>())
-        label->text = DataManager::Instance()->GetLocalizedValue(content::locked_hint);
+        label->text = MenuData::Content()->GetLocalizedValue(content::locked_hint);
     lockedNote = shown;
     Destroy(shown, lockedNoteSeconds);
 }
@@ -440,9 +438,8 @@ void DirectoryPopup::SetProgressBar(engine::GameObject* button, float progress) 
 }
 
 void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string& name) {
-    DataManager& data = *DataManager::Instance();
     engine::GameObject* o = button->gameObject();
-    currentTask = data.GetData(name);
+    currentTask = *MenuData::GetData(name);
     currentInfo = currentTask.savedData;
     const int solved = currentInfo ? currentInfo->currentLevel - 1 : 0;
     const int total = currentTask.dirLength;
@@ -460,7 +457,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
     SetText(o, children::cardTitle, content::ToUpperForDevice(currentTask.localizedDir));
 
     if (CheckIsLocked(name)) {
-        SetText(o, children::cardCount, content::ToUpperForDevice(data.GetLocalizedValue(content::ElementType::locked_text)));
+        SetText(o, children::cardCount, content::ToUpperForDevice(MenuData::Content()->GetLocalizedValue(content::ElementType::locked_text)));
         button->onClick.AddListener(engine::Bind(this, &DirectoryPopup::ShowLockedNote));
         if (auto* root = o->GetComponent<engine::Image>()) root->color.a -= 0.4f;
         // The card's padlock, where the template has one.
@@ -471,7 +468,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
         SetProgressBar(o, progress);
         if (!completed) {
             button->onClick.AddListener([name] {
-                if (DataManager* d = DataManager::Instance()) d->currentDir = name;
+                MenuData::SetCurrentDir(name);
                 Common::LoadScene(scenes::level);
             });
         } else if (const content::TasksDictionary* category = Category(name); category && ShowsIcon(*category)) {
@@ -483,7 +480,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
 }
 
 void DirectoryPopup::AddToSubcategory(std::size_t card, const std::string& name, bool isCompleted) {
-    for (const auto& group : DataManager::Instance()->subCategories) {
+    for (const auto& group : MenuData::Content()->subCategories) {
         if (std::find(group.subcategories.begin(), group.subcategories.end(), name) == group.subcategories.end())
             continue;
         auto it = subDirs->find(group.localizedTitle);

@@ -1,7 +1,6 @@
 #include "ui/LanguagePopup.h"
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/SceneNames.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sound/MusicManager.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -26,10 +26,10 @@ void LanguagePopup::Awake() {
 }
 
 void LanguagePopup::Start() {
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data || built) return;
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (!settings || built) return;
     built = true;
-    for (const std::string& name : data->Languages) SpawnLanguageButton(name);
+    for (const std::string& name : settings->Languages) SpawnLanguageButton(name);
 }
 
 void LanguagePopup::SpawnLanguageButton(const std::string& item) {
@@ -59,11 +59,9 @@ void LanguagePopup::ChangeLanguage(const std::string& lang) {
         Hide();
         return;
     }
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data) return;
+    if (!MenuData::Exists()) return;
     engine::Prefs::SetString("language", lang);
-    data->ResetHintsOnLanguageChange();
-    data->LoadLocalizedText(lang);
+    MenuData::ChangeLanguage(lang);
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name);
 }
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -17,6 +16,7 @@
 #include "ui/CategoryComplete.h"
 #include "ui/DebugButton.h"
 #include "ui/DirectoryPopup.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -41,15 +41,15 @@ void Dim(const engine::Ref<engine::Button>& button) {
 }  // namespace
 
 void MainMenuManager::Awake() {
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data) return;
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (!settings) return;
     // Both belong to the main buttons' layer, under every panel and popup.
     const int layer = buttons ? buttons->GetSiblingIndex() + 1 : -1;
-    if (data->adsSettings.googlePlaySaves) {
+    if (settings->adsSettings.googlePlaySaves) {
         gpButton = Spawn("GP_button", mainTransform);
         if (gpButton && layer >= 0) gpButton->SetSiblingIndex(layer);
     }
-    if (data->debugButton)
+    if (settings->debugButton)
         if (engine::GameObject* debug = Spawn("DebugButton", mainTransform)) {
             if (layer >= 0) debug->SetSiblingIndex(layer);
             if (auto* button = debug->GetComponent<DebugButton>()) button->Subscribe(0);
@@ -91,22 +91,22 @@ engine::Routine MainMenuManager::Initialize() {
         if (self) Common::SoundsClick(self->sounds);
     });
 
-    content::DataManager* data = content::DataManager::Instance();
-    if (data && data->adsSettings.GDPRconsent) {
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (settings && settings->adsSettings.GDPRconsent) {
         // The button shows only with the consent screen it opens in the build.
-        if (data->adsSettings.gdprButton && gdpr && Common::CreateFromPrefab("GDPR")) {
+        if (settings->adsSettings.gdprButton && gdpr && Common::CreateFromPrefab("GDPR")) {
             gdpr->gameObject()->SetActive(true);
             gdpr->onClick.AddListener([self] {
                 if (self) Spawn("GDPR", self->mainTransform);
             });
         }
-        if (engine::Prefs::GetInt("confirmed", 0) == 0 && data->adsSettings.consentOnStart)
+        if (engine::Prefs::GetInt("confirmed", 0) == 0 && settings->adsSettings.consentOnStart)
             Spawn("GDPR_dialog", mainTransform);
         // A first start asks for the language above the consent, which then
         // reads in the language chosen.
         if (languagePopup && languagePopup->activeSelf()) languagePopup->SetAsLastSibling();
     }
-    if (data && data->Languages.size() >= 2 && language && languagePopup) {
+    if (settings && settings->Languages.size() >= 2 && language && languagePopup) {
         language->gameObject()->SetActive(true);
         language->onClick.AddListener([self] {
             if (!self) return;
@@ -114,12 +114,11 @@ engine::Routine MainMenuManager::Initialize() {
             sound::MusicManager::Play("blup");
         });
     }
-    if (data && data->isCategoryCompleted) {
-        data->isCategoryCompleted = false;
+    if (const std::optional<std::string> completed = MenuData::TakeCompletedCategory()) {
         PlayHandler();
         // A short word on what the finished category brought, over the browser.
         if (engine::GameObject* moment = Spawn("CategoryComplete", mainTransform))
-            if (auto* complete = moment->GetComponent<CategoryComplete>()) complete->Show(data->completedCategory);
+            if (auto* complete = moment->GetComponent<CategoryComplete>()) complete->Show(*completed);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "ui/MenuPopup.h"
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -13,6 +12,7 @@
 #include "level/LevelManager.h"
 #include "sound/CommonSound.h"
 #include "sound/MusicManager.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -40,7 +40,7 @@ void MenuPopup::Initialize() {
     if (backToGame) backToGame->onClick.AddListener(engine::Bind(this, &MenuPopup::Hide));
     // Leaving the scene saves the task, so the menu itself writes nothing.
     if (backToMainMenu) backToMainMenu->onClick.AddListener([] { Common::LoadScene(scenes::menu); });
-    if (content::DataManager* data = content::DataManager::Instance()) moreGamesLink = data->moreGamesUrl;
+    if (const content::DataManagerSettings* settings = MenuData::Settings()) moreGamesLink = settings->moreGamesUrl;
     // A build without the page shows no button for it.
     if (exit && moreGamesLink.empty()) exit->gameObject()->SetActive(false);
     if (exit) exit->onClick.AddListener([this, self = engine::Ref<MenuPopup>(this)] {
@@ -51,8 +51,8 @@ void MenuPopup::Initialize() {
 void MenuPopup::Hide() { gameObject()->SetActive(false); }
 
 void MenuPopup::OnEnable() {
-    content::DataManager* data = content::DataManager::Instance();
-    if (data && data->disableCharacters) {
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (settings && settings->disableCharacters) {
         if (engine::GameObject* man = gameObject()->Find(children::menuMan))
             man->SetActive(false);
         else

@@ -1,14 +1,14 @@
 #include "ui/MenuTitle.h"
 
-#include "content/DataManager.h"
 #include "content/UpperCase.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
 void MenuTitle::Start() {
-    const content::DataManager* data = content::DataManager::Instance();
-    if (!data || !first || !rest) return;
-    const std::string title = content::ToUpperForDevice(data->GetLocalizedValue(key));
+    const content::LocalizedContent* texts = MenuData::Content();
+    if (!texts || !first || !rest) return;
+    const std::string title = content::ToUpperForDevice(texts->GetLocalizedValue(key));
     // A build without the text keeps the name the scene was built with.
     if (title.empty() || title == content::ToUpperForDevice("no value")) return;
     const auto space = title.find(' ');

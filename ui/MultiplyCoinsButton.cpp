@@ -5,12 +5,12 @@
 
 #include "ads/AdManager.h"
 #include "ads/AdMob.h"
-#include "content/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
 #include "ui/CoinFlight.h"
+#include "ui/MenuData.h"
 #include "ui/RewardText.h"
 #include "ui/SimpleWinPopup.h"
 #include "ui/WinPopup.h"
@@ -18,11 +18,11 @@
 namespace ui {
 
 void MultiplyCoinsButton::Start() {
-    content::DataManager* data = content::DataManager::Instance();
-    if (data) {
-        if (multiplayer) multiplayer->text = "X" + std::to_string(data->coinsMultiplayer);
-        usingQuorinAds = data->adsSettings.quorinAds;
-        usingAdmob = data->adsSettings.adMob;
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (settings) {
+        if (multiplayer) multiplayer->text = "X" + std::to_string(settings->coinsMultiplayer);
+        usingQuorinAds = settings->adsSettings.quorinAds;
+        usingAdmob = settings->adsSettings.adMob;
         usingMixed = usingQuorinAds && usingAdmob;
     }
     if (auto* button = GetComponent<engine::Button>())

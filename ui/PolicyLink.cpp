@@ -1,8 +1,8 @@
 #include "ui/PolicyLink.h"
 
-#include "content/DataManager.h"
 #include "engine/platform/LinkOpener.h"
 #include "sound/MusicManager.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -10,8 +10,8 @@ void WirePolicyLink(const engine::Ref<engine::Button>& button) {
     if (!button) return;
     button->onClick.AddListener([] {
         sound::MusicManager::Play("blup");
-        if (content::DataManager* data = content::DataManager::Instance())
-            engine::LinkOpener::OpenURL(data->adsSettings.policyLink);
+        if (const content::DataManagerSettings* settings = MenuData::Settings())
+            engine::LinkOpener::OpenURL(settings->adsSettings.policyLink);
     });
 }
 

@@ -1,17 +1,17 @@
 #include "ui/PromotionPopup.h"
 
-#include "content/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/ui/BackKey.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/ui/PopupMotion.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
 void PromotionPopup::Awake() {
-    if (content::DataManager* data = content::DataManager::Instance()) appUrl = data->*link;
+    if (const content::DataManagerSettings* settings = MenuData::Settings()) appUrl = settings->*link;
     engine::BackKey::Add(gameObject(), engine::Bind(this, &PromotionPopup::Close));
 }
 
@@ -28,9 +28,9 @@ void PromotionPopup::Never() {
 
 void PromotionPopup::RateApp() {
     engine::Prefs::SetInt(key, 1);
-    if (content::DataManager* data = content::DataManager::Instance()) {
-        data->EarnCoins(reward, true);
-        engine::LinkOpener::OpenURL(data->*link);
+    if (const content::DataManagerSettings* settings = MenuData::Settings()) {
+        MenuData::EarnCoins(reward, true);
+        engine::LinkOpener::OpenURL(settings->*link);
     }
     Close();
 }

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "content/DataManager.h"
 #include "content/GameType.h"
 #include "content/UpperCase.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "level/LevelManager.h"
 #include "sound/MusicManager.h"
 #include "ui/CoinFlight.h"
+#include "ui/MenuData.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -30,11 +30,11 @@ void SimpleWinPopup::Awake() {
         sound::MusicManager::StopAll();
         Common::OnLevelComplete(LevelManager::infoTosave);
     });
-    content::DataManager* data = content::DataManager::Instance();
-    if (!data) return;
-    if (description && data->imageDescriptionButton && !LevelManager::imageDescription.empty())
+    const content::DataManagerSettings* settings = MenuData::Settings();
+    if (!settings) return;
+    if (description && settings->imageDescriptionButton && !LevelManager::imageDescription.empty())
         description->gameObject()->SetActive(true);
-    if (doubleCoins && data->multipleCoinsAdReward && LevelManager::completeLvlCoins >= 1)
+    if (doubleCoins && settings->multipleCoinsAdReward && LevelManager::completeLvlCoins >= 1)
         doubleCoins->gameObject()->SetActive(true);
 }
 

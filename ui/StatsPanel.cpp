@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "content/DataManager.h"
 #include "engine/core/GameObject.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -49,17 +49,18 @@ std::string StatsPanel::HoursAndMinutes(int32_t seconds) {
 }
 
 void StatsPanel::Show() {
-    const content::DataManager* data = content::DataManager::Instance();
-    if (!panel || !rows || !addRow || !data || !data->Stats()) return;
+    const content::LocalizedContent* texts = MenuData::Content();
+    const content::PlayerStats* stats = MenuData::Stats();
+    if (!panel || !rows || !addRow || !texts || !stats) return;
     // The old rows go at the end of the frame; hidden now, they take no room meanwhile.
     for (engine::GameObject* row : rows->children()) {
         row->SetActive(false);
         engine::Object::Destroy(row);
     }
     std::vector<int32_t> modes;
-    for (const auto& category : data->levelsData) modes.push_back(static_cast<int32_t>(category.gameType));
-    const std::vector<Line> lines = Lines(*data->Stats(), modes);
-    for (const Line& line : lines) addRow(rows.get(), data->GetLocalizedValue(line.key), line.value, line.heading);
+    for (const auto& category : texts->levelsData) modes.push_back(static_cast<int32_t>(category.gameType));
+    const std::vector<Line> lines = Lines(*stats, modes);
+    for (const Line& line : lines) addRow(rows.get(), texts->GetLocalizedValue(line.key), line.value, line.heading);
     if (card) card->transform.sizeDelta.y = cardMargin + rowHeight * static_cast<float>(lines.size());
     panel->SetActive(true);
 }

@@ -1,12 +1,12 @@
 #include "ui/Toast.h"
 
 #include "content/CommonResources.h"
-#include "content/DataManager.h"
 #include "content/SceneNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "ui/MenuData.h"
 
 namespace ui {
 
@@ -24,7 +24,7 @@ void Toast::Show(const std::string& text) {
 }
 
 void Toast::Show(content::ElementType key) {
-    if (content::DataManager* data = content::DataManager::Instance()) Show(data->GetLocalizedValue(key));
+    if (const content::LocalizedContent* texts = MenuData::Content()) Show(texts->GetLocalizedValue(key));
 }
 
 void Toast::Awake() {

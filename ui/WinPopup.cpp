@@ -5,7 +5,6 @@
 
 #include "content/CommonResources.h"
 #include "content/LocalizedText.h"
-#include "content/DataManager.h"
 #include "content/GameType.h"
 #include "content/SceneNames.h"
 #include "content/UpperCase.h"
@@ -27,6 +26,7 @@
 #include "modes/FourImagesManager.h"
 #include "sound/MusicManager.h"
 #include "ui/CoinFlight.h"
+#include "ui/MenuData.h"
 #include "ui/RewardText.h"
 
 namespace ui {
@@ -74,11 +74,11 @@ void WinPopup::OnHideUnity(bool isGameShown) { engine::Time::timeScale = isGameS
 
 void WinPopup::Start() {
     Initialize();
-    content::DataManager* data = content::DataManager::Instance();
+    const content::DataManagerSettings* settings = MenuData::Settings();
     // The count still shows the balance before the reward (the level leaves it alone).
     if (const std::optional<int32_t> balance = level::LevelData::Coins(); balance && cost)
         CoinFlight::Fly(gameObject(), cost->gameObject()->parent(), LevelManager::completeLvlCoins, *balance, 0.6f);
-    if (data && data->disableFireworks) return;
+    if (settings && settings->disableFireworks) return;
     if (LevelManager::completeLvlCoins > 0) {
         StartCoroutine(SpawnFireWorks(1.0f, 0.3f));
     } else {
@@ -87,10 +87,10 @@ void WinPopup::Start() {
 }
 
 void WinPopup::Initialize() {
-    content::DataManager* data = content::DataManager::Instance();
+    const content::DataManagerSettings* settings = MenuData::Settings();
     const int32_t reward = LevelManager::completeLvlCoins;
     engine::GameObject* man = gameObject()->Find(children::winMan);
-    if (data && data->disableCharacters) {
+    if (settings && settings->disableCharacters) {
         if (man) {
             man->SetActive(false);
         } else {
@@ -101,14 +101,14 @@ void WinPopup::Initialize() {
     }
 
     engine::GameObject* buttonsParent = continueButton ? continueButton->gameObject()->parent() : nullptr;
-    if (data && data->multipleCoinsAdReward && reward >= 1)
+    if (settings && settings->multipleCoinsAdReward && reward >= 1)
         StartCoroutine(Common::SpawnResourcesObject("~PREFABS/MultiplyCoins", 1.7f, "", buttonsParent));
-    if (data && data->imageDescriptionButton && !LevelManager::imageDescription.empty())
+    if (settings && settings->imageDescriptionButton && !LevelManager::imageDescription.empty())
         StartCoroutine(Common::SpawnResourcesObject("~PREFABS/DescriptionButton", 1.0f, "", buttonsParent));
 
     const GameType type = LevelManager::type;
-    const bool textOnly = data && ((type == GameType::ChoseAnAnswer && data->withoutImage) ||
-                                   (type == GameType::ImageText && data->onlyText));
+    const bool textOnly = settings && ((type == GameType::ChoseAnAnswer && settings->withoutImage) ||
+                                   (type == GameType::ImageText && settings->onlyText));
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool(textOnly ? "winPopup2" : "winPopup1", true);
     if (textOnly && wincanvas) wincanvas->sprite = scaledCanvas;
     // A task without a picture shows its text where the picture would be.

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -149,12 +150,23 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(o);
 }
 
+namespace {
+// The paths a missing child was logged at, forgotten by every engine reset.
+std::unordered_set<std::string>& LoggedMissing() {
+    static std::unordered_set<std::string> logged = [] {
+        Application::AddResetHook([] { LoggedMissing().clear(); });
+        return std::unordered_set<std::string>{};
+    }();
+    return logged;
+}
+}  // namespace
+
 GameObject* GameObject::Child(std::string_view path) const {
     if (GameObject* found = Find(path)) return found;
     // Once per path, so a lookup made every frame does not flood the log; a
     // bounded number of paths, however many objects miss their children.
     constexpr std::size_t mostPaths = 256;
-    static std::unordered_set<std::string> logged;
+    std::unordered_set<std::string>& logged = LoggedMissing();
     std::string where = PathName() + "/" + std::string(path);
     if (logged.size() < mostPaths && logged.insert(where).second) Log::Error("Missing child: " + where);
     return nullptr;

@@ -146,6 +146,11 @@ TEST_F(SceneTest, AMissingChildIsAnErrorLoggedOnceWithItsPath) {
     EXPECT_EQ(logs.Count(Log::Level::Error), 2);
     EXPECT_TRUE(logs.Contains(Log::Level::Error, "Missing child: Canvas/Popup/Card/Coin"));
     EXPECT_TRUE(logs.Contains(Log::Level::Error, "Missing child: Canvas/Popup/Man"));
+
+    // A new run tells it again.
+    Application::Reset();
+    GameObject::Create("Popup", GameObject::Create("Canvas"))->Child("Man");
+    EXPECT_EQ(logs.Count(Log::Level::Error), 3);
 }
 
 TEST_F(SceneTest, ReparentingAndSiblingOrder) {

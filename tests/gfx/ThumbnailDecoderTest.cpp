@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/TempFolder.h"
 #include "../support/TestHttpServer.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Paths.h"
@@ -39,7 +40,7 @@ TEST(ThumbnailDecoderTest, DecodesOnItsThreadToTheThumbnailOnly) {
     EXPECT_NE(tooLarge->Error().find("larger than the limit of 10 bytes"), std::string::npos) << tooLarge->Error();
     EXPECT_EQ(notAPicture->Texture(), nullptr);
     EXPECT_FALSE(notAPicture->Error().empty());
-    fs::remove_all(folder);
+    testing_support::RemoveFolder(folder);
 }
 
 }  // namespace

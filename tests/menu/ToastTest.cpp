@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/TempFolder.h"
 #include "app/testing/Driver.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Paths.h"
@@ -35,8 +36,7 @@ class ToastTest : public ::testing::Test {
 protected:
     void TearDown() override {
         driver.reset();
-        std::error_code ec;
-        if (!cloud.empty()) std::filesystem::remove_all(cloud, ec);
+        if (!cloud.empty()) testing_support::RemoveFolder(cloud);
     }
 
     void Boot(const std::string& language = "english", bool withCloud = false) {

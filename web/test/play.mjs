@@ -443,8 +443,29 @@ const progressOf = async (name) => (await objectAt(`Content/${name}`))?.texts?.f
 // size its button shows) and a link to open.
 // A start may open the panel twice a frame apart (the client and the menu each
 // ask once); it is looked at once both had their turn.
+// The panel opens only over a menu with nothing else open: the promotion
+// framework's consent card of a first start is accepted, and the single-app
+// promotion some starts show is closed, as a player would.
+async function promotionPanelShown() {
+  const grid = 'Canvas/MoreGamesPanel/Card/Grid', accept = 'Canvas/Buttons/DevGdprPanel/Card/Accept';
+  const single = 'Canvas/PromotionPanel/Card/Close';
+  for (let k = 0; k < 3; ++k) {
+    await waitUntil(`at(${JSON.stringify(grid)}) || at(${JSON.stringify(accept)}) || at(${JSON.stringify(single)})`,
+      'the promotion panel, its consent card or the single-app promotion');
+    if (await objectAt(grid)) return;
+    if (await objectAt(accept)) await tapObject(accept);
+    else {
+      const card = await objectAt('Canvas/PromotionPanel/Card');
+      console.log(`     (a start with the single-app promotion: ${card.texts.filter((t) => t).join(', ')})`);
+      await tapObject(single);
+    }
+    await frames(5);
+  }
+  await waitForObject(grid);
+}
+
 async function checkPromotionPanel(how) {
-  await waitForObject('Canvas/MoreGamesPanel/Card/Grid');
+  await promotionPanelShown();
   await frames(60);
   const grid = await objectAt('Canvas/MoreGamesPanel/Card/Grid');
   const filled = grid.children.filter((c) => c.interactable && c.picture?.[0] > 0 && c.picture[0] === c.picture[1]);
@@ -639,7 +660,7 @@ const waitNotice = (test, what) => evaluate(`new Promise((resolve, reject) => {
 // such start shows (from the kept pictures) is closed.
 async function started(what) {
   await waitFor('s.menu', what);
-  await waitForObject('Canvas/MoreGamesPanel/Card/Grid');
+  await promotionPanelShown();
   await frames(60);
   await closePromotionPanel();
 }
