@@ -70,6 +70,7 @@ void BuildDailyGift(GameObject* buttons) {
     auto* gift = GameObject::Create("DailyGiftCard", buttons)->AddComponent<ui::DailyGiftCard>();
     gift->panel = card;
     gift->character = buttons->Find(children::menuMan);
+    gift->counter = buttons->Find(std::string(children::coinsPill) + "/" + children::label);
     // The framework's consent question comes first: while it is open the
     // character keeps its place.
     Ref<GameObject> menuButtons(buttons);

@@ -109,13 +109,13 @@ void Decorate(GameObject* canvas) {
 
 // The coins pill of a header.
 void CoinsPill(GameObject* parent, Vector2 point, Vector2 offset) {
-    GameObject* coins = theme::Element(parent, "Coins", point, {coinsWidth, 72});
+    GameObject* coins = theme::Element(parent, children::coinsPill, point, {coinsWidth, 72});
     coins->transform.anchoredPosition = offset;
     theme::Panel(coins, theme::pill, 36)->raycastTarget = false;
     GameObject* coin = theme::Element(coins, "Icon", {0, 0.5f}, {56, 56});
     coin->transform.anchoredPosition = {8, 0};
     theme::Icon(coin, "UI/coin");
-    Text* count = theme::Label(coins, "Text", "", theme::type::label, theme::gold, TextAnchor::MiddleRight);
+    Text* count = theme::Label(coins, children::label, "", theme::type::label, theme::gold, TextAnchor::MiddleRight);
     count->gameObject()->transform.sizeDelta = {-90, 0};
     count->gameObject()->transform.anchoredPosition = {22, 0};
     coins->AddComponent<ui::CoinsCounter>()->text = count;

@@ -62,6 +62,8 @@ inline constexpr const char* modeButton = "ModeButton";
 // The main menu's settings row and the promotion framework's consent card,
 // which the daily gift's card and the record's button are placed by.
 inline constexpr const char* settingsRow = "Settings";
+// A menu header's coin pill, its count a label under it.
+inline constexpr const char* coinsPill = "Coins";
 inline constexpr const char* consentCard = "DevGdprPanel";
 
 }  // namespace children

@@ -18,16 +18,18 @@
 namespace ui {
 
 CoinFlight* CoinFlight::Fly(engine::GameObject* host, engine::GameObject* from, int32_t amount, int32_t balance,
-                            float delay) {
-    if (!host || !from || amount < 1 || !engine::GameObject::FindWithTag(tags::coinText)) return nullptr;
+                            float delay, engine::GameObject* counter) {
+    engine::GameObject* display = counter ? counter : engine::GameObject::FindWithTag(tags::coinText);
+    if (!host || !from || amount < 1 || !display) return nullptr;
     // The counter shows above the host, so the coins are seen landing in it.
-    engine::GameObject* display = engine::GameObject::FindWithTag(tags::coinText);
     auto* own = display->parent() ? display->parent()->GetComponent<engine::Canvas>() : nullptr;
     auto* below = host->GetComponentInParent<engine::Canvas>();
     if (own && own->overrideSorting && below)
         own->sortingOrder = std::max(own->sortingOrder, below->EffectiveSortingOrder() + 1);
     auto* flight = host->AddComponent<CoinFlight>();
+    ++flights;
     flight->from = from;
+    flight->counter = display;
     flight->amount = amount;
     flight->balance = balance;
     flight->delay = delay;
@@ -36,8 +38,10 @@ CoinFlight* CoinFlight::Fly(engine::GameObject* host, engine::GameObject* from, 
 
 void CoinFlight::Start() { StartCoroutine(Run()); }
 
+void CoinFlight::OnDestroy() { --flights; }
+
 engine::Routine CoinFlight::Run() {
-    engine::Ref<engine::GameObject> display = engine::GameObject::FindWithTag(tags::coinText);
+    engine::Ref<engine::GameObject> display = counter;
     engine::Ref<engine::Text> count = display ? display->GetComponent<engine::Text>() : nullptr;
     if (!count || !from) {
         Destroy(this);

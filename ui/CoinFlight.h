@@ -23,21 +23,28 @@ public:
 
     // Starts amount coins from the middle of from to the counter after delay
     // seconds of real time, made under host; the counter shows balance - amount
-    // until the first lands. Null (and nothing changes) without a counter, or
-    // for an amount below 1.
+    // until the first lands. The counter is the label counter when given, else
+    // the one tagged "coinText". Null (and nothing changes) without a counter,
+    // or for an amount below 1.
     static CoinFlight* Fly(engine::GameObject* host, engine::GameObject* from, int32_t amount, int32_t balance,
-                           float delay = 0);
+                           float delay = 0, engine::GameObject* counter = nullptr);
+    // Whether a flight is on its way: a counter that keeps itself up to date
+    // leaves the count to it meanwhile.
+    static bool Flying() { return flights > 0; }
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine Run();
 
     engine::Ref<engine::GameObject> from;
+    engine::Ref<engine::GameObject> counter;
     int32_t amount = 0;
     int32_t balance = 0;
     float delay = 0;
+    static inline int flights = 0;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/CoinFlight.h"
 #include "ui/MenuData.h"
 
 namespace ui {
@@ -70,6 +71,9 @@ void DailyGiftCard::Take() {
     engine::Log::Message("Daily gift: day " + std::to_string(paid.streakDay) + ", " + std::to_string(paid.coins) +
                          " coins");
     OnTaken.Raise(paid.coins);
+    if (panel && panel->parent())
+        CoinFlight::Fly(panel->parent(), coins ? coins->gameObject()->parent() : panel.get(), paid.coins,
+                        MenuData::Coins().value_or(paid.coins), 0, counter.get());
     Show(false);
 }
 

@@ -27,6 +27,8 @@ public:
     // the coins, and one mark per day of the streak's cap.
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::GameObject> character;
+    // The menu's coin count, where the coins fly.
+    engine::Ref<engine::GameObject> counter;
     engine::Text* day = nullptr;
     engine::Text* coins = nullptr;
     std::vector<engine::Image*> marks;

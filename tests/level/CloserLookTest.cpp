@@ -374,7 +374,9 @@ TEST_P(CloserLookShapeTest, TheLookFillsTheWidthAndIsTheSame) {
     LookAt(Picture(), Gesture::Tap, {0.3f, 0.7f},
            "closer-look-planks-" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png");
     EXPECT_GT(Look()->lookRect.width, 0.9f * static_cast<float>(shape.width));
-    if (shape.width * 4 >= shape.height * 3 - 8) EXPECT_GT(Look()->lookRect.width, 1.3f * PictureRect().width);
+    if (shape.width * 4 >= shape.height * 3 - 8) {
+        EXPECT_GT(Look()->lookRect.width, 1.3f * PictureRect().width);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CloserLookShapeTest, ::testing::Values(ScreenShape{1536, 2048}, ScreenShape{1080, 2340}),

@@ -378,7 +378,9 @@ TEST_P(BrowserColumnsTest, AsManyColumnsAsTheWidthHolds) {
     for (std::size_t i = 0; i < rects.size(); ++i) {
         EXPECT_GE(rects[i].xMin(), 0) << i;
         EXPECT_LE(rects[i].xMax(), static_cast<float>(c.width)) << i;
-        if (i > 0 && std::abs(rects[i].y - rects[i - 1].y) < 1) EXPECT_LT(rects[i - 1].xMax(), rects[i].xMin()) << i;
+        if (i > 0 && std::abs(rects[i].y - rects[i - 1].y) < 1) {
+            EXPECT_LT(rects[i - 1].xMax(), rects[i].xMin()) << i;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/platform/LocalNotifications.h"
 #include "level/LevelManager.h"
 #include "promo/Dev_NotificationManager.h"
+#include "ui/CoinFlight.h"
 
 namespace {
 
@@ -92,6 +93,11 @@ TEST_F(ComebackTest, TheGiftPaysOncePerDateGrowsWithTheStreakAndSurvivesAClockSe
     EXPECT_FALSE(driver->IsActive("Canvas/Buttons/DailyGift"));
     EXPECT_EQ(data->GetCoinsCount(), before + 20);
     EXPECT_EQ(SoundsNamed("coins"), 1);
+    // The coins fly into the menu's count, which reaches the balance as they land.
+    EXPECT_EQ(Text("Canvas/Buttons/Coins/Text"), std::to_string(before));
+    EXPECT_NE(engine::Component::FindObjectOfType<ui::CoinFlight>(), nullptr);
+    EXPECT_TRUE(driver->RunUntil([&] { return Text("Canvas/Buttons/Coins/Text") == std::to_string(before + 20); }, 3));
+    EXPECT_EQ(engine::Component::FindObjectOfType<ui::CoinFlight>(), nullptr);
 
     struct Step {
         int32_t day;
