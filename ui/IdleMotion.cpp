@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Input.h"
+#include "engine/ui/PopupMotion.h"
 
 namespace ui {
 
@@ -21,6 +22,10 @@ engine::Routine IdleMotion::Loop() {
     while (left > 0) {
         co_await engine::WaitForSeconds(every);
         --left;
+        // A popup over the screen holds the player's eye and hides what would
+        // move: the motion is skipped (a redraw of the whole window for nothing
+        // on screen) but counted, so under a popup left open the object rests too.
+        if (engine::PopupMotion::AnyOpen()) continue;
         if (auto* animation = GetComponent<engine::Animation>()) animation->Play(clip);
     }
 }

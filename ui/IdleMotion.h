@@ -9,7 +9,8 @@ namespace ui {
 
 // One quiet motion on a screen left alone: every few seconds the object plays
 // its animation clip once (the menu's Play button breathes). Between two
-// motions nothing changes, so the frame loop sleeps until the next one. After a
+// motions nothing changes, so the frame loop sleeps until the next one; while a
+// popup is open over the screen it does not move at all. After a
 // few motions with no touch or key it rests until the player does something, so
 // a game left open on the menu uses no power at all.
 class IdleMotion : public engine::Component {

@@ -107,3 +107,28 @@ TEST_F(MenuTest, IdleMenuRestsAfterAFewBreathsUntilTheNextKey) {
     driver->Key("a");
     EXPECT_EQ(Breaths(15), 3);
 }
+
+// A first start opens the language list over the consent card, both over Play:
+// nothing under them moves, so over the seconds the player reads the list the
+// window presents no frame (Play breathing hidden under them would redraw the
+// whole window a second at a time).
+TEST_F(MenuTest, NothingMovesUnderTheFirstStartsLanguageList) {
+    app::Driver::Options options;
+    options.backend = engine::CreateHeadlessBackend(1080, 1920);
+    options.language.clear();
+    options.seed = 11;
+    driver = std::make_unique<app::Driver>(std::move(options));
+    ASSERT_TRUE(driver->Booted()) << driver->BootError();
+    driver->Seconds(1);
+    ASSERT_TRUE(driver->IsActive("Canvas/LanguagePopup")) << "a first start asks for the language";
+    engine::GameObject* play = driver->Find("Canvas/Buttons/Play");
+    ASSERT_NE(play, nullptr);
+    const int before = engine::Application::PresentedFrames();
+    bool moved = false;
+    for (int i = 0; i < 20 * 60; ++i) {
+        driver->Frames(1);
+        moved = moved || play->transform.localScale.x != 1;
+    }
+    EXPECT_FALSE(moved) << "Play breathed under the list";
+    EXPECT_EQ(engine::Application::PresentedFrames(), before) << "frames presented under a still popup";
+}
