@@ -8,6 +8,9 @@
 if(NOT SOURCE_DIR OR NOT WORK)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=DIR -DWORK=DIR -P ChecksCatchBreaches.cmake")
 endif()
+# A folder of this run's own, so two runs side by side never share a tree.
+string(RANDOM LENGTH 10 run)
+set(WORK "${WORK}/${run}")
 
 # Runs a check on the scratch tree; out gets what it printed, failed whether it failed.
 function(run_check script extra)
