@@ -39,4 +39,7 @@ private:
 
 double Median(std::vector<double> v);
 
+// The most this process has held resident, in MB.
+double PeakMb();
+
 }  // namespace bench

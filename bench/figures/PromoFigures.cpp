@@ -43,14 +43,6 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
-double PeakMb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // The menu fixture pack with its promotion list at url.
 std::string MakePack(const std::string& root, const std::string& url) {
     const std::string pack = root + "/pack";

@@ -50,15 +50,6 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The most this process has held resident, in MB.
-double PeakMb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // A build of generated categories: count categories of tasks tasks each, every
 // task with a picture of its own (copies of the sample flags), all open.
 std::string MakePack(const std::string& tag, int categories, int tasks) {
