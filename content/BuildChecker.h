@@ -27,7 +27,7 @@ struct CheckOptions {
     bool everyMode = false;
     // Whether the letter board splits a word of an answer (in lower-case
     // graphemes) to lay it out; set by the game, which owns the board's layout.
-    std::function<bool(const std::vector<std::string>& answer)> splitsAWord;
+    std::function<bool(const std::vector<std::string>& answer)> splitsAWord = nullptr;
 };
 
 // Checks a build folder for its author before it ships: the settings, the
