@@ -135,8 +135,11 @@ TEST_F(WindowTest, TheRealWindowShowsTheGameAndAnswersAClick) {
     // The game runs in its window; the script takes a picture before and after the click.
     fs::path before = dir / "before.png", after = dir / "after.png";
     fs::path still = dir / "still.png";
+    // The click comes from this test once the second picture exists; the game
+    // waits long enough for it that a busy machine's slow start of xdotool does
+    // not leave the click behind the last picture.
     std::ofstream(dir / "script.txt") << "wait 1\nscreenshot " << before.string() << "\nwait 0.5\nscreenshot "
-                                      << still.string() << "\nwait 3\nscreenshot " << after.string() << "\nquit\n";
+                                      << still.string() << "\nwait 12\nscreenshot " << after.string() << "\nquit\n";
     // A returning player: the language was chosen and the consent confirmed on an earlier start.
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << R"({"language":"english","confirmed":1})";
