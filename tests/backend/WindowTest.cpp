@@ -145,7 +145,11 @@ TEST_F(WindowTest, TheRealWindowShowsTheGameAndAnswersAClick) {
     std::ofstream(dir / "data" / "prefs.json") << R"({"language":"english","confirmed":1})";
     // Leak checks belong to the other tests: X11 and D-Bus keep allocations the
     // sanitizer cannot trace through, which says nothing about the game.
-    pid_t game = Spawn("env ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + display.name + " " + PQ_BINARY + " --data-dir " + (dir / "data").string() +
+    // Without a session bus the window's libraries would start one: a fork
+    // that, under the sanitizer's allocator and beside the game's start-up
+    // threads, can hang the child and with it the game. A desktop has its bus.
+    pid_t game = Spawn("env ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent DISPLAY=" +
+                       display.name + " " + PQ_BINARY + " --data-dir " + (dir / "data").string() +
                        " --script " + (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1");
     ASSERT_TRUE(WaitFor([&] { return fs::exists(still); }, 30)) << "no first screenshots";
 
