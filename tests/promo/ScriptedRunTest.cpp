@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/RunCommand.h"
 #include "../support/TempFolder.h"
 #include "../support/TestHttpServer.h"
 #include "engine/io/Json.h"
@@ -30,16 +31,11 @@ TEST(PromoScriptedRunTest, AScriptOpensThePanelAndTapsAPicture) {
             << TestHttpServer::Png(12 + k, 12, engine::Color(0.9f, 0.4f, 0.1f, 1));
     std::ofstream(folder / "prefs.json") << R"({"ZK_DirectoryExists": 1, "ZK_OfflineImages": 2,
         "AppUrl0": "https://store.example/app0", "AppUrl1": "https://store.example/app1"})";
-    const std::string cmd = std::string(PQ_BINARY) + " --headless --offline --seed 1 --assets " +
-                            std::string(PQ_FIXTURES_DIR) + "/menu --data-dir " + folder.string() + " --script " +
-                            std::string(PQ_FIXTURES_DIR) + "/scripts/promo_panel.txt 2>&1";
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
-    const int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const CommandOutcome run = RunGame("--headless --offline --seed 1 --assets " + std::string(PQ_FIXTURES_DIR) +
+                                       "/menu --data-dir " + folder.string() + " --script " +
+                                       std::string(PQ_FIXTURES_DIR) + "/scripts/promo_panel.txt");
+    const std::string& output = run.output;
+    EXPECT_EQ(run.code, 0) << output;
     std::stringstream links;
     links << std::ifstream(folder / "links-opened.txt").rdbuf();
     EXPECT_EQ(links.str(), "https://store.example/app1\nhttps://store.example/app0\n") << output;
@@ -73,16 +69,10 @@ TEST(PromoScriptedRunTest, AScriptedWaitSeesTheAnswersInFlight) {
     std::ofstream(folder / "assets" / "settings.json") << settings.dump();
     std::ofstream(folder / "script.txt") << "wait 2.5\ntap Canvas/Buttons/socialpanel/GamesHolder/Games\nwait 0.2\n"
                                             "tap Canvas/MoreGamesPanel/Card/Grid/Game1\nquit\n";
-    const std::string cmd = std::string(PQ_BINARY) + " --headless --seed 1 --assets " + (folder / "assets").string() +
-                            " --data-dir " + (folder / "data").string() + " --script " + (folder / "script.txt").string() +
-                            " 2>&1";
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
-    const int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const CommandOutcome run = RunGame("--headless --seed 1 --assets " + (folder / "assets").string() + " --data-dir " +
+                                       (folder / "data").string() + " --script " + (folder / "script.txt").string());
+    const std::string& output = run.output;
+    EXPECT_EQ(run.code, 0) << output;
     std::stringstream links;
     links << std::ifstream(folder / "data" / "links-opened.txt").rdbuf();
     EXPECT_EQ(links.str().rfind("https://store.example/app", 0), 0u) << links.str() << "\n" << output;
