@@ -410,6 +410,8 @@ void BuildMenuScene() {
 
 void DecodeMenuPicturesAhead() { Ahead() = std::make_unique<MadeAhead>(Resources::DecodeAhead(MenuPicturePaths())); }
 
+bool DecodeNextMenuPicture() { return Ahead() && Ahead()->pictures.DecodeNext(); }
+
 void ForgetMenuPicturesAhead() { Ahead().reset(); }
 
 void RegisterMenuScene() {

@@ -11,6 +11,9 @@ void RegisterMenuScene();
 // Starts decoding the menu's pictures (its own and the language flags) and
 // drawing its icons on threads of their own; the next menu build takes them.
 void DecodeMenuPicturesAhead();
+// Decodes one more of those pictures on this thread; false once none is left
+// (the page's start, which has no threads, decodes one a task so).
+bool DecodeNextMenuPicture();
 // Drops pictures decoded ahead and not taken (a run that ends before its menu).
 void ForgetMenuPicturesAhead();
 

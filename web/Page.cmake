@@ -13,6 +13,8 @@ target_link_options(picture-quiz PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=134217728
   -sMINIFY_HTML=0
+  # SDL's renderer needs no WebGL extension: enabling them all at start costs the page a long task.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXPORTED_FUNCTIONS=[${web_exports}]
   -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,UTF8ToString]
   # SDL's audio resumes the browser's audio context on the first gesture through these.

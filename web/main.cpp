@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "app/MenuScene.h"
 #include "app/Options.h"
 #include "content/DataManager.h"
 #include "engine/backend/BackendFactory.h"
@@ -52,27 +53,59 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+// The start runs as steps, each a task of its own, so the page answers between
+// them (the canvas's GL context, the build's settings, each of the menu's
+// pictures, the menu): a browser judges a page by its longest tasks. Then the
+// frame loop takes over.
+app::Options& StartOptions() {
+    static app::Options options;
+    return options;
+}
+
+std::unique_ptr<engine::Backend>& TheBackend() {
+    static std::unique_ptr<engine::Backend> backend;
+    return backend;
+}
+
+void StartMenu(void*) {
+    app::Start(TheBackend().get());
+    // After SDL's own listener, which sizes the canvas's pixels to its new size first.
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+    engine::Application::Run();
+}
+
+void DecodeMenuPicture(void*) {
+    emscripten_async_call(app::DecodeNextMenuPicture() ? DecodeMenuPicture : StartMenu, nullptr, 0);
+}
+
+void PrepareRun(void*) {
+    std::string error;
+    if (!app::Prepare(StartOptions(), &error)) {
+        std::cerr << "picture-quiz: " << error << "\n";
+        return;
+    }
+    emscripten_async_call(DecodeMenuPicture, nullptr, 0);
+}
+
+void OpenCanvas(void*) {
+    app::Options& options = StartOptions();
+    std::string error;
+    TheBackend() = engine::CreateWindowBackend(options.screenWidth, options.screenHeight, false, &error);
+    if (!TheBackend()) {
+        std::cerr << "picture-quiz: cannot open the canvas: " << error << "\n";
+        return;
+    }
+    emscripten_async_call(PrepareRun, nullptr, 0);
+}
+
 }  // namespace
 
 int main() {
-    app::Options options;
+    app::Options& options = StartOptions();
     options.assetsDir = "/assets";
     options.dataDir = "/data";
     options.screenWidth = screenShortSide;
     options.screenHeight = ScreenHeightForPage();
-    std::string error;
-    static std::unique_ptr<engine::Backend> backend =
-        engine::CreateWindowBackend(options.screenWidth, options.screenHeight, false, &error);
-    if (!backend) {
-        std::cerr << "picture-quiz: cannot open the canvas: " << error << "\n";
-        return 1;
-    }
-    if (!app::Boot(options, backend.get(), &error)) {
-        std::cerr << "picture-quiz: " << error << "\n";
-        return 1;
-    }
-    // After SDL's own listener, which sizes the canvas's pixels to its new size first.
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
-    engine::Application::Run();
+    emscripten_async_call(OpenCanvas, nullptr, 0);
     return 0;
 }

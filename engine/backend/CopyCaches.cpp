@@ -179,7 +179,12 @@ SDL_Texture* CopyCaches::Scaled(const Texture2D& picture, const SDL_Rect& src, i
             return nullptr;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A page's frame is one task of the browser's, which must stay short.
+    constexpr long budgetPixels = 1 << 18;
+#else
     constexpr long budgetPixels = 1 << 20;
+#endif
     if (scaledThisFrame > budgetPixels) {
         copiesPending = true;
         return nullptr;

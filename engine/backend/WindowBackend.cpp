@@ -157,10 +157,19 @@ int WindowBackend::FingerSlot(long long fingerId, bool pressing) {
 
 void WindowBackend::PollEvents(std::vector<InputEvent>& out) {
     // The sound card is looked for once the player sees the game and it goes on
-    // (a run that ends after one frame never waits for it).
+    // (a run that ends after one frame never waits for it). A page's audio may
+    // only start from a gesture, and making it takes the browser a while: the
+    // page makes it at the player's first tap or key, and the mixer opens then.
+#ifdef __EMSCRIPTEN__
+    if (presented && gestured) AudioDevice::OpenInBackground();
+#else
     if (presented) AudioDevice::OpenInBackground();
+#endif
+    const std::size_t first = out.size();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, out);
+    for (std::size_t i = first; i < out.size(); ++i)
+        if (out[i].type == InputEvent::Type::PointerDown || out[i].type == InputEvent::Type::KeyDown) gestured = true;
 }
 
 void WindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {

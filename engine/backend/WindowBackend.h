@@ -61,6 +61,8 @@ private:
     // even if the scene did not change.
     bool redraw = true;
     bool presented = false;
+    // Whether the player has tapped or pressed a key yet.
+    bool gestured = false;
     bool minimised = false;
     bool mouseDown = false;
     long long fingers[10] = {};

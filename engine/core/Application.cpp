@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
@@ -127,7 +128,15 @@ void Application::Step() {
 
     if (s.layout) s.layout();
     bool drew = false;
-    if (s.backend && s.backend->Render()) {
+#ifdef __EMSCRIPTEN__
+    // A scene's first frame starts all its components; on a page it is drawn
+    // in the next frame, so neither of the browser's tasks runs long.
+    const bool drawNextFrame = std::exchange(w.sceneJustBuilt, false);
+    if (drawNextFrame) s.frameRequested = true;
+#else
+    constexpr bool drawNextFrame = false;
+#endif
+    if (!drawNextFrame && s.backend && s.backend->Render()) {
         s.backend->Present();
         ++s.presented;
         drew = true;

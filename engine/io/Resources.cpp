@@ -191,6 +191,14 @@ Resources::Batch::~Batch() {
 
 bool Resources::Batch::Ready() const { return !work || work->workers.Finished(); }
 
+bool Resources::Batch::DecodeNext() {
+    if (!work) return false;
+    const std::size_t k = work->next++;
+    if (k >= work->wanted.size()) return false;
+    work->Decode(work->wanted[k]);
+    return true;
+}
+
 Resources::Batch Resources::DecodeAhead(const std::vector<std::string>& paths) {
     auto work = std::make_unique<Batch::Work>();
     Batch::Work& w = *work;
@@ -216,8 +224,8 @@ std::vector<std::shared_ptr<Texture2D>> Resources::Batch::Take() {
     if (!work) return {};
     Work& w = *work;
 #ifdef __EMSCRIPTEN__
-    // The browser build has no threads: one after another, now.
-    for (std::size_t i : w.wanted) w.Decode(i);
+    // The browser build has no threads: the ones not decoded yet, one after another, now.
+    w.DecodeWhileAny();
 #endif
     w.Join();
     // The cache is filled and failures are told on this thread. A path given twice

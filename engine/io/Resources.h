@@ -36,6 +36,10 @@ public:
         std::vector<std::shared_ptr<Texture2D>> Take();
         // Whether Take would not wait for a picture still decoding.
         bool Ready() const;
+        // Decodes one more picture no one has begun, on this thread; false when
+        // none is left. (A page, which has no threads, spreads a batch over its
+        // tasks so.)
+        bool DecodeNext();
 
     private:
         friend class Resources;

@@ -934,15 +934,10 @@ try {
   check((await fills()).background === 'rgb(22, 27, 48)', 'beyond the game the page shows the theme\'s background');
   await shot('2-menu-landscape');
   const audioState = () => evaluate(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
-  // A browser may hold audio until the player's first gesture; suspend it as
-  // such a browser would, and see the first tap wake it.
-  const before = await evaluate(`(async () => {
-    const c = Module.SDL2 && Module.SDL2.audioContext;
-    if (!c) return 'none';
-    await c.suspend();
-    return c.state;
-  })()`);
-  check(before === 'suspended', `the game has opened its audio, held until a gesture (audio ${before})`);
+  // A browser lets a page's audio start only from a gesture: the page makes its
+  // audio at the player's first tap, not before.
+  const before = await audioState();
+  check(before === 'none', `no audio is made before the player's first gesture (audio ${before})`);
 
   // Taps on the resized screen in the middle of the page land where the game drew the buttons.
   check(await chooseLanguage(), 'a first start asks for the language');
@@ -969,7 +964,8 @@ try {
   await frames(5);
   await openFlags();
   const after = await audioState();
-  check(after === 'running', `sound starts at the first tap (audio ${after})`);
+  const mixer = await evaluate(`!!(Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode)`);
+  check(after === 'running' && mixer, `sound starts at the first tap (audio ${after}, the game's mixer ${mixer ? 'plays through it' : 'is not open'})`);
   await shot('3-browser');
   const card = await objectAt('Content/flags');
   check(card !== null, 'the flags card is on the browser');
