@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <utility>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
@@ -38,6 +37,8 @@ struct LoopState {
     bool frameRequested = false;
     bool lastFrameBusy = true;
     int presented = 0;
+    // The scenes built whose first frame ran (a page draws a scene from its second frame).
+    int scenesStarted = 0;
 };
 
 // A frame that changed nothing still runs this often, so a component that
@@ -131,7 +132,8 @@ void Application::Step() {
 #ifdef __EMSCRIPTEN__
     // A scene's first frame starts all its components; on a page it is drawn
     // in the next frame, so neither of the browser's tasks runs long.
-    const bool drawNextFrame = std::exchange(w.sceneJustBuilt, false);
+    const bool drawNextFrame = w.scenesBuilt != s.scenesStarted;
+    s.scenesStarted = w.scenesBuilt;
     if (drawNextFrame) s.frameRequested = true;
 #else
     constexpr bool drawNextFrame = false;

@@ -196,7 +196,7 @@ void World::ApplySceneLoad(int index) {
     BeginConstruction();
     if (scenes[index].build) scenes[index].build();
     EndConstruction();
-    sceneJustBuilt = true;
+    ++scenesBuilt;
     SceneManager::sceneLoaded.Raise(index);
 }
 
@@ -258,7 +258,6 @@ void World::Clear() {
     inEndOfFrame = false;
     inFrame = false;
     pendingScene = -1;
-    sceneJustBuilt = false;
     scenes.clear();
     activeScene.name.clear();
     activeScene.buildIndex = -1;

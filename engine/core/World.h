@@ -60,8 +60,8 @@ public:
     Scene survivors;
     std::vector<SceneEntry> scenes;
     int pendingScene = -1;
-    // A scene was built since the frame loop last looked (its components start in the next frame).
-    bool sceneJustBuilt = false;
+    // How many scenes were built so far (never reset): who waits for a new one counts.
+    int scenesBuilt = 0;
 
     // Every attached component in creation order; null slots wait for compaction.
     std::vector<Component*> components;

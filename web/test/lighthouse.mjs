@@ -1,15 +1,16 @@
-// Scores the page as players' browsers judge it: one Lighthouse run (its
-// default mobile profile, simulated throttling) against the dist folder served
-// compressed on a free port of 127.0.0.1, in the system's Chromium.
-// Accessibility, best practices and SEO must score at least 90; performance
-// is reported as a figure beside its goal of 90, as its blocking time follows
-// the machine's load as much as the page (on a shared machine one run's score
-// varies by 30 points). Nothing leaves 127.0.0.1: every other
-// host name resolves to nothing, and neither Lighthouse nor Chromium reports
-// anywhere. The report goes to BUILD_DIR/../web-test/lighthouse.json.
+// Scores the page as players' browsers judge it: Lighthouse (its default
+// mobile profile, simulated throttling) against the dist folder served
+// compressed on a free port of 127.0.0.1, in the system's Chromium, three runs.
+// Each of performance, accessibility, best practices and SEO must score at
+// least 90 in the median run: performance follows the machine's load (its
+// blocking time is the page's tasks times four), so one run on a busy machine
+// proves little. Every run's scores are printed. Nothing leaves 127.0.0.1:
+// every other host name resolves to nothing, and neither Lighthouse nor
+// Chromium reports anywhere. The reports go to BUILD_DIR/../web-test/
+// lighthouse-N.json, the median performance run's also to lighthouse.json.
 // Usage: node web/test/lighthouse.mjs DIST_DIR
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { get } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -29,8 +30,8 @@ if (!existsSync(cli)) {
   process.exit(1);
 }
 const goal = 90;
+const runs = 3;
 const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
-const figures = new Set(['performance']);
 const shots = join(dir, '..', 'web-test');
 mkdirSync(shots, { recursive: true });
 const report = join(shots, 'lighthouse.json');
@@ -85,42 +86,58 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP'])
   process.once(signal, () => { cleanUp(); process.exit(130); });
 process.once('exit', cleanUp);
 
-const started = performance.now();
-const code = await new Promise((resolve) => {
-  run = spawn(process.execPath, [cli, url, '--quiet', '--output=json', `--output-path=${report}`,
-    `--only-categories=${categories.join(',')}`, '--no-enable-error-reporting', `--chrome-flags=${flags.join(' ')}`,
-    '--max-wait-for-load=60000'], {
-    stdio: ['ignore', 'inherit', 'inherit'],
-    detached: true,
-    env: { ...process.env, CHROME_PATH: process.env.CHROMIUM_PATH || '/usr/bin/chromium', TMPDIR: temp, CI: '1' },
+// One Lighthouse run into its own report; its scores and the figures behind performance, or null.
+async function score(n) {
+  const output = join(shots, `lighthouse-${n}.json`);
+  rmSync(output, { force: true });
+  const started = performance.now();
+  const code = await new Promise((resolve) => {
+    run = spawn(process.execPath, [cli, url, '--quiet', '--output=json', `--output-path=${output}`,
+      `--only-categories=${categories.join(',')}`, '--no-enable-error-reporting', `--chrome-flags=${flags.join(' ')}`,
+      '--max-wait-for-load=60000'], {
+      stdio: ['ignore', 'inherit', 'inherit'],
+      detached: true,
+      env: { ...process.env, CHROME_PATH: process.env.CHROMIUM_PATH || '/usr/bin/chromium', TMPDIR: temp, CI: '1' },
+    });
+    run.once('exit', (c) => resolve(c));
   });
-  run.once('exit', (c) => resolve(c));
-});
-const seconds = ((performance.now() - started) / 1000).toFixed(1);
+  const seconds = ((performance.now() - started) / 1000).toFixed(1);
+  if (code !== 0 || !existsSync(output)) {
+    console.log(`     run ${n}: Lighthouse ended with ${code} (${seconds} s)`);
+    return null;
+  }
+  const result = JSON.parse(readFileSync(output, 'utf8'));
+  if (result.runtimeError) console.log(`     run ${n}: Lighthouse: ${result.runtimeError.code} ${result.runtimeError.message}`);
+  const scores = Object.fromEntries(categories.map((name) => [name, Math.round(100 * (result.categories[name]?.score ?? 0))]));
+  const a = result.audits;
+  console.log(`     run ${n}: ${categories.map((name) => `${name} ${scores[name]}`).join(', ')}; ` +
+    `first contentful paint ${a['first-contentful-paint'].displayValue}, largest ${a['largest-contentful-paint'].displayValue || '-'}, ` +
+    `speed index ${a['speed-index'].displayValue || '-'}, blocking ${a['total-blocking-time'].displayValue || '-'}, ` +
+    `sent ${a['total-byte-weight'].displayValue}; ${seconds} s`);
+  return { n, output, result, scores };
+}
 
-if (code !== 0 || !existsSync(report)) {
-  console.log(`FAIL Lighthouse ended with ${code} (${seconds} s)`);
-  failures++;
-} else {
-  const result = JSON.parse(readFileSync(report, 'utf8'));
-  if (result.runtimeError) console.log(`     Lighthouse: ${result.runtimeError.code} ${result.runtimeError.message}`);
+const results = [];
+for (let n = 1; n <= runs; ++n) results.push(await score(n));
+const scored = results.filter(Boolean);
+check(scored.length === runs, `Lighthouse scored the page in ${scored.length} of ${runs} runs`);
+if (scored.length) {
+  const median = (name) => {
+    const sorted = scored.map((r) => r.scores[name]).sort((x, y) => x - y);
+    return sorted[Math.floor((sorted.length - 1) / 2)];
+  };
+  // The median performance run stands for the page: its report is lighthouse.json, its shortfalls are named.
+  const middle = scored.slice().sort((x, y) => x.scores.performance - y.scores.performance)[Math.floor((scored.length - 1) / 2)];
+  copyFileSync(middle.output, report);
   for (const name of categories) {
-    const score = Math.round(100 * (result.categories[name]?.score ?? 0));
-    const ok = score >= goal;
+    const value = median(name);
+    const ok = value >= goal;
+    const result = scored.slice().sort((x, y) => x.scores[name] - y.scores[name])[Math.floor((scored.length - 1) / 2)].result;
     const missed = ok ? '' : ': ' + result.categories[name].auditRefs
       .filter((r) => r.weight > 0 && (result.audits[r.id].score ?? 1) < 0.9)
       .map((r) => `${r.id} ${result.audits[r.id].displayValue || result.audits[r.id].score}`).join(', ');
-    if (figures.has(name)) {
-      console.log(`     Lighthouse ${name} ${score} (goal ${goal}, a figure)${missed}`);
-      continue;
-    }
-    if (!ok) failures++;
-    console.log(`${ok ? 'ok  ' : 'FAIL'} Lighthouse ${name} ${score} (goal ${goal})${missed}`);
+    check(ok, `Lighthouse ${name} ${value} in the median run (goal ${goal}; runs ${scored.map((r) => r.scores[name]).join(', ')})${missed}`);
   }
-  const a = result.audits;
-  console.log(`     first contentful paint ${a['first-contentful-paint'].displayValue}, largest ${a['largest-contentful-paint'].displayValue || '-'}, ` +
-    `speed index ${a['speed-index'].displayValue || '-'}, blocking ${a['total-blocking-time'].displayValue || '-'}, ` +
-    `sent ${a['total-byte-weight'].displayValue}; the run took ${seconds} s`);
 }
 cleanUp();
 console.log(failures ? 'lighthouse test failed' : 'lighthouse test passed');
