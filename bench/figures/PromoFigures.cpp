@@ -101,20 +101,31 @@ Values Download(const std::string& root) {
     return out;
 }
 
-// A start of the menu, from the boot to its first frame on the screen, on a
-// data folder holding the download's cache or on an empty one. The folder is
-// made before the clock starts, so only the game's own reading counts.
+// A returning player's start of the menu, from the boot to its first frame on
+// the screen, on a data folder holding the download's cache, or on the same
+// player's folder without it (its save and preferences as they were, less the
+// cached pictures, count and links). The folder is made before the clock starts, so only the
+// game's own reading counts.
 Values FirstFrame(const std::string& root, bool cached) {
     Values out;
     const std::string pack = MakePack(root, "");
-    const std::string data = root + (cached ? "/start-cached" : "/start-empty");
+    const fs::path data = root + (cached ? "/start-cached" : "/start-empty");
     fs::remove_all(data);
-    if (cached)
+    if (cached) {
         fs::copy(root + "/cache", data, fs::copy_options::recursive);
-    else
-        fs::create_directories(data);
+    } else {
+        fs::create_directories(data / "data" / "Images");
+        for (const auto& entry : fs::directory_iterator(root + "/cache"))
+            if (entry.path().filename() != "data")
+                fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
+        engine::Json prefs = *engine::ParseJson(ReadAll(root + "/cache/prefs.json"));
+        for (auto it = prefs.begin(); it != prefs.end();)
+            it = it.key().rfind("AppUrl", 0) == 0 ? prefs.erase(it) : std::next(it);
+        prefs["ZK_OfflineImages"] = 0;
+        std::ofstream(data / "prefs.json") << prefs.dump();
+    }
     const auto t0 = Clock::now();
-    auto driver = Boot(pack, false, data);
+    auto driver = Boot(pack, false, data.string());
     const int presented = engine::Application::PresentedFrames();
     while (engine::Application::PresentedFrames() == presented) engine::Application::Step();
     out["first_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
