@@ -388,21 +388,25 @@ TEST(TextMeasureTest, JoinedScriptsAreNarrowerThanTheirLettersApart) {
         label.text = s;
         return measuring.LineWidth(label, 64);
     };
+    // The share of its letters' widths a word takes; a Latin word, whose
+    // letters keep their forms, takes about all of it.
     struct Case {
         const char* script;
         const char* word;
-        double most;
+        double least, most;
     };
     const Case cases[] = {
-        {"Arabic", "\xD8\xA7\xD9\x84\xD9\x82\xD8\xA7\xD9\x87\xD8\xB1\xD8\xA9", 0.9},  // القاهرة
-        {"Devanagari", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", 0.9},  // नमस्ते
-        {"Latin", "Cairo", 1.01},
+        {"Arabic", "\xD8\xA7\xD9\x84\xD9\x82\xD8\xA7\xD9\x87\xD8\xB1\xD8\xA9", 0.5, 0.9},  // القاهرة
+        {"Devanagari", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", 0.5, 0.9},  // नमस्ते
+        {"Latin", "Cairo", 0.95, 1.0},
     };
     for (const Case& c : cases) {
         int apart = 0;
         for (char32_t ch : Utf8ToU32(c.word)) apart += width(U32ToUtf8(ch));
         const int joined = width(c.word);
-        EXPECT_GT(joined, 0) << c.script;
-        EXPECT_LT(joined, apart * c.most) << c.script << ": " << joined << " shaped, " << apart << " apart";
+        ASSERT_GT(apart, 0) << c.script;
+        const double share = static_cast<double>(joined) / apart;
+        EXPECT_GE(share, c.least) << c.script << ": " << joined << " shaped, " << apart << " apart";
+        EXPECT_LE(share, c.most) << c.script << ": " << joined << " shaped, " << apart << " apart";
     }
 }

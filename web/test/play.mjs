@@ -926,11 +926,12 @@ const withLanguagesBuild = `(() => {
 
 // Letters that join (Arabic) and form conjuncts (Devanagari) are shaped as on
 // the desktop: a word is narrower than its letters set one by one, each alone
-// in its isolated form. Without shaping both are as wide. Latin, for scale, is not.
+// in its isolated form; without shaping both are as wide. A Latin word, whose
+// letters keep their forms, is about as wide as its letters.
 const shapedWords = [
-  { script: 'Arabic', word: '\u0627\u0644\u0642\u0627\u0647\u0631\u0629', most: 0.9 },
-  { script: 'Devanagari', word: '\u0928\u092e\u0938\u094d\u0924\u0947', most: 0.9 },
-  { script: 'Latin', word: 'Cairo', most: 1.01 },
+  { script: 'Arabic', word: '\u0627\u0644\u0642\u0627\u0647\u0631\u0629', least: 0.5, most: 0.9 },
+  { script: 'Devanagari', word: '\u0928\u092e\u0938\u094d\u0924\u0947', least: 0.5, most: 0.9 },
+  { script: 'Latin', word: 'Cairo', least: 0.95, most: 1 },
 ];
 
 // The nine-language build in a tab of its own origin: the language popup
@@ -958,8 +959,8 @@ async function checkLanguagesBuild() {
   })()`);
   shapedWords.forEach((c, i) => {
     const { joined, apart } = widths[i];
-    check(joined > 0 && joined < apart * c.most,
-      `${c.script} is shaped in the browser: ${c.word} ${joined} px wide, its letters apart ${apart} px`);
+    check(apart > 0 && joined >= apart * c.least && joined <= apart * c.most,
+      `${c.script} in the browser: ${c.word} ${joined} px wide, its letters apart ${apart} px`);
   });
   await tapObject('Canvas/Buttons/Play', touch);
   await waitFor('s.browser', 'the category browser of the nine-language build');
