@@ -177,9 +177,9 @@ TextRenderer::~TextRenderer() {
     if (ownsTtf) TTF_Quit();
 }
 
-std::string TextRenderer::DefaultFontPath(bool bold) const {
-    return FontList::DefaultFace(fontFolder.empty() ? Paths::dataPath() : fontFolder, bold);
-}
+const std::string& TextRenderer::FontFolder() const { return fontFolder.empty() ? Paths::dataPath() : fontFolder; }
+
+std::string TextRenderer::DefaultFontPath(bool bold) const { return FontList::DefaultFace(FontFolder(), bold); }
 
 const std::vector<std::string>& TextRenderer::FontListOf(const Text& text) {
     std::string key = text.font + (text.bold ? "|b" : "|r");
@@ -188,8 +188,7 @@ const std::vector<std::string>& TextRenderer::FontListOf(const Text& text) {
     std::vector<std::string> list{FontPathOf(text)};
     const std::string fallback = DefaultFontPath(text.bold);
     if (fallback != list.front()) list.push_back(fallback);
-    for (std::string& path : FontList::Fallbacks(fontFolder.empty() ? Paths::dataPath() : fontFolder))
-        list.push_back(std::move(path));
+    for (std::string& path : FontList::Fallbacks(FontFolder())) list.push_back(std::move(path));
     return fontLists.emplace(key, std::move(list)).first->second;
 }
 

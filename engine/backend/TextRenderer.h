@@ -106,6 +106,8 @@ private:
     TTF_Font* MeasuringFace(const std::string& path, int pixelSize, bool bold);
     // The file's shared face resized to the pixel size (parsed on first use), or nullptr.
     TTF_Font* SharedFaceAt(const std::string& path, int pixelSize, bool bold);
+    // The build folder the faces come from.
+    const std::string& FontFolder() const;
     const std::string& FontPathOf(const Text& text);
     // The label's font list: its own face, the default face, then the build's fallbacks.
     const std::vector<std::string>& FontListOf(const Text& text);
