@@ -86,7 +86,8 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP'])
   process.once(signal, () => { cleanUp(); process.exit(130); });
 process.once('exit', cleanUp);
 
-// One Lighthouse run into its own report; its scores and the figures behind performance, or null.
+// One Lighthouse run into its own report: its scores (printed with the figures behind
+// performance), or null when it did not end with a report.
 async function score(n) {
   const output = join(shots, `lighthouse-${n}.json`);
   rmSync(output, { force: true });
@@ -122,21 +123,17 @@ for (let n = 1; n <= runs; ++n) results.push(await score(n));
 const scored = results.filter(Boolean);
 check(scored.length === runs, `Lighthouse scored the page in ${scored.length} of ${runs} runs`);
 if (scored.length) {
-  const median = (name) => {
-    const sorted = scored.map((r) => r.scores[name]).sort((x, y) => x - y);
-    return sorted[Math.floor((sorted.length - 1) / 2)];
-  };
-  // The median performance run stands for the page: its report is lighthouse.json, its shortfalls are named.
-  const middle = scored.slice().sort((x, y) => x.scores.performance - y.scores.performance)[Math.floor((scored.length - 1) / 2)];
-  copyFileSync(middle.output, report);
+  // The run in the middle for a category; the median performance run stands for
+  // the page (its report is lighthouse.json). A shortfall names its audits.
+  const middle = (name) => scored.slice().sort((x, y) => x.scores[name] - y.scores[name])[Math.floor((scored.length - 1) / 2)];
+  copyFileSync(middle('performance').output, report);
   for (const name of categories) {
-    const value = median(name);
-    const ok = value >= goal;
-    const result = scored.slice().sort((x, y) => x.scores[name] - y.scores[name])[Math.floor((scored.length - 1) / 2)].result;
+    const { result, scores } = middle(name);
+    const ok = scores[name] >= goal;
     const missed = ok ? '' : ': ' + result.categories[name].auditRefs
       .filter((r) => r.weight > 0 && (result.audits[r.id].score ?? 1) < 0.9)
       .map((r) => `${r.id} ${result.audits[r.id].displayValue || result.audits[r.id].score}`).join(', ');
-    check(ok, `Lighthouse ${name} ${value} in the median run (goal ${goal}; runs ${scored.map((r) => r.scores[name]).join(', ')})${missed}`);
+    check(ok, `Lighthouse ${name} ${scores[name]} in the median run (goal ${goal}; runs ${scored.map((r) => r.scores[name]).join(', ')})${missed}`);
   }
 }
 cleanUp();
