@@ -162,14 +162,16 @@ void WindowBackend::PollEvents(std::vector<InputEvent>& out) {
     // page makes it at the player's first tap or key, and the mixer opens then.
 #ifdef __EMSCRIPTEN__
     if (presented && gestured) AudioDevice::OpenInBackground();
+    const std::size_t first = out.size();
 #else
     if (presented) AudioDevice::OpenInBackground();
 #endif
-    const std::size_t first = out.size();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, out);
+#ifdef __EMSCRIPTEN__
     for (std::size_t i = first; i < out.size(); ++i)
         if (out[i].type == InputEvent::Type::PointerDown || out[i].type == InputEvent::Type::KeyDown) gestured = true;
+#endif
 }
 
 void WindowBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {

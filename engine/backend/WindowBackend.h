@@ -61,7 +61,7 @@ private:
     // even if the scene did not change.
     bool redraw = true;
     bool presented = false;
-    // Whether the player has tapped or pressed a key yet.
+    // Whether the player has tapped or pressed a key yet (a page opens its sound then).
     bool gestured = false;
     bool minimised = false;
     bool mouseDown = false;

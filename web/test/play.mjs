@@ -997,6 +997,16 @@ try {
   const t = await evaluate('Module.pqTimes');
   console.log(`time page load to interactive menu ${Math.round(readyMs)} ms (goal ${startGoalMs} ms; ` +
     `files unpacked at ${Math.round(t.preRun)} ms, saved data read at ${Math.round(t.dataLoaded)} ms)`);
+  // The loading screen paints before the code and data start downloading.
+  const order = await evaluate(`(() => {
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    const starts = performance.getEntriesByType('resource').filter((r) => /index\\.(js|wasm|data)$/.test(r.name))
+      .map((r) => r.startTime);
+    return { paint: paint ? paint.startTime : null, first: Math.min(...starts), count: starts.length };
+  })()`);
+  check(order.paint !== null && order.count === 3 && order.paint <= order.first,
+    `the loading screen paints (at ${Math.round(order.paint)} ms) before the game's ${order.count} files start ` +
+    `downloading (at ${Math.round(order.first)} ms)`);
 
   // Answers split into what a reader sees as one letter, as on the desktop: a
   // letter with an accent that has no composed form, a flag of two regional
