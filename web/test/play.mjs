@@ -11,8 +11,9 @@
 // screen drawing nothing. Last, the nine-language build of the desktop tests
 // in a tab of its own: its language popup, an Arabic task solved, and Arabic
 // and Devanagari words shaped as on the desktop (HarfBuzz inside SDL_ttf).
-// Also checks the page's packed size and reports the
-// time from page load to a menu that takes taps. Every server is on a free
+// Also checks the page's packed size, that its loading screen paints before
+// the game's files start downloading, that no audio is made before the first
+// tap, and reports the time from page load to a menu that takes taps. Every server is on a free
 // port of 127.0.0.1, Chromium resolves no other host, and nothing the test
 // taps opens a link.
 // Screenshots of each step go to SHOTS_DIR (default: BUILD_DIR/../web-test).
