@@ -74,6 +74,14 @@ std::string LocalizedContent::ChosenLanguage() const {
     return stored.empty() || !engine::Paths::IsPlainName(stored) ? StartLanguage() : stored;
 }
 
+bool LocalizedContent::AsksForLanguage() const {
+    const bool chosen = engine::Prefs::HasKey(languageKey) &&
+                        engine::Paths::IsPlainName(engine::Prefs::GetString(languageKey, ""));
+    const auto plain = std::count_if(settings.Languages.begin(), settings.Languages.end(),
+                                     [](const std::string& name) { return engine::Paths::IsPlainName(name); });
+    return !chosen && plain >= 2;
+}
+
 void LocalizedContent::InitLanguage(const std::function<void()>& showLanguagePopup) {
     const auto languages = PlainLanguages();
     bool chosen = engine::Prefs::HasKey(languageKey);
