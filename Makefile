@@ -21,7 +21,7 @@ test: build-debug
 
 # One table of what a player waits for, each figure against its baseline and goal.
 bench: build-release
-	./$(RELEASE)/bench/figures
+	./$(RELEASE)/bench/figures $(ARGS)
 
 # Google Benchmark's hot paths (content loading, saves).
 bench-micro: build-release

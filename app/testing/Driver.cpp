@@ -34,7 +34,8 @@ Driver::Driver(Options options) : backend(std::move(options.backend)) {
     app::Shutdown();
     if (options.adNetwork) engine::AdNetwork::SetCurrent(std::move(options.adNetwork));
     engine::ThumbnailDecoder::DecodeAtOnce(options.decodeAtOnce);
-    dataDir = engine::Paths::MakeTempFolder("pq-driver-");
+    ownsDataDir = options.dataDir.empty();
+    dataDir = ownsDataDir ? engine::Paths::MakeTempFolder("pq-driver-") : options.dataDir;
     if (dataDir.empty()) {
         bootError = "cannot create a temporary data folder";
         return;
@@ -64,9 +65,10 @@ Driver::Driver(Options options) : backend(std::move(options.backend)) {
 Driver::~Driver() {
     app::Shutdown();
     backend.reset();
-    if (!dataDir.empty()) {
-        // Files still on their way into the folder would land in it after (or while) it goes.
-        engine::FileWriter::Wait(dataDir);
+    if (dataDir.empty()) return;
+    // Files still on their way into the folder would land in it after (or while) it goes.
+    engine::FileWriter::Wait(dataDir);
+    if (ownsDataDir) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

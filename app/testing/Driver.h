@@ -49,6 +49,9 @@ public:
         // hands them over, as in a browser, so a test sees the same frames on a
         // busy machine as on an idle one; off, they decode on their thread (benchmarks).
         bool decodeAtOnce = true;
+        // A data folder the run starts on and leaves in place (a returning
+        // player's, prepared by the caller); empty: a fresh temporary one.
+        std::string dataDir;
     };
 
     Driver();
@@ -99,6 +102,7 @@ private:
     engine::LogCapture logs;
     std::unique_ptr<engine::Backend> backend;
     std::string dataDir;
+    bool ownsDataDir = true;
     std::string bootError;
     bool booted = false;
 };

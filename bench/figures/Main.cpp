@@ -3,7 +3,8 @@
 // of every mode at two screen sizes, exec to the first frame (wall and CPU
 // time), memory over many levels, a big browser and a long gallery.
 //
-//   figures                the whole table
+//   figures [GROUP...]     the whole table, or only some of its groups:
+//                          frames, start, idle, memory, promo
 //   figures --child NAME [WxH]   one in-game measurement (run by the table, a process each)
 
 #include <signal.h>
@@ -360,13 +361,22 @@ int main(int argc, char** argv) {
         for (const auto& [key, value] : v) std::printf("%s %.6f\n", key.c_str(), value);
         return v.empty() ? 1 : 0;
     }
+    const std::vector<std::string> groups(argv + 1, argv + argc);
+    for (const std::string& g : groups)
+        if (g != "frames" && g != "start" && g != "idle" && g != "memory" && g != "promo") {
+            std::fprintf(stderr, "figures: no group '%s' (frames, start, idle, memory, promo)\n", g.c_str());
+            return 2;
+        }
+    auto wanted = [&groups](const char* g) { return groups.empty() || std::find(groups.begin(), groups.end(), g) != groups.end(); };
     std::vector<Row> rows;
-    FrameRows(rows);
-    for (bool window : {false, true})
-        for (bool returning : {false, true}) StartRow(rows, window, returning);
-    CpuRows(rows);
-    MemoryRows(rows);
-    for (const auto& r : PromoRows()) rows.push_back({r[0], r[1], r[2], r[3], r[4]});
+    if (wanted("frames")) FrameRows(rows);
+    if (wanted("start"))
+        for (bool window : {false, true})
+            for (bool returning : {false, true}) StartRow(rows, window, returning);
+    if (wanted("idle")) CpuRows(rows);
+    if (wanted("memory")) MemoryRows(rows);
+    if (wanted("promo"))
+        for (const auto& r : PromoRows()) rows.push_back({r[0], r[1], r[2], r[3], r[4]});
     Print(rows);
     return 0;
 }

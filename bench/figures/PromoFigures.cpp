@@ -54,13 +54,17 @@ std::string MakePack(const std::string& root, const std::string& url) {
     return pack;
 }
 
-std::unique_ptr<app::Driver> Boot(const std::string& pack, bool online) {
+// The game on the pack, headless at 1080 x 1920; on dataDir when given (its
+// prefs hold the player's language), else on a fresh folder of an English player.
+std::unique_ptr<app::Driver> Boot(const std::string& pack, bool online, const std::string& dataDir = "") {
     engine::Log::SetStderr(false);
     app::Driver::Options options;
     options.assetsDir = pack;
     options.offline = !online;
     options.backend = engine::CreateHeadlessBackend(1080, 1920);
     options.decodeAtOnce = false;
+    options.dataDir = dataDir;
+    if (!dataDir.empty() && fs::exists(dataDir + "/prefs.json")) options.language.clear();
     auto driver = std::make_unique<app::Driver>(std::move(options));
     if (online) engine::InternetReachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     return driver;
@@ -97,18 +101,32 @@ Values Download(const std::string& root) {
     return out;
 }
 
-// The first frame of a menu start, with the download's cache or without it.
+// A returning player's start of the menu, from the boot to its first frame on
+// the screen, on a data folder holding the download's cache, or on the same
+// player's folder without it (its save and preferences as they were, less the
+// cached pictures, count and links). The folder is made before the clock starts, so only the
+// game's own reading counts.
 Values FirstFrame(const std::string& root, bool cached) {
     Values out;
-    auto driver = Boot(MakePack(root, ""), false);
+    const std::string pack = MakePack(root, "");
+    const fs::path data = root + (cached ? "/start-cached" : "/start-empty");
+    fs::remove_all(data);
     if (cached) {
-        fs::copy(root + "/cache/data", driver->DataDir() + "/data", fs::copy_options::recursive);
-        fs::copy_file(root + "/cache/prefs.json", driver->DataDir() + "/prefs.json",
-                      fs::copy_options::overwrite_existing);
-        engine::Prefs::Reset();
+        fs::copy(root + "/cache", data, fs::copy_options::recursive);
+    } else {
+        fs::create_directories(data / "data" / "Images");
+        for (const auto& entry : fs::directory_iterator(root + "/cache"))
+            if (entry.path().filename() != "data")
+                fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
+        engine::Json prefs = *engine::ParseJson(ReadAll(root + "/cache/prefs.json"));
+        for (auto it = prefs.begin(); it != prefs.end();)
+            it = it.key().rfind("AppUrl", 0) == 0 ? prefs.erase(it) : std::next(it);
+        prefs["ZK_OfflineImages"] = 0;
+        std::ofstream(data / "prefs.json") << prefs.dump();
     }
-    const int presented = engine::Application::PresentedFrames();
     const auto t0 = Clock::now();
+    auto driver = Boot(pack, false, data.string());
+    const int presented = engine::Application::PresentedFrames();
     while (engine::Application::PresentedFrames() == presented) engine::Application::Step();
     out["first_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     out["offline_count"] = engine::Prefs::GetInt("ZK_OfflineImages");
@@ -151,7 +169,7 @@ std::vector<std::array<std::string, 5>> PromoRows() {
                     Fixed(download["peak_mb"], 1, " MB"),
                     Fixed(download["cached"], 0, " cached"), "", "< 150 MB"});
     std::vector<double> cached, empty, ratios;
-    for (int i = 0; i < 7 && download["cached"] == records; ++i) {
+    for (int i = 0; i < 11 && download["cached"] == records; ++i) {
         Values a = RunForValues({self, "--child", "promo-start-cached"});
         Values b = RunForValues({self, "--child", "promo-start-empty"});
         if (a["offline_count"] != records || b["first_frame_ms"] <= 0) continue;
@@ -159,7 +177,7 @@ std::vector<std::array<std::string, 5>> PromoRows() {
         empty.push_back(b["first_frame_ms"]);
         ratios.push_back(a["first_frame_ms"] / b["first_frame_ms"]);
     }
-    rows.push_back({"Menu's first frame with those 300 in the cache", cached.empty() ? "failed" : Fixed(Median(cached), 1, " ms"),
+    rows.push_back({"A start to the menu's first frame, those 300 in the cache", cached.empty() ? "failed" : Fixed(Median(cached), 1, " ms"),
                     empty.empty() ? "" : Fixed(Median(empty), 1, " ms without"),
                     ratios.empty() ? "" : Fixed(Median(ratios), 2, " x"), "<= 1.2 x"});
     fs::remove_all(root);
