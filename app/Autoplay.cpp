@@ -225,7 +225,7 @@ namespace {
 // build's fonts) as not solved; returns how many tasks and fonts that is.
 int CheckedProblems(const Arguments& a, const std::vector<content::TasksDictionary>& ordered, std::ostream& out) {
     const std::string file = "StreamingAssets/" + content::Language::Current() + ".json";
-    const content::CheckReport report = content::BuildChecker(engine::Paths::dataPath(), GameCheckOptions()).Run();
+    const content::CheckReport report = content::BuildChecker(engine::Paths::dataPath(), GameCheckOptions(engine::Paths::dataPath())).Run();
     std::set<std::string> tasks;
     int fonts = 0;
     for (const std::string& line : report.problems) {

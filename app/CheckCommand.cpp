@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "app/AssetsFolder.h"
+#include "app/ChoiceFit.h"
 #include "app/Theme.h"
 #include "content/BuildChecker.h"
 #include "engine/backend/FontList.h"
@@ -13,12 +15,18 @@
 
 namespace app {
 
-content::CheckOptions GameCheckOptions() {
+content::CheckOptions GameCheckOptions(const std::string& assets) {
     content::CheckOptions options;
     options.splitsAWord = [](const std::vector<std::string>& answer) {
         return level::AnswerLayout::SplitsAWord(answer, level::LevelManager::maxCellsPerLine,
                                                 level::LevelManager::maxAnswerLines);
     };
+    // Measured only when a build has choices: the faces are read on first use.
+    options.choiceSize = [assets, fit = std::shared_ptr<ChoiceFit>()](const std::string& shown) mutable {
+        if (!fit) fit = std::make_shared<ChoiceFit>(assets);
+        return fit->SmallestSize(shown);
+    };
+    options.choiceReadableSize = ChoiceFit::readableSize;
     return options;
 }
 
@@ -30,7 +38,7 @@ const char* const usage = "usage: picture-quiz check [--assets DIR] [--every-mod
 
 int RunCheckCommand(const std::vector<std::string>& args) {
     std::string assets = DefaultAssetsFolder();
-    content::CheckOptions options = GameCheckOptions();
+    bool everyMode = false;
     bool characters = false;
     bool uncovered = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -41,7 +49,7 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         } else if (arg.rfind("--assets=", 0) == 0) {
             assets = arg.substr(9);
         } else if (arg == "--every-mode") {
-            options.everyMode = true;
+            everyMode = true;
         } else if (arg == "--characters") {
             characters = true;
         } else if (arg == "--uncovered") {
@@ -56,6 +64,8 @@ int RunCheckCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "check: %s is not a folder\n", assets.c_str());
         return 1;
     }
+    content::CheckOptions options = GameCheckOptions(assets);
+    options.everyMode = everyMode;
     if (characters || uncovered) {
         // What tools/subset-fonts.sh cuts the fallback faces down to; nothing is checked.
         std::u32string text = content::BuildChecker(assets, options).Characters(theme::interfaceGlyphs);

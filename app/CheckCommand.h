@@ -15,7 +15,8 @@ namespace app {
 // of the build's font list draws; neither checks anything.
 int RunCheckCommand(const std::vector<std::string>& args);
 
-// The check's options with the game's own rules wired in (the letter board's layout).
-content::CheckOptions GameCheckOptions();
+// The check's options for the build folder with the game's own rules wired in
+// (the letter board's layout, the choice buttons' fitting in the build's faces).
+content::CheckOptions GameCheckOptions(const std::string& assets);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ChoiceFit.h"
 #include "app/CloserLookPrefabs.h"
 #include "app/Theme.h"
 #include "app/LevelScene.h"
@@ -102,23 +103,21 @@ void AnswerAnimator(GameObject& button) {
 void BuildAnswerBox(GameObject& root) {
     GameObject* body = BoxBody(root, {700, 250});
     auto* grid = body->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {340, 112};
+    grid->cellSize = ChoiceFit::buttonSize;
     grid->spacing = {18, 22};
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
     grid->childAlignment = TextAnchor::MiddleCenter;
     auto* box = root.AddComponent<modes::ChoseAnAnswerBox>();
     for (int i = 0; i < 4; ++i) {
-        GameObject* b = theme::Element(body, "Answer" + std::to_string(i + 1), {0.5f, 0.5f}, {340, 112});
+        GameObject* b = theme::Element(body, "Answer" + std::to_string(i + 1), {0.5f, 0.5f}, ChoiceFit::buttonSize);
         theme::Panel(b, Color::White(), 30);
         b->AddComponent<CanvasGroup>();
         auto* button = b->AddComponent<Button>();
         button->disabledColor = Color::White();
-        Text* label = theme::Label(b, "Text", "", 40, theme::ink);
-        label->gameObject()->transform.sizeDelta = {-28, -16};
-        label->bestFit = true;
-        label->resizeTextMinSize = 16;
-        label->resizeTextMaxSize = 40;
+        Text* label = theme::Label(b, "Text", "", ChoiceFit::maxSize, theme::ink);
+        label->gameObject()->transform.sizeDelta = ChoiceFit::labelInset;
+        ChoiceFit::Style(*label);
         AnswerAnimator(*b);
         b->SetActive(false);
         box->buttons.emplace_back(label);

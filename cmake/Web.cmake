@@ -19,7 +19,7 @@ function(pq_web_library name)
 endfunction()
 
 pq_web_library(PkgConfig::SDL2 INCLUDES "${web_inc}/SDL2"
-  ARCHIVES libSDL2_ttf.a libfreetype.a libSDL2_mixer.a libSDL2.a)
+  ARCHIVES libSDL2_ttf.a libharfbuzz.a libfreetype.a libSDL2_mixer.a libSDL2.a)
 pq_web_library(PkgConfig::ICU INCLUDES "${web_inc}" ARCHIVES libicuuc.a)
 pq_web_library(PkgConfig::STB INCLUDES "${web_inc}/stb" ARCHIVES libstb.a)
 pq_web_library(PkgConfig::SIMDJSON INCLUDES "${web_inc}" ARCHIVES libsimdjson.a)

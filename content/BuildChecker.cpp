@@ -507,9 +507,17 @@ void BuildChecker::CheckTask(const std::string& file, const TasksDictionary& cat
     if (category.gameType == GameType::ChoseAnAnswer) {
         auto tooLong = [&](const std::string& field, const std::string& text) {
             const size_t length = SplitGraphemes(text).size();
-            if (length > maxChoiceLength)
+            if (options.choiceSize) {
+                if (text.empty()) return;
+                const int size = options.choiceSize(ToUpper(text, Language::Code(checkedLanguage)));
+                if (size < options.choiceReadableSize)
+                    Warning(file, where, field + " (" + std::to_string(length) + " characters) shows at size " +
+                                             std::to_string(size) + " on its button on the smallest screen, below the " +
+                                             std::to_string(options.choiceReadableSize) + " a player reads");
+            } else if (length > maxChoiceLength) {
                 Warning(file, where, field + " has " + std::to_string(length) + " characters, more than the " +
                                          std::to_string(maxChoiceLength) + " its button shows readably");
+            }
         };
         tooLong("rightAnswer", task.rightAnswer);
         for (size_t i = 0; i < task.wrongAnswers.size(); ++i)

@@ -28,6 +28,12 @@ struct CheckOptions {
     // Whether the letter board splits a word of an answer (in lower-case
     // graphemes) to lay it out; set by the game, which owns the board's layout.
     std::function<bool(const std::vector<std::string>& answer)> splitsAWord = nullptr;
+    // The font size a choose-an-answer button gives a text (as it shows it,
+    // upper-cased) on the screen where that is smallest, and the smallest size
+    // a player reads it at; set by the game, which owns the button and measures
+    // with its renderer. Without them a choice is held to maxChoiceLength characters.
+    std::function<int(const std::string& shown)> choiceSize = nullptr;
+    int choiceReadableSize = 0;
 };
 
 // Checks a build folder for its author before it ships: the settings, the
@@ -48,8 +54,8 @@ public:
     // The longest answer, in characters (gaps included), the letter board lays out on every screen.
     static constexpr size_t maxAnswerLength = 40;
     // The longest answer a choose-an-answer button shows readably, in
-    // characters: two lines at the size a player reads on the smallest screen
-    // (the buttons are as wide in canvas units on every screen).
+    // characters, when the check cannot measure it: two lines of Latin capitals
+    // at the size a player reads on the smallest screen.
     static constexpr size_t maxChoiceLength = 32;
 
     explicit BuildChecker(std::string assetsDir, CheckOptions options = {});

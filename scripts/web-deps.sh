@@ -61,6 +61,7 @@ declare -A pins=(
   [libpng1.6]=1.6.39-2+deb12u5
   [libjpeg-turbo]=1:2.1.5-2
   [freetype]=2.12.1+dfsg-5+deb12u4
+  [harfbuzz]=6.0.0+dfsg-3
   [libsdl2]=2.26.5+dfsg-1
   [libsdl2-ttf]=2.20.1+dfsg-2
   [libsdl2-mixer]=2.6.2+dfsg-2
@@ -179,6 +180,25 @@ build_freetype() {
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+# HarfBuzz, SDL_ttf's shaper (Arabic and Devanagari letters join through it):
+# its one amalgamated source, with the FreeType functions SDL_ttf draws through.
+# No threads in this build, so its locks are left out.
+build_harfbuzz() {
+  done_already harfbuzz && return
+  local dir; dir="$(unpack harfbuzz)"
+  echo "web-deps: harfbuzz"
+  em++ -std=c++17 -O2 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHAVE_FT_GET_VAR_BLEND_COORDINATES=1 \
+    -DHAVE_FT_SET_VAR_BLEND_COORDINATES=1 -DHAVE_FT_DONE_MM_VAR=1 -DHAVE_FT_GET_TRANSFORM=1 -DHB_NO_MT \
+    -I"$prefix/include/freetype2" -c "$dir/src/harfbuzz.cc" -o "$out/harfbuzz.o" >"$out/build-harfbuzz.log" 2>&1 ||
+    { tail -n 30 "$out/build-harfbuzz.log"; exit 1; }
+  rm -f "$prefix/lib/libharfbuzz.a"
+  emar rcs "$prefix/lib/libharfbuzz.a" "$out/harfbuzz.o"
+  rm -rf "$prefix/include/harfbuzz"
+  mkdir -p "$prefix/include/harfbuzz"
+  cp "$dir"/src/hb.h "$dir"/src/hb-*.h "$prefix/include/harfbuzz/"
+  mark_done harfbuzz
+}
+
 build_sdl2() {
   cmake_package sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
@@ -186,7 +206,7 @@ build_sdl2() {
 
 build_sdl2_ttf() {
   cmake_package sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
-    -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+    -DSDL2TTF_HARFBUZZ=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -Dfreetype_DIR="$prefix/lib/cmake/freetype"
 }
 
@@ -281,7 +301,7 @@ done
 
 build_coroutine
 link_headers
-side_by_side "build_zlib build_libpng build_freetype" "build_sdl2 build_sdl2_mixer" \
+side_by_side "build_zlib build_libpng build_freetype build_harfbuzz" "build_sdl2 build_sdl2_mixer" \
   "build_libjpeg build_simdjson" "build_libdeflate build_stb build_icu"
 build_sdl2_ttf
 echo "web-deps: ready in $prefix"

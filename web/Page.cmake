@@ -7,7 +7,7 @@ target_link_libraries(picture-quiz PRIVATE app_lib)
 set_target_properties(picture-quiz PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 
 set(web_exports _main _pq_hook_state _pq_hook_point _pq_hook_answer_points _pq_hook_graphemes _pq_hook_promotions
-  _pq_hook_level _pq_hook_request _pq_hook_request_result)
+  _pq_hook_level _pq_hook_request _pq_hook_request_result _pq_hook_text_width)
 list(JOIN web_exports "," web_exports)
 target_link_options(picture-quiz PRIVATE
   -sALLOW_MEMORY_GROWTH=1

@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "content/DataManager.h"
+#include "engine/backend/TextRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -186,6 +187,15 @@ EMSCRIPTEN_KEEPALIVE const char* pq_hook_request_result(int id) {
     if (r.texture()) answer["picture"] = {r.texture()->width(), r.texture()->height()};
     Requests().erase(it);
     return Answer(answer);
+}
+
+// How wide the text is on one line in the game's font list at 64 pixels,
+// shaped as labels are drawn (joined letters, conjuncts), in device pixels.
+EMSCRIPTEN_KEEPALIVE int pq_hook_text_width(const char* utf8) {
+    static engine::TextRenderer measuring(nullptr);
+    engine::Text label;
+    label.text = utf8;
+    return measuring.LineWidth(label, 64);
 }
 
 // The text split into the letters a player sees, as the game splits answers.

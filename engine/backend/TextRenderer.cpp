@@ -126,11 +126,16 @@ std::vector<WrapPiece> WrapPieces(std::string_view paragraph) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* r) : renderer(r), writeInPlace(TextureCache::WritesInPlace(r)) {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) Log::Error("Text rendering unavailable: SDL_ttf did not start");
-        ownsTtf = true;
-    }
+TextRenderer::TextRenderer(SDL_Renderer* r, std::string folder)
+    : renderer(r), fontFolder(std::move(folder)), writeInPlace(TextureCache::WritesInPlace(r)) {
+    // SDL_ttf counts its starts: each renderer starts and ends it once.
+    ownsTtf = TTF_Init() == 0;
+    if (!ownsTtf) Log::Error("Text rendering unavailable: SDL_ttf did not start");
+    int major = 0, minor = 0, patch = 0;
+    TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+    static std::once_flag told;
+    if (major == 0)
+        std::call_once(told, [] { Log::Warning("Text shaping unavailable: SDL_ttf is built without HarfBuzz"); });
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     for (bool bold : {false, true}) {
         std::string path = DefaultFontPath(bold);
@@ -172,7 +177,9 @@ TextRenderer::~TextRenderer() {
     if (ownsTtf) TTF_Quit();
 }
 
-std::string TextRenderer::DefaultFontPath(bool bold) { return FontList::DefaultFace(Paths::dataPath(), bold); }
+const std::string& TextRenderer::FontFolder() const { return fontFolder.empty() ? Paths::dataPath() : fontFolder; }
+
+std::string TextRenderer::DefaultFontPath(bool bold) const { return FontList::DefaultFace(FontFolder(), bold); }
 
 const std::vector<std::string>& TextRenderer::FontListOf(const Text& text) {
     std::string key = text.font + (text.bold ? "|b" : "|r");
@@ -181,7 +188,7 @@ const std::vector<std::string>& TextRenderer::FontListOf(const Text& text) {
     std::vector<std::string> list{FontPathOf(text)};
     const std::string fallback = DefaultFontPath(text.bold);
     if (fallback != list.front()) list.push_back(fallback);
-    for (std::string& path : FontList::Fallbacks(Paths::dataPath())) list.push_back(std::move(path));
+    for (std::string& path : FontList::Fallbacks(FontFolder())) list.push_back(std::move(path));
     return fontLists.emplace(key, std::move(list)).first->second;
 }
 
@@ -395,6 +402,14 @@ int TextRenderer::ChosenSize(const Text& text, float scale, int boxWidth, int bo
     return FitSize(text, FontListOf(text), scale, boxWidth, boxHeight);
 }
 
+int TextRenderer::LineWidth(const Text& text, int pixelSize) {
+    const std::vector<std::string>& list = FontListOf(text);
+    FaceAt faceAt = [&](int i) { return MeasuringFace(list[static_cast<std::size_t>(i)], pixelSize, text.bold); };
+    Layout layout;
+    LayOut(faceAt, static_cast<int>(list.size()), text.text, 0, text.lineSpacing, layout);
+    return layout.width;
+}
+
 TextRenderer::Block TextRenderer::Get(const Text& text, float scale, int boxWidth, int boxHeight) {
     if (text.text.empty()) return {};
     const std::vector<std::string>& list = FontListOf(text);
@@ -452,7 +467,7 @@ void TextRenderer::DrawLines(const Layout& layout, const FaceAt& faceAt, int ali
             SDL_Surface* drawn = nullptr;
             if (font && !run.text.empty()) {
                 TextShaper::Prepare(font, run);
-                drawn = TTF_RenderUTF8_Blended(font, TextShaper::DrawnText(run).c_str(), white);
+                drawn = TTF_RenderUTF8_Blended(font, run.text.c_str(), white);
             }
             const int top = static_cast<int>(i) * layout.lineStep + layout.runTops[i][r];
             if (drawn) {

@@ -36,7 +36,9 @@ public:
         int height = 0;
     };
 
-    explicit TextRenderer(SDL_Renderer* renderer);
+    // fontFolder: the build folder whose faces it draws with (empty: the game's
+    // data folder). Without a renderer it only measures.
+    explicit TextRenderer(SDL_Renderer* renderer, std::string fontFolder = {});
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -46,6 +48,9 @@ public:
     Block Get(const Text& text, float scale, int boxWidth, int boxHeight);
     // The font size in canvas units a best-fit label ends up with (its fontSize otherwise).
     int ChosenSize(const Text& text, float scale, int boxWidth, int boxHeight);
+    // How wide the label's text is on one line at the pixel size, in device
+    // pixels, shaped as it is drawn.
+    int LineWidth(const Text& text, int pixelSize);
     // Drops the textures of labels that were not drawn for a while.
     void EndFrame();
 
@@ -54,8 +59,8 @@ public:
     // Faces parsed from a font file's bytes (for tests and benchmarks).
     std::uint64_t facesOpened = 0;
 
-    // The file behind the default face (the bundled DejaVu Sans, else the system's).
-    static std::string DefaultFontPath(bool bold);
+    // The file behind the default face (the build's DejaVu Sans, else the system's).
+    std::string DefaultFontPath(bool bold) const;
 
 private:
     struct Entry {
@@ -101,6 +106,8 @@ private:
     TTF_Font* MeasuringFace(const std::string& path, int pixelSize, bool bold);
     // The file's shared face resized to the pixel size (parsed on first use), or nullptr.
     TTF_Font* SharedFaceAt(const std::string& path, int pixelSize, bool bold);
+    // The build folder the faces come from.
+    const std::string& FontFolder() const;
     const std::string& FontPathOf(const Text& text);
     // The label's font list: its own face, the default face, then the build's fallbacks.
     const std::vector<std::string>& FontListOf(const Text& text);
@@ -116,6 +123,7 @@ private:
     static void DrawLines(const Layout& layout, const FaceAt& faces, int align, SDL_Surface* canvas);
 
     SDL_Renderer* renderer;
+    std::string fontFolder;
     // A software renderer's label textures are drawn into in place (and can be
     // read back); others are made from a drawn surface.
     bool writeInPlace = false;

@@ -17,15 +17,6 @@ namespace engine {
 
 namespace {
 
-bool HasHarfBuzz() {
-    static const bool has = [] {
-        int major = 0, minor = 0, patch = 0;
-        TTF_GetHarfBuzzVersion(&major, &minor, &patch);
-        return major > 0;
-    }();
-    return has;
-}
-
 // Spaces, digits, punctuation and combining marks belong to no script of their
 // own: they take the script (and, when it has them, the face) of their neighbours.
 bool SharedAcrossScripts(UScriptCode script) {
@@ -65,17 +56,8 @@ int TextShaper::FaceFor(char32_t c) const {
 }
 
 void TextShaper::Prepare(TTF_Font* font, const TextRun& run) {
-    if (!HasHarfBuzz()) return;
     TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, run.script.size() == 4 ? run.script.c_str() : "Zyyy");
-}
-
-std::string TextShaper::DrawnText(const TextRun& run) {
-    if (!run.rightToLeft || HasHarfBuzz()) return run.text;
-    std::u32string chars = Utf8ToU32(run.text);
-    std::reverse(chars.begin(), chars.end());
-    for (char32_t& c : chars) c = static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
-    return U32ToUtf8(chars);
 }
 
 int TextShaper::Measure(TextRun& run) const {
@@ -84,7 +66,7 @@ int TextShaper::Measure(TextRun& run) const {
     if (!font || run.text.empty()) return 0;
     Prepare(font, run);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, DrawnText(run).c_str(), &w, &h) == 0) run.width = w;
+    if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) run.width = w;
     return run.width;
 }
 

@@ -42,12 +42,9 @@ public:
     static bool RightToLeftParagraph(std::string_view text);
     // The line in runs, measured.
     ShapedLine Shape(std::string_view line, bool rightToLeftParagraph) const;
-    // Sets the face up to measure or draw the run (direction and script).
+    // Sets the face up to measure or draw the run: HarfBuzz (inside SDL_ttf)
+    // shapes it in its direction and script, so its text goes as written.
     static void Prepare(TTF_Font* font, const TextRun& run);
-    // The text to hand SDL_ttf for the run: as written when HarfBuzz shapes it,
-    // else a right-to-left run's characters reversed (and mirrored) so that the
-    // glyphs, placed left to right, read from the right.
-    static std::string DrawnText(const TextRun& run);
     // The first face index that can draw the character, or -1.
     int FaceFor(char32_t c) const;
 

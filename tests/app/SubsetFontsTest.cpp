@@ -30,7 +30,7 @@ TEST(SubsetFontsTest, CutsTheFallbackFacesToWhatTheBuildShows) {
     fs::remove_all(build / "fonts");
     auto fontProblems = [&] {
         int n = 0;
-        for (const auto& line : content::BuildChecker(build.string(), app::GameCheckOptions()).Run().problems)
+        for (const auto& line : content::BuildChecker(build.string(), app::GameCheckOptions(build.string())).Run().problems)
             n += line.find("no face of the font list draws") != std::string::npos;
         return n;
     };

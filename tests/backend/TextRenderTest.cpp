@@ -376,3 +376,37 @@ TEST_F(RenderTest, ARightToLeftParagraphStartsItsLinesAtTheRight) {
     EXPECT_LT(english, 0.3);
     EXPECT_GT(hebrew, 0.7);
 }
+
+// Shaped text: Arabic letters join and Devanagari letters form conjuncts, so a
+// word is narrower than its letters set one by one (each alone takes its
+// isolated form). A renderer without a screen measures for a build folder of
+// its own.
+TEST(TextMeasureTest, JoinedScriptsAreNarrowerThanTheirLettersApart) {
+    TextRenderer measuring(nullptr, std::string(PQ_FIXTURES_DIR) + "/languages");
+    Text label;
+    auto width = [&](const std::string& s) {
+        label.text = s;
+        return measuring.LineWidth(label, 64);
+    };
+    // The share of its letters' widths a word takes; a Latin word, whose
+    // letters keep their forms, takes about all of it.
+    struct Case {
+        const char* script;
+        const char* word;
+        double least, most;
+    };
+    const Case cases[] = {
+        {"Arabic", "\xD8\xA7\xD9\x84\xD9\x82\xD8\xA7\xD9\x87\xD8\xB1\xD8\xA9", 0.5, 0.9},  // القاهرة
+        {"Devanagari", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", 0.5, 0.9},  // नमस्ते
+        {"Latin", "Cairo", 0.95, 1.0},
+    };
+    for (const Case& c : cases) {
+        int apart = 0;
+        for (char32_t ch : Utf8ToU32(c.word)) apart += width(U32ToUtf8(ch));
+        const int joined = width(c.word);
+        ASSERT_GT(apart, 0) << c.script;
+        const double share = static_cast<double>(joined) / apart;
+        EXPECT_GE(share, c.least) << c.script << ": " << joined << " shaped, " << apart << " apart";
+        EXPECT_LE(share, c.most) << c.script << ": " << joined << " shaped, " << apart << " apart";
+    }
+}

@@ -39,7 +39,7 @@ public:
         edit(json);
         std::ofstream(pack / "StreamingAssets/english.json") << engine::DumpPretty(json);
     }
-    content::CheckReport Run() { return BuildChecker(pack.string(), app::GameCheckOptions()).Run(); }
+    content::CheckReport Run() { return BuildChecker(pack.string(), app::GameCheckOptions(pack.string())).Run(); }
 
     fs::path pack;
 };
@@ -123,10 +123,66 @@ TEST_F(FontCheckTest, ForeignFillersLongChoicesAndSplitWordsAreWarnings) {
     EXPECT_TRUE(report.problems.empty()) << report.problems.at(0);
     EXPECT_EQ(report.warnings,
               (std::vector<std::string>{
-                  "StreamingAssets/english.json: quiz, task 1: wrongAnswers[0] has 63 characters, more than the 32 its "
-                  "button shows readably",
+                  "StreamingAssets/english.json: quiz, task 1: wrongAnswers[0] (63 characters) shows at size 16 on its "
+                  "button on the smallest screen, below the 24 a player reads",
                   "StreamingAssets/english.json: randomLetters: filler letters not of the scripts the answers are "
                   "written in: \"\xCE\xB1\"; their tiles stand out from the answer's letters"}));
+}
+
+// A choice is measured as its button lays it out, in the build's faces, on
+// the screen where it comes out smallest: what the button shows at a readable
+// size passes however many characters it has, what it shrinks below that is a
+// warning. Words wrap whole, ideographs anywhere, Arabic letters join.
+TEST_F(FontCheckTest, AChoiceIsMeasuredOnItsButton) {
+    fs::copy(PQ_FIXTURES_DIR "/languages/fonts", pack / "fonts", fs::copy_options::recursive);
+    auto repeated = [](const std::string& piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const std::string sentence = "the quick brown fox jumps over the lazy dog and then some more words";
+    // 東京富士山カメラねこ: characters the fixture's CJK face is cut to.
+    const std::string kanji = "\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xAF\x8C\xE5\xA3\xAB\xE5\xB1\xB1\xE3\x82\xAB\xE3\x83\xA1"
+                              "\xE3\x83\xA9\xE3\x81\xAD\xE3\x81\x93";
+    // "الكلمة العربية " (15 characters, joined).
+    const std::string arabic = "\xD8\xA7\xD9\x84\xD9\x83\xD9\x84\xD9\x85\xD8\xA9 \xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8"
+                               "\xD9\x8A\xD8\xA9 ";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"Latin, 40 characters on three lines", "saint-si\xC3\xA8ge (\xC3\xA9tat de la cit\xC3\xA9 du vatican)", false},
+        {"Latin, 48 characters", sentence.substr(0, 48), false},
+        {"Latin, 60 characters on four lines", sentence.substr(0, 60), true},
+        // "демократическая республика конго": 32 letters in three words.
+        {"Cyrillic, 32 characters of three words",
+         "\xD0\xB4\xD0\xB5\xD0\xBC\xD0\xBE\xD0\xBA\xD1\x80\xD0\xB0\xD1\x82\xD0\xB8\xD1\x87\xD0\xB5\xD1\x81\xD0\xBA"
+         "\xD0\xB0\xD1\x8F \xD1\x80\xD0\xB5\xD1\x81\xD0\xBF\xD1\x83\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBA\xD0\xB0 "
+         "\xD0\xBA\xD0\xBE\xD0\xBD\xD0\xB3\xD0\xBE",
+         false},
+        // "центральноафриканская республика": as long, but a word of 21 letters.
+        {"Cyrillic, 32 characters with a word of 21",
+         "\xD1\x86\xD0\xB5\xD0\xBD\xD1\x82\xD1\x80\xD0\xB0\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE\xD0\xB0\xD1\x84\xD1\x80"
+         "\xD0\xB8\xD0\xBA\xD0\xB0\xD0\xBD\xD1\x81\xD0\xBA\xD0\xB0\xD1\x8F \xD1\x80\xD0\xB5\xD1\x81\xD0\xBF\xD1\x83"
+         "\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBA\xD0\xB0",
+         true},
+        {"CJK, 30 characters", repeated(kanji, 3), false},
+        {"CJK, 60 characters", repeated(kanji, 6), true},
+        {"Arabic, 60 characters joined", repeated(arabic, 4), false},
+        {"Arabic, 90 characters joined", repeated(arabic, 6), true},
+    };
+    for (const Case& c : cases) {
+        EditContent([&](engine::Json& j) { j["tasksData"][1]["Levels"][0]["wrongAnswers"][0] = c.text; });
+        const auto report = Run();
+        EXPECT_TRUE(report.problems.empty()) << c.what << ": " << report.problems.at(0);
+        const std::string warning = "StreamingAssets/english.json: quiz, task 1: wrongAnswers[0] (";
+        std::string found;
+        for (const std::string& w : report.warnings)
+            if (w.rfind(warning, 0) == 0) found = w;
+        EXPECT_EQ(!found.empty(), c.warned) << c.what << (found.empty() ? "" : ": " + found);
+    }
 }
 
 TEST_F(FontCheckTest, AnAnswerTheBoardMustSplitIsAWarning) {

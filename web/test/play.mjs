@@ -8,14 +8,17 @@
 // browser's storage: two tabs in both orders, a stale tab, no IndexedDB, an
 // IndexedDB that refuses, a full storage quota; and the page as an app: the
 // manifest, the service worker starting it offline, the loading bar, a still
-// screen drawing nothing. Also checks the page's packed size and reports the
+// screen drawing nothing. Last, the nine-language build of the desktop tests
+// in a tab of its own: its language popup, an Arabic task solved, and Arabic
+// and Devanagari words shaped as on the desktop (HarfBuzz inside SDL_ttf).
+// Also checks the page's packed size and reports the
 // time from page load to a menu that takes taps. Every server is on a free
 // port of 127.0.0.1, Chromium resolves no other host, and nothing the test
 // taps opens a link.
 // Screenshots of each step go to SHOTS_DIR (default: BUILD_DIR/../web-test).
 // Usage: node web/test/play.mjs BUILD_DIR [SHOTS_DIR]
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, existsSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, existsSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
@@ -62,7 +65,21 @@ const net = {
   '/net/photo.jpg': (res) => res.writeHead(200, { 'Content-Type': 'image/jpeg' })
     .end(readFileSync(join(root, 'tests', 'fuzz', 'corpus', 'picture', 'progressive.jpg'))),
   '/net/not-a-picture.png': (res) => res.writeHead(200, { 'Content-Type': 'image/png' }).end('just text'),
+  '/net/languages-build.json': (res) => res.writeHead(200, { 'Content-Type': 'application/json' })
+    .end(JSON.stringify(filesUnder(languagesBuild))),
 };
+// The nine-language build of the desktop tests, played in a tab of its own.
+const languagesBuild = join(root, 'tests', 'fixtures', 'languages');
+// Every file under a folder, by its path there, in base64.
+function filesUnder(folder, prefix = '') {
+  const files = {};
+  for (const entry of readdirSync(join(folder, prefix), { withFileTypes: true })) {
+    const name = prefix ? `${prefix}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) Object.assign(files, filesUnder(folder, name));
+    else if (entry.isFile()) files[name] = readFileSync(join(folder, name)).toString('base64');
+  }
+  return files;
+}
 const stalled = [];
 const answer = (req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
@@ -82,6 +99,10 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const small = createServer(answer);
 await new Promise((resolve) => small.listen(0, '127.0.0.1', resolve));
 const smallUrl = `http://127.0.0.1:${small.address().port}/`;
+// And another for the nine-language build, whose progress stays apart from the sample build's.
+const languages = createServer(answer);
+await new Promise((resolve) => languages.listen(0, '127.0.0.1', resolve));
+const languagesUrl = `http://127.0.0.1:${languages.address().port}/`;
 
 // Another origin that does not let pages read its answers, and a port nobody listens on.
 const listen = async (s) => { await new Promise((resolve) => s.listen(0, '127.0.0.1', resolve)); return s.address().port; };
@@ -160,7 +181,7 @@ async function cleanUp() {
     await promoExited;
   }
   for (const res of stalled) res.destroy();
-  for (const s of [server, small]) {
+  for (const s of [server, small, languages]) {
     s.closeAllConnections?.();
     s.close();
   }
@@ -873,6 +894,91 @@ async function checkApp(a) {
   await started('the game started offline');
 }
 
+// ---- a build in nine languages ------------------------------------------------------------
+// Run before the page's scripts: once the packed files are unpacked, the
+// nine-language build's files are written over the sample build's in /assets.
+// Its settings, texts and fallback faces replace the sample's; the sample's
+// DejaVu Sans and interface pictures stay, standing in for the system's
+// DejaVu Sans the build takes its Arabic and Hebrew from on the desktop.
+const withLanguagesBuild = `(() => {
+  const files = fetch('/net/languages-build.json').then((r) => r.json());
+  let module;
+  Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+    if (m === module) return;
+    module = m;
+    let build;
+    m.preRun = m.preRun || [];
+    m.preRun.push(() => {
+      addRunDependency('pq-languages-build');
+      files.then((f) => { build = f; removeRunDependency('pq-languages-build'); });
+    });
+    const started = m.onRuntimeInitialized;
+    m.onRuntimeInitialized = function () {
+      for (const [name, data] of Object.entries(build)) {
+        const path = '/assets/' + name;
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+      }
+      if (started) started.apply(this, arguments);
+    };
+  } });
+})();`;
+
+// Letters that join (Arabic) and form conjuncts (Devanagari) are shaped as on
+// the desktop: a word is narrower than its letters set one by one, each alone
+// in its isolated form; without shaping both are as wide. A Latin word, whose
+// letters keep their forms, is about as wide as its letters.
+const shapedWords = [
+  { script: 'Arabic', word: '\u0627\u0644\u0642\u0627\u0647\u0631\u0629', least: 0.5, most: 0.9 },
+  { script: 'Devanagari', word: '\u0928\u092e\u0938\u094d\u0924\u0947', least: 0.5, most: 0.9 },
+  { script: 'Latin', word: 'Cairo', least: 0.95, most: 1 },
+];
+
+// The nine-language build in a tab of its own origin: the language popup
+// lists every language by its own name; Arabic chosen, its level shows and is
+// solved by taps, and its words are shaped.
+async function checkLanguagesBuild() {
+  await newTab(withLanguagesBuild);
+  await page('Page.navigate', { url: languagesUrl });
+  await waitFor('s.menu', 'the menu of the nine-language build');
+  const list = await waitForObject('Canvas/LanguagePopup/Card/Languages');
+  await frames(30);
+  await shot('10-languages-popup');
+  const names = list.children.map((c) => c.texts.find((t) => t) || '');
+  check(names.length === 9 && names.includes('\u0627\u0644\u0639\u0631\u0628\u064a\u0629') && names.includes('\u65e5\u672c\u8a9e'),
+    `the language popup lists the nine languages by their own names (${names.join(', ')})`);
+  const arabic = list.children.find((c) => c.texts.includes('\u0627\u0644\u0639\u0631\u0628\u064a\u0629'));
+  if (!arabic) throw new Error('the language popup has no Arabic');
+  await click(arabic);
+  await frames(5);
+  await confirmConsent();
+  await waitFor('s.menu', 'the menu in Arabic');
+  const widths = await evaluate(`(() => {
+    const w = (t) => Module.ccall('pq_hook_text_width', 'number', ['string'], [t]);
+    return ${JSON.stringify(shapedWords)}.map((c) => ({ joined: w(c.word), apart: [...c.word].reduce((a, l) => a + w(l), 0) }));
+  })()`);
+  shapedWords.forEach((c, i) => {
+    const { joined, apart } = widths[i];
+    check(apart > 0 && joined >= apart * c.least && joined <= apart * c.most,
+      `${c.script} in the browser: ${c.word} ${joined} px wide, its letters apart ${apart} px`);
+  });
+  await tapObject('Canvas/Buttons/Play', touch);
+  await waitFor('s.browser', 'the category browser of the nine-language build');
+  await frames(5);
+  await tapObject('Content/words');
+  await waitFor('s.scene === 1 && s.playing && !s.win', 'an Arabic task');
+  await dismissPointers();
+  await frames(30);
+  await shot('11-arabic-level');
+  const letters = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
+  check(Array.isArray(letters) && letters.length > 0, `the pool spells the Arabic answer (${letters?.length} letters)`);
+  for (const p of letters || []) await click(p);
+  await waitFor('s.win', 'the win popup of the Arabic task');
+  await frames(60);
+  await shot('12-arabic-win');
+  check(true, 'the Arabic task is solved by taps');
+}
+
 let exitCode = 1;
 try {
   await send('Target.setDiscoverTargets', { discover: true });
@@ -1054,6 +1160,7 @@ try {
   await checkFullStorage();
   await checkStill(tabA);
   await checkApp(tabA);
+  await checkLanguagesBuild();
 
   const lines = (type, start) => consoleLines.filter((l) => l.type === type && l.text.startsWith(start)).length;
   check(lines('log', '[log]') > 0 && lines('warning', '[log]') === 0 && lines('error', '[log]') === 0 &&
