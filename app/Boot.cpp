@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/AdNetwork.h"
@@ -76,6 +77,10 @@ bool Prepare(const Options& options, std::string* error) {
 
 void Start(engine::Backend* backend) {
     using namespace engine;
+    // What the start writes (the preferences, the local copy of the content)
+    // lands once the player sees the menu: no flush comes before the first frame.
+    FileWriter::Hold();
+    Application::AfterFirstFrame(FileWriter::Release);
     UiModule::Install();
     Application::AddResetHook(ResetGameStatics);
     Application::SetBackend(backend);

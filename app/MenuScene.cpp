@@ -17,6 +17,7 @@
 #include "content/ElementType.h"
 #include "content/Language.h"
 #include "content/SceneNames.h"
+#include "content/LocalizedContent.h"
 #include "content/LocalizedText.h"
 #include "content/SceneNames.h"
 #include "engine/anim/Animation.h"
@@ -282,7 +283,7 @@ GameObject* BuildDirectories(GameObject* canvas, ui::MainMenuManager& menu) {
     browser->galleryPrefab = Common::CreateFromPrefab("Gallery");
     browser->back = menu.back;
     browser->mainTransform = canvas;
-    browser->defaultPicture = Resources::LoadSprite("UI/default_picture");
+    browser->defaultPicturePath = "UI/default_picture";
     browser->lockedBar = theme::lockedTrack;
     return panel;
 }
@@ -301,13 +302,16 @@ public:
     std::vector<std::shared_ptr<Texture2D>> pictures;
 };
 
-// The menu's pictures (its own and the language flags), decoded side by side
-// before the builders ask for them one by one.
+// The pictures of the menu's first frame, decoded side by side before the
+// builders ask for them one by one: its own, and the language list's flags when
+// the list opens on that frame (a first start). The browser's picture of a
+// category not begun waits for the browser.
 std::vector<std::string> MenuPicturePaths() {
-    std::vector<std::string> paths{"Characters/menuman", "UI/coin", "UI/default_picture"};
-    // The language list's flags; it is made on the menu's first frame.
-    const auto& languages = BuildSettings().Languages;
-    paths.insert(paths.end(), languages.begin(), languages.end());
+    std::vector<std::string> paths{"Characters/menuman", "UI/coin"};
+    if (content::LocalizedContent(BuildSettings()).AsksForLanguage()) {
+        const auto& languages = BuildSettings().Languages;
+        paths.insert(paths.end(), languages.begin(), languages.end());
+    }
     return paths;
 }
 

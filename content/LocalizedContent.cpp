@@ -8,6 +8,7 @@
 #include "content/Language.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 
@@ -20,6 +21,19 @@ const char* const languageKey = "language";
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+// The local copy's last write, handed to the file writer, to tell its failure once it is known.
+std::shared_ptr<engine::FileWriter::Job>& MirrorWrite() {
+    static std::shared_ptr<engine::FileWriter::Job> job;
+    return job;
+}
+
+void ReportMirrorWrite() {
+    auto& job = MirrorWrite();
+    if (!job || !job->Done()) return;
+    if (!job->Ok()) engine::Log::Warning("The local copy of the content was not written: " + job->Error());
+    job.reset();
 }
 
 }  // namespace
@@ -60,6 +74,14 @@ std::string LocalizedContent::ChosenLanguage() const {
     return stored.empty() || !engine::Paths::IsPlainName(stored) ? StartLanguage() : stored;
 }
 
+bool LocalizedContent::AsksForLanguage() const {
+    const bool chosen = engine::Prefs::HasKey(languageKey) &&
+                        engine::Paths::IsPlainName(engine::Prefs::GetString(languageKey, ""));
+    const auto plain = std::count_if(settings.Languages.begin(), settings.Languages.end(),
+                                     [](const std::string& name) { return engine::Paths::IsPlainName(name); });
+    return !chosen && plain >= 2;
+}
+
 void LocalizedContent::InitLanguage(const std::function<void()>& showLanguagePopup) {
     const auto languages = PlainLanguages();
     bool chosen = engine::Prefs::HasKey(languageKey);
@@ -79,6 +101,7 @@ void LocalizedContent::InitLanguage(const std::function<void()>& showLanguagePop
 }
 
 std::string LocalizedContent::ReadText(const std::string& fileName) {
+    ReportMirrorWrite();
     std::string packagedPath = PackagedPath(fileName);
     std::string mirrorPath = MirrorPath(fileName);
     std::string packaged;
@@ -95,9 +118,12 @@ std::string LocalizedContent::ReadText(const std::string& fileName) {
             haveMirror = false;
         }
         if (!haveMirror) {
-            engine::Paths::EnsureFolder(engine::Paths::persistentDataPath());
-            if (!engine::AtomicFile::Write(mirrorPath, packaged, &error))
-                engine::Log::Warning("The local copy of the content was not written: " + error);
+            // On the file writer's thread: the disk's flushes keep no frame waiting.
+            if (engine::Paths::EnsureFolder(engine::Paths::persistentDataPath()))
+                MirrorWrite() = engine::FileWriter::Write(mirrorPath, packaged);
+            else
+                engine::Log::Warning("The local copy of the content was not written: cannot create the data folder " +
+                                     engine::Paths::persistentDataPath());
             // The mirror equals the packaged file, written or not.
             return packaged;
         }

@@ -44,6 +44,9 @@ public:
     std::string StartLanguage() const;
     // The chosen language, else the start language.
     std::string ChosenLanguage() const;
+    // Whether InitLanguage will ask for a language: several to choose from and
+    // none chosen yet (a first start).
+    bool AsksForLanguage() const;
     // The interface text for key, or "no value".
     std::string GetLocalizedValue(ElementType key) const;
     // Clears the revealed letters of every saved category and writes the save.

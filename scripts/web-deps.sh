@@ -54,7 +54,8 @@ fetch_sources() {
 # The source version of each library: the version the desktop build links
 # (Debian's -dev package of the same source) where the archive still has its
 # source; where the desktop has a security update, whose sources the archive
-# does not keep, the archive's newest one. A pin changed rebuilds its library.
+# does not keep, the archive's newest one. A pin changed rebuilds every
+# library, since one library's headers go into the others.
 declare -A pins=(
   [zlib]=1:1.2.13.dfsg-1
   [libdeflate]=1.14-1

@@ -437,6 +437,14 @@ void DirectoryPopup::SetProgressBar(engine::GameObject* button, float progress) 
         bar->transform.anchoredPosition.x += progress * bar->RectSize().x;
 }
 
+const std::shared_ptr<engine::Sprite>& DirectoryPopup::DefaultPicture() {
+    if (!defaultPicture && !defaultPicturePath.empty()) {
+        defaultPicture = engine::Resources::LoadSprite(defaultPicturePath);
+        defaultPicturePath.clear();
+    }
+    return defaultPicture;
+}
+
 void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string& name) {
     engine::GameObject* o = button->gameObject();
     currentTask = *MenuData::GetData(name);
@@ -448,7 +456,7 @@ void DirectoryPopup::SetDirectoryData(engine::Button* button, const std::string&
 
     if (engine::Image* picture = ChildImage(o, children::cardPicture)) {
         if (solved == 0) {
-            picture->sprite = defaultPicture;
+            picture->sprite = DefaultPicture();
         } else {
             picture->sprite = nullptr;
             RequestPicture(picture, name, solved);
@@ -497,7 +505,7 @@ void DirectoryPopup::SetMainCategoryData(engine::Button* button, const std::stri
     const int done = group.completeDirs;
     if (engine::Image* picture = ChildImage(o, children::cardPicture)) {
         auto icon = CreateIcon(group.iconName);
-        picture->sprite = icon ? icon : defaultPicture;
+        picture->sprite = icon ? icon : DefaultPicture();
     }
     SetText(o, children::cardTitle, content::ToUpperForContent(key));
     SetText(o, children::cardCount, std::to_string(done) + "/" + std::to_string(count));

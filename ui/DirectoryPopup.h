@@ -38,7 +38,10 @@ public:
     const engine::Template* galleryPrefab = nullptr;
     engine::Ref<engine::Button> back;
     engine::Ref<engine::GameObject> mainTransform;
+    // The picture of a category not begun: the sprite, or its path, loaded when
+    // the first card needs it (the menu's first frame shows no card).
     std::shared_ptr<engine::Sprite> defaultPicture;
+    std::string defaultPicturePath;
     // The track of a locked card's progress bar: an empty bar, not a full white one.
     std::optional<engine::Color> lockedBar;
 
@@ -99,6 +102,7 @@ protected:
     void OnDisable() override;
 
 private:
+    const std::shared_ptr<engine::Sprite>& DefaultPicture();
     // The open gallery: it goes when the browser does.
     engine::Ref<engine::GameObject> gallery;
     // One card of the list: a category's, or a group's (name is then its title).

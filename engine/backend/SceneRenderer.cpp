@@ -68,7 +68,13 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
     screenHeight = height;
     drawCalls = 0;
     culled = 0;
-    if (items.empty() || !CoversScreen(items.front())) {
+    // What lies under the last opaque fill of the whole screen (a full-screen
+    // card, a screen's backdrop) is never seen: the frame starts with that fill.
+    std::size_t first = items.size();
+    while (first > 0 && !CoversScreen(items[first - 1])) --first;
+    if (first > 0) --first;
+    culled += static_cast<int>(first);
+    if (items.empty() || !CoversScreen(items[first])) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -78,7 +84,7 @@ bool SceneRenderer::Draw(int width, int height, bool force) {
             record->push_back(std::move(clear));
         }
     }
-    for (std::size_t i = 0; i < items.size();) {
+    for (std::size_t i = first; i < items.size();) {
         if (items[i].shape.image) {
             i = DrawMasked(i);
         } else {

@@ -30,6 +30,7 @@ struct LoopState {
     Application::Phase network = nullptr;
     Application::Phase networkWait = nullptr;
     std::vector<Application::Phase> resetHooks;
+    std::vector<Application::Phase> firstFrameHooks;
     double lastRealTime = -1;
     bool quitRequested = false;
     bool quitNotified = false;
@@ -84,6 +85,14 @@ void Application::AddResetHook(Phase hook) {
     for (Phase p : L().resetHooks)
         if (p == hook) return;
     L().resetHooks.push_back(hook);
+}
+
+void Application::AfterFirstFrame(Phase hook) {
+    if (L().presented > 0) {
+        hook();
+        return;
+    }
+    L().firstFrameHooks.push_back(hook);
 }
 
 void Application::Step() {
@@ -148,6 +157,11 @@ void Application::Step() {
     w.RunDestroyPhase();
     HeapReserve::EndOfFrame();
     if (w.pendingScene >= 0) w.ApplySceneLoad(w.pendingScene);
+    if (s.presented > 0 && !s.firstFrameHooks.empty()) {
+        std::vector<Application::Phase> hooks;
+        hooks.swap(s.firstFrameHooks);
+        for (Application::Phase hook : hooks) hook();
+    }
 
     if (s.quitRequested && !s.quitNotified) {
         s.quitNotified = true;
@@ -210,6 +224,7 @@ void Application::Reset() {
     s.frameRequested = false;
     s.lastFrameBusy = true;
     s.presented = 0;
+    s.firstFrameHooks.clear();
     Templates::Clear();
     SceneManager::sceneLoaded.Clear();
     Time::Reset();

@@ -57,6 +57,11 @@ public:
     static void SetNetworkWait(Phase phase);
     // Called by Reset, for statics kept by other modules.
     static void AddResetHook(Phase hook);
+    // Runs hook once, at the end of the frame that presents the first frame
+    // since the last Reset (at once when one was presented already): work a
+    // start need not do before the player sees the screen. Reset drops the
+    // hooks still waiting.
+    static void AfterFirstFrame(Phase hook);
 
     // Destroys every object (with OnDisable/OnDestroy), stops every routine and
     // resets the clock, input, screen, random generator, scenes and templates, so a

@@ -12,10 +12,22 @@ namespace engine {
 namespace {
 
 #ifndef __EMSCRIPTEN__
-// The queue and its one thread. The thread starts with the first write and, when
-// the program ends, lands what is still queued before it stops.
+// The queue and its one thread. The thread starts with the first write let
+// through and, when the program ends, lands what is still queued before it stops.
 class Worker {
 public:
+    void Hold() {
+        std::lock_guard lock(mutex);
+        held = true;
+    }
+
+    void Release() {
+        std::lock_guard lock(mutex);
+        held = false;
+        if (!queue.empty()) StartLocked();
+        wake.notify_all();
+    }
+
     std::shared_ptr<FileWriter::Job> Queue(const std::string& path, std::string data,
                                            const std::shared_ptr<FileWriter::Job>& fresh) {
         std::lock_guard lock(mutex);
@@ -27,12 +39,14 @@ public:
         }
         fresh->data = std::move(data);
         queue.push_back(fresh);
-        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        if (!held) StartLocked();
         wake.notify_all();
         return fresh;
     }
 
+    // Whoever waits for the files wants them on disk: a hold ends here.
     void Wait(const std::string& folder) {
+        Release();
         std::unique_lock lock(mutex);
         idle.wait(lock, [&] {
             for (const auto& job : queue)
@@ -45,16 +59,22 @@ public:
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            held = false;
+            if (!queue.empty()) StartLocked();
         }
         wake.notify_all();
         if (thread.joinable()) thread.join();
     }
 
 private:
+    void StartLocked() {
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+    }
+
     void Run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            wake.wait(lock, [this] { return stopping || (!held && !queue.empty()); });
             if (queue.empty()) return;
             std::shared_ptr<FileWriter::Job> job = queue.front();
             job->started = true;
@@ -75,6 +95,7 @@ private:
     std::condition_variable idle;
     std::deque<std::shared_ptr<FileWriter::Job>> queue;
     bool stopping = false;
+    bool held = false;
     std::thread thread;
 };
 
@@ -96,6 +117,18 @@ std::shared_ptr<FileWriter::Job> FileWriter::Write(const std::string& path, std:
     return job;
 #else
     return TheWorker().Queue(path, std::move(data), job);
+#endif
+}
+
+void FileWriter::Hold() {
+#ifndef __EMSCRIPTEN__
+    TheWorker().Hold();
+#endif
+}
+
+void FileWriter::Release() {
+#ifndef __EMSCRIPTEN__
+    TheWorker().Release();
 #endif
 }
 

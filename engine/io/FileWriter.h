@@ -34,8 +34,16 @@ public:
     static std::shared_ptr<Job> Write(const std::string& path, std::string data);
     // Blocks until every queued write whose path starts with folder ("" for
     // all) has landed: before the program ends, before a folder with files on
-    // their way is removed.
+    // their way is removed. It ends a hold first.
     static void Wait(const std::string& folder = "");
+
+    // Keeps the writes queued from now on waiting until Release (or a Wait):
+    // a start holds what it writes until its first frame is on the screen, so
+    // the disk's flushes cost that frame nothing, and a file written several
+    // times meanwhile is written once, with its latest content. The program's
+    // end lands them all the same. A browser writes at once, held or not.
+    static void Hold();
+    static void Release();
 };
 
 }  // namespace engine

@@ -316,3 +316,30 @@ TEST_F(RenderTest, EachFrameStartsFromBlackUnlessAnOpaqueBackgroundCoversIt) {
     EXPECT_TRUE(Near(At(3, 3), {0, 0, 0, 255}));
     EXPECT_TRUE(Near(At(1076, 1916), {0, 0, 0, 255}));
 }
+
+// A full-screen opaque card over a screen hides it: what lies below is not drawn
+// at all, and what the card holds is. A card that lets the screen show through
+// (see-through, or short of an edge) leaves it drawn.
+TEST_F(RenderTest, WhatAnOpaqueFullScreenCardHidesIsNotDrawn) {
+    GameObject* screen = MakeCanvas(Color(1, 0, 0));
+    Element(screen, {0.5f, 0.5f}, {300, 300})->AddComponent<Image>()->color = Color(0, 1, 0);
+    GameObject* card = MakeCanvas(Color(0, 0, 1), 5);
+    Element(card, {0.5f, 0.9f}, {200, 100})->AddComponent<Image>()->color = Color(1, 1, 1);
+    auto* cover = card->Find("Background")->GetComponent<Image>();
+    Frame();
+    EXPECT_TRUE(Near(At(540, 960), blue));
+    EXPECT_TRUE(Near(At(540, 1728), {255, 255, 255, 255}));
+    EXPECT_EQ(backend->Renderer().culled, 2);
+    EXPECT_EQ(backend->Renderer().drawCalls, 2);
+
+    cover->color = Color(0, 0, 1, 0.5f);
+    Frame();
+    EXPECT_TRUE(Near(At(540, 960), {0, 128, 128, 255}));
+    EXPECT_EQ(backend->Renderer().culled, 0);
+
+    cover->color = Color(0, 0, 1);
+    cover->gameObject()->transform.sizeDelta = {-100, -100};
+    Frame();
+    EXPECT_TRUE(Near(At(3, 3), red));
+    EXPECT_EQ(backend->Renderer().culled, 0);
+}

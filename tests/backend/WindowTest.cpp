@@ -59,6 +59,18 @@ pid_t Spawn(const std::string& command) {
     return pid;
 }
 
+// Ends a spawned program that is still running when the test returns early
+// (a failed assertion), so no game outlives its test.
+struct EndsWithTheTest {
+    pid_t pid;
+    ~EndsWithTheTest() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 // A private X server for the test, on a display number nobody uses.
 class VirtualDisplay {
 public:
@@ -151,6 +163,7 @@ TEST_F(WindowTest, TheRealWindowShowsTheGameAndAnswersAClick) {
     pid_t game = Spawn("env ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent DISPLAY=" +
                        display.name + " " + PQ_BINARY + " --data-dir " + (dir / "data").string() +
                        " --script " + (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1");
+    const EndsWithTheTest gameEnds{game};
     ASSERT_TRUE(WaitFor([&] { return fs::exists(still); }, 30)) << "no first screenshots";
 
     std::string env = "DISPLAY=" + display.name + " ";

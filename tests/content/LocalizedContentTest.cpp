@@ -6,9 +6,11 @@
 #include "content/ContentFile.h"
 #include "content/LocalizedContent.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/Prefs.h"
 
 using namespace content;
+using engine::FileWriter;
 using engine::Log;
 using engine::Prefs;
 
@@ -45,6 +47,8 @@ TEST_F(LocalizedContentTest, LoadsPackagedFileAndMirrorsIt) {
     EXPECT_EQ(content.levelsData[0].gameType, GameType::Pixel);
     EXPECT_EQ(content.levelsData[0].Levels.at(0).rightAnswer, "cat");
     EXPECT_EQ(content.randomLetters, (std::vector<char16_t>{u'a', u'b', u'ж'}));
+    // The copy is written on the file writer's thread.
+    FileWriter::Wait();
     EXPECT_EQ(ReadFile(DataFile("english.json")), ContentFor("english"));
 }
 
@@ -153,6 +157,7 @@ TEST_F(LocalizedContentTest, MirrorReplacedWhenPackagedTextChangesAndKeptOtherwi
         auto stamp = std::filesystem::last_write_time(mirror) - std::chrono::hours(1);
         std::filesystem::last_write_time(mirror, stamp);
         content.LoadLocalizedText("english");
+        FileWriter::Wait();
         EXPECT_EQ(ReadFile(mirror), ContentFor("english"));
         EXPECT_EQ(std::filesystem::last_write_time(mirror) != stamp, c.replaced) << c.mirror;
         EXPECT_EQ(content.GetLocalizedValue(ElementType::play_button), "Play english");

@@ -247,6 +247,24 @@ TEST_F(FileWriterTest, WritesLandWholeAndInOrder) {
         EXPECT_EQ(entry.path().extension(), "") << "no temporary file is left: " << entry.path();
 }
 
+// Held writes wait, each file once with its latest content, and land when let go;
+// whoever waits for them ends the hold.
+TEST_F(FileWriterTest, HeldWritesLandOnceWhenReleasedOrWaitedFor) {
+    for (bool byWait : {false, true}) {
+        const fs::path path = dir / (byWait ? "waited" : "released");
+        FileWriter::Hold();
+        auto first = FileWriter::Write(path.string(), "first");
+        auto last = FileWriter::Write(path.string(), "last");
+        EXPECT_EQ(first, last) << "the waiting write takes the later content";
+        EXPECT_FALSE(first->Done());
+        EXPECT_FALSE(fs::exists(path));
+        if (!byWait) FileWriter::Release();
+        FileWriter::Wait();
+        EXPECT_TRUE(last->Ok()) << last->Error();
+        EXPECT_EQ(ReadText(path), "last");
+    }
+}
+
 TEST_F(FileWriterTest, AFailedWriteNamesTheFile) {
     const std::string path = (dir / "missing" / "f.png").string();
     auto job = FileWriter::Write(path, "bytes");

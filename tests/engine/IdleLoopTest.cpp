@@ -114,3 +114,46 @@ TEST_F(IdleLoopTest, LiveParticlesAskForTheNextFrame) {
     EXPECT_TRUE(clock.waits.empty());
     Application::SetBackend(nullptr);
 }
+
+namespace {
+
+// A machine whose every frame is drawn once drawing is let through.
+class CountingBackend : public ClockBackend {
+public:
+    bool draws = false;
+    bool Render() override { return draws; }
+    bool IsRealTime() const override { return false; }
+};
+
+int firstFrameCalls = 0;
+void CountFirstFrame() { ++firstFrameCalls; }
+
+}  // namespace
+
+// The work left for after the first frame runs once, at the end of the frame
+// that presents it, not while frames draw nothing; once a frame is presented it
+// runs at once; a reset forgets what still waits.
+TEST_F(IdleLoopTest, AfterTheFirstFrameRunsOnceThatFrameIsPresented) {
+    firstFrameCalls = 0;
+    CountingBackend screen;
+    Application::SetBackend(&screen);
+    Application::AfterFirstFrame(CountFirstFrame);
+    Frames(3);
+    EXPECT_EQ(firstFrameCalls, 0);
+    screen.draws = true;
+    Frames(1);
+    EXPECT_EQ(firstFrameCalls, 1);
+    Frames(2);
+    EXPECT_EQ(firstFrameCalls, 1);
+    Application::AfterFirstFrame(CountFirstFrame);
+    EXPECT_EQ(firstFrameCalls, 2);
+
+    Application::Reset();
+    Application::SetBackend(&screen);
+    Application::AfterFirstFrame(CountFirstFrame);
+    Application::Reset();
+    Application::SetBackend(&screen);
+    Frames(2);
+    EXPECT_EQ(firstFrameCalls, 2);
+    Application::SetBackend(nullptr);
+}
