@@ -944,7 +944,7 @@ async function checkLanguagesBuild() {
   await waitFor('s.menu', 'the menu of the nine-language build');
   const list = await waitForObject('Canvas/LanguagePopup/Card/Languages');
   await frames(30);
-  await shot('10-languages-popup');
+  await shot('13-languages-popup');
   const names = list.children.map((c) => c.texts.find((t) => t) || '');
   check(names.length === 9 && names.includes('\u0627\u0644\u0639\u0631\u0628\u064a\u0629') && names.includes('\u65e5\u672c\u8a9e'),
     `the language popup lists the nine languages by their own names (${names.join(', ')})`);
@@ -970,13 +970,13 @@ async function checkLanguagesBuild() {
   await waitFor('s.scene === 1 && s.playing && !s.win', 'an Arabic task');
   await dismissPointers();
   await frames(30);
-  await shot('11-arabic-level');
+  await shot('14-arabic-level');
   const letters = await evaluate(`JSON.parse(Module.ccall('pq_hook_answer_points', 'string', [], []))`);
   check(Array.isArray(letters) && letters.length > 0, `the pool spells the Arabic answer (${letters?.length} letters)`);
   for (const p of letters || []) await click(p);
   await waitFor('s.win', 'the win popup of the Arabic task');
   await frames(60);
-  await shot('12-arabic-win');
+  await shot('15-arabic-win');
   check(true, 'the Arabic task is solved by taps');
 }
 
