@@ -113,16 +113,21 @@ bool CloudFolder::Reconcile(content::DataManager& data) {
 }
 
 void CloudFolder::SyncNow(content::DataManager& data) {
+    // Whatever comes of the tap, the player is told.
     if (!Reachable()) {
         engine::Log::Message("The cloud folder " + Folder() + " is not reachable");
+        ui::Toast::Show(content::cloud_unreachable);
         return;
     }
     if (Reconcile(data)) return;
-    if (content::SaveManager* store = data.saveInstance(); store && Upload(store->saveData)) {
-        engine::Log::Message("The cloud save is up to date");
-        // Nothing to load or keep: the tap says so rather than nothing.
-        ui::Toast::Show(content::progress_up_to_date);
+    content::SaveManager* store = data.saveInstance();
+    if (!store) return;
+    if (!Upload(store->saveData)) {
+        ui::Toast::Show(content::cloud_not_saved);
+        return;
     }
+    engine::Log::Message("The cloud save is up to date");
+    ui::Toast::Show(content::progress_up_to_date);
 }
 
 }  // namespace app

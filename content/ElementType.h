@@ -89,6 +89,8 @@ inline constexpr ElementType progress_up_to_date = static_cast<ElementType>(106)
 inline constexpr ElementType link_copied = static_cast<ElementType>(107);
 inline constexpr ElementType games_need_connection = static_cast<ElementType>(108);
 inline constexpr ElementType language_title = static_cast<ElementType>(109);
+inline constexpr ElementType cloud_unreachable = static_cast<ElementType>(110);
+inline constexpr ElementType cloud_not_saved = static_cast<ElementType>(111);
 // The daily gift, the player's record of play and its rows.
 inline constexpr ElementType daily_gift_title = static_cast<ElementType>(120);
 inline constexpr ElementType daily_gift_day = static_cast<ElementType>(121);
@@ -135,6 +137,8 @@ inline constexpr GameText gameTexts[] = {
     {link_copied, "link_copied", "Could not open a browser; the address is copied"},
     {games_need_connection, "games_need_connection", "Other games need a connection"},
     {language_title, "language_title", "Language"},
+    {cloud_unreachable, "cloud_unreachable", "The cloud folder cannot be reached; your progress stays on this computer"},
+    {cloud_not_saved, "cloud_not_saved", "Your progress could not be copied to the cloud folder"},
     {daily_gift_title, "daily_gift_title", "Daily gift"},
     {daily_gift_day, "daily_gift_day", "Day {0} in a row"},
     {daily_gift_take, "daily_gift_take", "Take"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -70,6 +71,32 @@ TEST_F(ToastTest, TheCloudButtonWithNothingToLoadSaysTheProgressIsUpToDateAndThe
     for (engine::GameObject* o = hit; o; o = o->parent()) EXPECT_NE(o, toast);
     driver->Seconds(ui::Toast::seconds + 0.5f);
     EXPECT_EQ(driver->Find("Canvas/Toast"), nullptr) << "gone after a few seconds";
+}
+
+// A tap on the cloud button always says what came of it, even when nothing could be done.
+TEST_F(ToastTest, TheCloudButtonSaysWhenTheFolderIsGoneOrTheCopyCannotBeWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& cloud)> spoil;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"folder unplugged", [](const std::string& folder) { std::filesystem::remove_all(folder); },
+         "The cloud folder cannot be reached; your progress stays on this computer"},
+        {"copy cannot be written",
+         [](const std::string& folder) { std::filesystem::create_directory(std::filesystem::path(folder) / "saves.json"); },
+         "Your progress could not be copied to the cloud folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot("english", true);
+        c.spoil(cloud);
+        ASSERT_TRUE(driver->Tap("Canvas/GP_button"));
+        driver->Frames(2);
+        EXPECT_EQ(Toast(), c.said);
+        driver.reset();
+        testing_support::RemoveFolder(cloud);
+    }
 }
 
 TEST_F(ToastTest, AToastSpeaksThePlayersLanguage) {
