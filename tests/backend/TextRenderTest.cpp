@@ -33,6 +33,17 @@ Text* Label(GameObject* parent, Vector2 anchor, Vector2 size, const std::string&
     return t;
 }
 
+// A fresh renderer, which remembers no face or font list; the old one goes
+// first (it shuts SDL_ttf down).
+void FreshRenderer(std::unique_ptr<HeadlessBackend>& backend) {
+    Application::Reset();
+    Application::SetBackend(nullptr);
+    backend.reset();
+    UiModule::Install();
+    backend = std::make_unique<HeadlessBackend>(1080, 1920);
+    Application::SetBackend(backend.get());
+}
+
 }  // namespace
 
 TEST_F(RenderTest, TextIsDrawnInsideItsRectangle) {
@@ -153,13 +164,7 @@ TEST_F(RenderTest, AnUnreadableFontIsReportedAndItsLabelsUseTheDefaultFace) {
         const std::string name = "broken" + std::to_string(n++);
         c.make(root + "/Resources/fonts/" + name + ".ttf");
         Resources::Clear();
-        // A fresh renderer remembers no face; the old one goes first (it shuts SDL_ttf down).
-        Application::Reset();
-        Application::SetBackend(nullptr);
-        backend.reset();
-        UiModule::Install();
-        backend = std::make_unique<HeadlessBackend>(1080, 1920);
-        Application::SetBackend(backend.get());
+        FreshRenderer(backend);
         LogCapture log;
         GameObject* canvas = MakeCanvas(Color(1, 1, 1));
         Text* t = Label(canvas, {0.5f, 0.5f}, {600, 200}, "Hello");
@@ -284,12 +289,7 @@ namespace {
 // A fresh renderer (it remembers no font list) on the build folder's fonts.
 void UseBuild(std::unique_ptr<HeadlessBackend>& backend, const std::string& folder) {
     Paths::SetDataPath(folder);
-    Application::Reset();
-    Application::SetBackend(nullptr);
-    backend.reset();
-    UiModule::Install();
-    backend = std::make_unique<HeadlessBackend>(1080, 1920);
-    Application::SetBackend(backend.get());
+    FreshRenderer(backend);
 }
 
 }  // namespace
